@@ -1,0 +1,23 @@
+// What a nodelist line is, judged by its first characters.
+#ifndef COMMON_NODELIST_LINES_H
+#define COMMON_NODELIST_LINES_H
+
+#include <cstring>
+
+// A comment line: its first character is ";".
+inline bool isCommentLine(const char *line) {
+    return line[0] == ';';
+}
+
+// The line's first characters are keyword, letter case counting.
+inline bool beginsWithKeyword(const char *line, const char *keyword) {
+    return std::strncmp(line, keyword, std::strlen(keyword)) == 0;
+}
+
+// A line that opens the next zone, region or net, and so ends a net.
+inline bool endsNet(const char *line) {
+    return beginsWithKeyword(line, "Zone") || beginsWithKeyword(line, "Region") ||
+           beginsWithKeyword(line, "Host");
+}
+
+#endif

@@ -1,0 +1,55 @@
+/*
+ * kelvra: the helpers and the shared state of the nodelist tools.
+ *
+ * Texts are single bytes ending in a zero byte; character classes are plain
+ * ASCII whatever the locale. Operations that change a text do so in place
+ * and return that same text.
+ */
+#ifndef KELVRA_H
+#define KELVRA_H
+
+#include <stdint.h>
+
+#define KELVRA_API __attribute__((visibility("default")))
+
+/* Size of BUF: one nodelist line of at most 511 characters and its terminator. */
+#define KELVRA_LINE_SIZE 512
+/* Size of the path buffer that FINDNODELIST fills. */
+#define KELVRA_PATH_MAX 4096
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Nonzero: status and progress output is written. Starts at 1. */
+KELVRA_API extern int32_t NOISYMODE;
+/* The one line buffer into which every nodelist line is read. Starts empty. */
+KELVRA_API extern char BUF[KELVRA_LINE_SIZE];
+
+/* Turns a to z into A to Z, in place; returns text. */
+KELVRA_API char *STRTOUPPER(char *text);
+/* Returns 1 when every character of text is 0 to 9 (also for ""), else 0. */
+KELVRA_API int32_t STRISNUMERIC(const char *text);
+/* Cuts the extension and its dot off path, in place; returns path. The dot
+ * must stand after the last "\" or "/" and not be the first character. */
+KELVRA_API char *REMOVEEXT(char *path);
+/* Returns 1 when zone, net and node are all digits, else 0. */
+KELVRA_API int32_t VALIDADDRESS(const char *zone, const char *net, const char *node);
+/* Turns every "_" of text into " ", in place; returns text. */
+KELVRA_API char *CLEAN(char *text);
+/* Returns the leading decimal number of the second comma-separated field of
+ * line (at most its first 511 characters are looked at), 0 when there is none;
+ * values beyond 32 bits are clamped. line is not changed. */
+KELVRA_API int32_t GETNUMBER(const char *line);
+/* Writes into path (KELVRA_PATH_MAX bytes) the name of the file base.N with
+ * the highest all-digit extension N ("nodelist" when base is NULL) and returns
+ * path; returns NULL when no file's name begins with base. With matches but no
+ * numbered one, path holds base alone. Returns NULL, errno ENAMETOOLONG, when
+ * base is too long for path. */
+KELVRA_API char *FINDNODELIST(const char *base, char *path);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,94 @@
+// Text scanning shared by the library and the nodelist code: compiled into
+// each of them, exported by neither.
+#ifndef KELVRA_TEXT_SCAN_H
+#define KELVRA_TEXT_SCAN_H
+
+#include <cstdint>
+#include <cstring>
+
+inline bool isAsciiDigit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+inline char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when text and word are equal, ignoring the case of A to Z.
+inline bool equalsIgnoringCase(const char *text, const char *word) {
+    for (; *text && asciiLower(*text) == asciiLower(*word); ++text, ++word) {
+    }
+    return asciiLower(*text) == asciiLower(*word);
+}
+
+// Blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool isScanSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads a decimal number at *at: optional sign, then digits up to the first
+// other character. Stores it, clamped to the 32-bit range, and returns true
+// when there was a digit; leaves *at after the digits. Returns false, *at and
+// *value untouched, when no digit follows the sign.
+inline bool scanDecimal(const char **at, int32_t *value) {
+    const char *p = *at;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (!isAsciiDigit(*p))
+        return false;
+    const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : INT32_MAX;
+    int64_t magnitude = 0;
+    for (; isAsciiDigit(*p); ++p) {
+        if (magnitude < limit)
+            magnitude = magnitude * 10 + (*p - '0');
+    }
+    if (magnitude > limit)
+        magnitude = limit;
+    *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    *at = p;
+    return true;
+}
+
+// Returns the leading decimal number of text: white space skipped, an
+// optional sign, digits up to the first other character; 0 without digits.
+// Clamped to the 32-bit range.
+inline int32_t leadingDecimal(const char *text) {
+    while (isScanSpace(*text))
+        ++text;
+    int32_t value = 0;
+    scanDecimal(&text, &value);
+    return value;
+}
+
+// Takes the next token from *cursor: skips any characters of delimiters, then
+// ends the token at the next delimiter (overwritten by a terminator and
+// consumed) or at the end of the text. A run of delimiters thus counts as
+// one. Returns NULL, and leaves *cursor at the end, when nothing is left.
+inline char *nextToken(char **cursor, const char *delimiters) {
+    char *at = *cursor;
+    while (*at && std::strchr(delimiters, *at))
+        ++at;
+    if (!*at) {
+        *cursor = at;
+        return nullptr;
+    }
+    char *start = at;
+    while (*at && !std::strchr(delimiters, *at))
+        ++at;
+    if (*at)
+        *at++ = '\0';
+    *cursor = at;
+    return start;
+}
+
+// Copies at most Size-1 characters of text into field, always terminated, the
+// rest of field zero.
+template <std::size_t Size>
+void setField(char (&field)[Size], const char *text) {
+    std::size_t length = text ? strnlen(text, Size - 1) : 0;
+    std::memset(field, 0, Size);
+    std::memcpy(field, text ? text : "", length);
+}
+
+#endif
