@@ -1,0 +1,3 @@
+#include "list_settings.h"
+
+ListSettings listSettings;

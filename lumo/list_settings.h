@@ -1,0 +1,27 @@
+// The net lister's option state: written while the options are parsed, read
+// afterwards.
+#ifndef LUMO_LIST_SETTINGS_H
+#define LUMO_LIST_SETTINGS_H
+
+#include <cstdint>
+
+struct ListSettings {
+    bool formatted;
+    const char *nodelistBase;  // NULL: the default nodelist
+    const char *outputPath;    // NULL: standard output
+    int32_t seekPercent;
+    int32_t translate;         // accepted -t options
+    const char *fromChars;
+    const char *toChars;
+    bool excludeDown, excludeHub, excludeMailOnly, excludePrivate;
+};
+
+extern ListSettings listSettings;
+
+// Exit statuses of the net lister beyond those both programs share.
+enum ListStatus {
+    STATUS_BAD_TRANSLATION = 2,
+    STATUS_OUTPUT_FAILED = 3,
+};
+
+#endif

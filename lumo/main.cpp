@@ -1,0 +1,128 @@
+// lumo: lists one net of the newest FidoNet nodelist.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "banner.h"
+#include "exclusion.h"
+#include "kelvra.h"
+#include "list_settings.h"
+#include "net_argument.h"
+#include "nodelist_file.h"
+#include "run_list.h"
+#include "run_status.h"
+#include "text_output.h"
+
+namespace {
+
+const char kProgramTitle[] = "lumo/2 0.91";
+
+const char kUsage[] =
+    " Usage: lumo <options> <net>\n"
+    "\n"
+    " where <options> are any combination of:\n"
+    "\n"
+    "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"
+    "    -o <output list>       Output destination, defaults to stdout\n"
+    "    -f                     Formatted output requested\n"
+    "    -q                     Quiet display mode (no status display)\n"
+    "    -tf\"string\"            Translate characters from this string\n"
+    "    -tt\"string\"            Translate characters to this string\n"
+    "    -s <seek %>            Seek a percentage of the file size\n"
+    "    -x <exclude string>    Exclude nodes, string is made up of any combination\n"
+    "                           of the following:\n"
+    "                                 d - down      h - hub\n"
+    "                                 p - private   m - mail only\n"
+    "\n"
+    " and <net> is either zone:net or just net\n";
+
+[[noreturn]] void usage(int status) {
+    writeBannerBox(stderr, kProgramTitle);
+    std::fputs(kUsage, stderr);
+    std::exit(status);
+}
+
+// Returns false for an argument that starts with neither "f" nor "t".
+bool setTranslation(const char *argument) {
+    if (argument[0] == 'f')
+        listSettings.fromChars = argument + 1;
+    else if (argument[0] == 't')
+        listSettings.toChars = argument + 1;
+    else
+        return false;
+    ++listSettings.translate;
+    return true;
+}
+
+void checkTranslation() {
+    if (!listSettings.translate)
+        return;
+    if (!listSettings.fromChars || !listSettings.toChars) {
+        std::fputs("Must specify both from and to translate strings\n", stderr);
+        std::exit(STATUS_BAD_TRANSLATION);
+    }
+    if (std::strlen(listSettings.fromChars) != std::strlen(listSettings.toChars)) {
+        std::fputs("Translation strings must be the same length\n", stderr);
+        std::exit(STATUS_BAD_TRANSLATION);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    useTextStandardStreams();
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+
+    int errors = 0;
+    int option;
+    while ((option = getopt(argc, argv, "fhx:i:o:qt:s:")) != -1) {
+        switch (option) {
+        case 'f':
+            listSettings.formatted = true;
+            break;
+        case 'h':
+            usage(STATUS_DONE);
+        case 'i':
+            listSettings.nodelistBase = REMOVEEXT(optarg);
+            break;
+        case 'o':
+            listSettings.outputPath = optarg;
+            break;
+        case 'q':
+            NOISYMODE = 0;
+            break;
+        case 's':
+            listSettings.seekPercent = seekPercentOption(optarg);
+            break;
+        case 't':
+            if (!setTranslation(optarg)) {
+                std::fputs("Invalid translation option\n", stdout);
+                ++errors;
+            }
+            break;
+        case 'x':
+            if (parseExcludeSpec(optarg)) {
+                std::fprintf(stderr, "Invalid exclude string: %s\n", optarg);
+                ++errors;
+            }
+            break;
+        default:
+            ++errors;
+            break;
+        }
+    }
+    if (errors || optind >= argc)
+        usage(STATUS_USAGE);
+    checkTranslation();
+
+    const char *zone;
+    const char *net;
+    splitNetArgument(argv[optind], &zone, &net);
+    if (!isNetArgument(zone, net)) {
+        std::fputs("Invalid zone:net format\n", stdout);
+        return STATUS_USAGE;
+    }
+    writeBannerBox(stderr, kProgramTitle);
+    return runList(zone, net);
+}

@@ -1,0 +1,23 @@
+#include "translation.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "list_settings.h"
+
+char *translateChars(char *text, const char *from, const char *to) {
+    std::size_t length = std::strlen(from);
+    for (char *p = text; *p; ++p) {
+        if (const void *found = std::memchr(from, *p, length))
+            *p = to[static_cast<const char *>(found) - from];
+    }
+    return text;
+}
+
+void translateNodeLine(NodeLine &record) {
+    const char *from = listSettings.fromChars;
+    const char *to = listSettings.toChars;
+    for (char *field : {record.node, record.name, record.location, record.sysop, record.phone,
+                        record.baud, record.flags})
+        translateChars(field, from, to);
+}
