@@ -1,0 +1,3 @@
+#include "lookup_settings.h"
+
+LookupSettings lookupSettings;

@@ -1,0 +1,87 @@
+// pinta: looks up one node of the newest FidoNet nodelist.
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "address.h"
+#include "banner.h"
+#include "country_list.h"
+#include "kelvra.h"
+#include "lookup_settings.h"
+#include "nodelist_file.h"
+#include "run_lookup.h"
+#include "run_status.h"
+#include "text_output.h"
+
+namespace {
+
+const char kProgramTitle[] = "pinta/2 0.91";
+
+const char kUsage[] =
+    " Usage: pinta <options> <node>\n"
+    "\n"
+    " where <options> are any combination of:\n"
+    "\n"
+    "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"
+    "    -h                     This help list\n"
+    "    -s <seek %>            Seek a percentage of the file size\n"
+    "    -q                     Quiet display mode (no status display)\n"
+    "    -c[country list]       Display country name - if no country list is\n"
+    "                           specified, country.lst is assumed to be in the\n"
+    "                           current directory.  If the list file IS specified\n"
+    "                           then no space can be between -c and the filename\n"
+    "\n"
+    " and <node> is either zone:net/node or just net/node\n";
+
+// After -h the usage ends with the text; after errors one more line end follows.
+[[noreturn]] void usage(int status, const char *trailer) {
+    writeBannerBox(stderr, kProgramTitle);
+    std::fputs(kUsage, stderr);
+    std::fputs(trailer, stderr);
+    std::exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    useTextStandardStreams();
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    int errors = 0;
+    int option;
+    while ((option = getopt(argc, argv, "hi:qs:c::")) != -1) {
+        switch (option) {
+        case 'h':
+            usage(STATUS_DONE, "");
+        case 'i':
+            lookupSettings.nodelistBase = REMOVEEXT(optarg);
+            break;
+        case 'q':
+            NOISYMODE = 0;
+            break;
+        case 's':
+            lookupSettings.seekPercent = seekPercentOption(optarg);
+            break;
+        case 'c':
+            lookupSettings.countryEnabled = true;
+            lookupSettings.countryFile = optarg;
+            break;
+        default:
+            ++errors;
+            break;
+        }
+    }
+    if (errors || optind >= argc)
+        usage(STATUS_USAGE, "\n");
+
+    NodeAddress address;
+    if (!parseAddress(argv[optind], &address)) {
+        std::fputs("Invalid address format\n", stdout);
+        return STATUS_USAGE;
+    }
+    writeBannerBox(stderr, kProgramTitle);
+    if (lookupSettings.countryEnabled)
+        loadCountryList(lookupSettings.countryFile);
+    return runLookup(address);
+}

@@ -1,0 +1,46 @@
+#include "node_detail.h"
+
+#include <cstdio>
+
+#include "country_list.h"
+#include "kelvra.h"
+#include "lookup_settings.h"
+#include "node_fields.h"
+#include "text_scan.h"
+
+namespace {
+
+NodeDetail record;
+
+const char *countryName(const char *phone) {
+    CountryEntry *entry = findCountry(phone);
+    return entry ? CLEAN(entry->name) : "<Unknown>";
+}
+
+}  // namespace
+
+NodeDetail &parseNodeDetail(const char *line) {
+    char work[NODE_WORK_SIZE];
+    NodeFields fields;
+    splitNodeFields(line, work, &fields);
+    setCleanField(record.node, fields.number);
+    setCleanField(record.name, fields.name);
+    setCleanField(record.location, fields.location);
+    setCleanField(record.sysop, fields.sysop);
+    setCleanField(record.phone, fields.phone);
+    setCleanField(record.baud, fields.baud);
+    setField(record.flags, fields.flags);
+    return record;
+}
+
+void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &detail) {
+    std::printf("      Address: %d:%d/%d\n", zone, net, node);
+    std::printf("     BBS Name: %s\n", detail.name);
+    std::printf("   Sysop Name: %s\n", detail.sysop);
+    std::printf(" Phone Number: %s\n", detail.phone);
+    std::printf("     Location: %s\n", detail.location);
+    if (lookupSettings.countryEnabled)
+        std::printf("      Country: %s\n", countryName(detail.phone));
+    std::printf("         Baud: %s\n", detail.baud);
+    std::printf("        Flags: %s\n", detail.flags);
+}
