@@ -1,0 +1,57 @@
+// What the programs write besides their results, spelled out byte for byte.
+#ifndef TESTS_EXPECTED_TEXT_H
+#define TESTS_EXPECTED_TEXT_H
+
+#include <string>
+
+// The usage banner box: columns 2 to 78, the program's title in columns 4 on,
+// "Quorvane" from column 23, in code page 437 bytes.
+inline std::string bannerBox(const std::string &programTitle) {
+    const std::string rule(75, '\xC4');
+    std::string first = " " + programTitle;
+    first += std::string(20 - first.size(), ' ') + "Quorvane";
+    first += std::string(75 - first.size(), ' ');
+    std::string second = " Beta Beta" + std::string(65, ' ');
+    return "\n \xDA" + rule + "\xBF\n \xB3" + first + "\xB3\n \xB3" + second + "\xB3\n \xC0" + rule +
+           "\xD9\n\n";
+}
+
+const std::string kLumoBanner = bannerBox("lumo/2 0.91");
+const std::string kPintaBanner = bannerBox("pinta/2 0.91");
+
+const std::string kLumoUsage =
+    " Usage: lumo <options> <net>\n"
+    "\n"
+    " where <options> are any combination of:\n"
+    "\n"
+    "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"
+    "    -o <output list>       Output destination, defaults to stdout\n"
+    "    -f                     Formatted output requested\n"
+    "    -q                     Quiet display mode (no status display)\n"
+    "    -tf\"string\"            Translate characters from this string\n"
+    "    -tt\"string\"            Translate characters to this string\n"
+    "    -s <seek %>            Seek a percentage of the file size\n"
+    "    -x <exclude string>    Exclude nodes, string is made up of any combination\n"
+    "                           of the following:\n"
+    "                                 d - down      h - hub\n"
+    "                                 p - private   m - mail only\n"
+    "\n"
+    " and <net> is either zone:net or just net\n";
+
+const std::string kPintaUsage =
+    " Usage: pinta <options> <node>\n"
+    "\n"
+    " where <options> are any combination of:\n"
+    "\n"
+    "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"
+    "    -h                     This help list\n"
+    "    -s <seek %>            Seek a percentage of the file size\n"
+    "    -q                     Quiet display mode (no status display)\n"
+    "    -c[country list]       Display country name - if no country list is\n"
+    "                           specified, country.lst is assumed to be in the\n"
+    "                           current directory.  If the list file IS specified\n"
+    "                           then no space can be between -c and the filename\n"
+    "\n"
+    " and <node> is either zone:net/node or just net/node\n";
+
+#endif

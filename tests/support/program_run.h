@@ -1,0 +1,26 @@
+// Runs a built program as a user would, in a new session so that it has no
+// controlling terminal, and captures what it writes.
+#ifndef TESTS_PROGRAM_RUN_H
+#define TESTS_PROGRAM_RUN_H
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int status;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Runs program with arguments (argv[0] is name) in directory.
+ProgramResult runProgram(const std::string &program, const std::string &name,
+                         const std::vector<std::string> &arguments,
+                         const std::string &directory);
+
+// The text with every "\n" written as CR LF, as the programs write it.
+std::string crlf(const std::string &text);
+
+// The text with CR LF line ends and a final 0x1A, as nodelists come.
+std::string nodelistText(const std::string &text);
+
+#endif
