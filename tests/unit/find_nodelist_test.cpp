@@ -1,0 +1,106 @@
+// The newest-nodelist finder over real directories.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "kelvra.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Runs FINDNODELIST with the directory as the current one.
+struct Found {
+    bool some;
+    std::string path;
+};
+
+Found find(const TempDir &dir, const char *base) {
+    char cwd[4096];
+    EXPECT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(chdir(dir.path().c_str()), 0);
+    static char path[KELVRA_PATH_MAX];
+    char *result = FINDNODELIST(base, path);
+    EXPECT_EQ(chdir(cwd), 0);
+    return {result != nullptr, path};
+}
+
+struct Case {
+    const char *title;
+    std::vector<std::string> files;
+    const char *base;  // NULL: the default
+    bool some;
+    std::string path;
+};
+
+TEST(FindNodelist, ChoosesTheHighestAllDigitExtension) {
+    const Case cases[] = {
+        {"highest number", {"nodelist.099", "nodelist.100", "nodelist.107"}, nullptr, true,
+         "nodelist.107"},
+        {"leading zeros do not count", {"nodelist.0099", "nodelist.100"}, nullptr, true,
+         "nodelist.100"},
+        {"no numbered file: the base alone", {"nodelist.zip", "nodelist.a07"}, nullptr, true,
+         "nodelist"},
+        {"nothing matches: the pattern stays", {"other.123"}, nullptr, false, "nodelist*"},
+        {"no extension is passed over", {"nodelist", "nodelist.5"}, nullptr, true, "nodelist.5"},
+        {"a name ending in a dot counts as 0", {"nodelist."}, nullptr, true, "nodelist."},
+        {"longer name before the extension", {"nodelistx.200", "nodelist.107"}, nullptr, true,
+         "nodelist.200"},
+        {"letters taken from the found name", {"NODELIST.352"}, nullptr, true, "NODELIST.352"},
+        {"given base", {"nl.123", "nl.045", "nodelist.999"}, "nl", true, "nl.123"},
+        {"empty base takes every file", {"a.7", "b.12", "c.txt"}, "", true, ".12"},
+        {"number beyond 32 bits is clamped, the first such wins",
+         {"nodelist.99999999999"}, nullptr, true, "nodelist.99999999999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        for (const std::string &file : c.files)
+            dir.write(file, "");
+        Found found = find(dir, c.base);
+        EXPECT_EQ(found.some, c.some);
+        EXPECT_EQ(found.path, c.path);
+    }
+}
+
+TEST(FindNodelist, KeepsTheBasesDirectory) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("fido/net"));
+    dir.write("fido/net/nl.123", "");
+    dir.write("fido/net/nl.045", "");
+    std::string base = dir.file("fido/net/nl");
+    char path[KELVRA_PATH_MAX];
+    ASSERT_NE(FINDNODELIST(base.c_str(), path), nullptr);
+    EXPECT_EQ(std::string(path), base + ".123");
+}
+
+TEST(FindNodelist, TakesOrdinaryFilesAndLinksToThemOnly) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("nodelist.900"));
+    ASSERT_EQ(symlink("nowhere", dir.file("nodelist.800").c_str()), 0);
+    dir.write("real.100", "");
+    ASSERT_EQ(symlink("real.100", dir.file("nodelist.700").c_str()), 0);
+    dir.write("nodelist.5", "");
+    Found found = find(dir, nullptr);
+    EXPECT_TRUE(found.some);
+    EXPECT_EQ(found.path, "nodelist.700");
+}
+
+TEST(FindNodelist, RefusesABaseTooLongForThePath) {
+    std::string base(KELVRA_PATH_MAX, 'n');
+    char path[KELVRA_PATH_MAX];
+    errno = 0;
+    EXPECT_EQ(FINDNODELIST(base.c_str(), path), nullptr);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
+TEST(FindNodelist, FindsNothingInAMissingDirectory) {
+    char path[KELVRA_PATH_MAX];
+    EXPECT_EQ(FINDNODELIST("/nonexistent-kelvra-dir/nodelist", path), nullptr);
+    EXPECT_EQ(std::string(path), "/nonexistent-kelvra-dir/nodelist*");
+}
+
+}  // namespace
