@@ -13,7 +13,7 @@ const int kInnerWidth = 77;
 const int kColumnWidths[] = {4, 21, 7, 21, 15, 4};
 const char kProgramTitle[] = "lumo/2 0.91";
 const char kTitle[] = "Quorvane";
-const int kTitleColumn = 25;  // after the left edge, from 0
+const int kTitleColumn = 24;  // within the columns between the edges, from 0
 const char kSecondTitle[] = "(Beta Beta)";
 
 // Chosen once for the run's output, with the header.
