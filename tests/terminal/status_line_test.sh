@@ -68,6 +68,23 @@ expect_line "lumo banner row" "$screen" \
     " │ lumo/2 0.91        Quorvane                                               │"
 expect_line "lumo listing" "$screen" ",17,Seventeen_BBS,Far,Node_Sysop,49-555-0217,9600,CM,XA"
 
+screen=$(screen_of "'$lumo' -q -f 2:270")
+expect_line "lumo table top" "$screen" \
+    "┌─────────────────────────────────────────────────────────────────────────────┐"
+expect_line "lumo table row" "$screen" \
+    "│  17│Seventeen BBS        │Far    │Node Sysop           │    49-555-0217│9600│"
+expect_line "lumo table footer" "$screen" \
+    "│                               2 Systems Found                               │"
+
+screen=$(screen_of "'$pinta' -c 2:270/17")
+expect_line "pinta status line" "$screen" \
+    " >>> NODELIST.123 <<<  Hunting for Zone 2: Fnd!  Hunting for Host 270: Fnd!"
+expect_line "pinta banner row" "$screen" \
+    " │ pinta/2 0.91       Quorvane                                               │"
+expect_line "pinta report" "$screen" "      Address: 2:270/17"
+expect_line "pinta country" "$screen" "      Country: Germany"
+expect_line "pinta flags" "$screen" "        Flags: CM,XA"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures terminal check(s) failed"
     exit 1
