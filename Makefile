@@ -1,12 +1,18 @@
 # Thin layer over CMake. `make demo` and `make check` do all the set-up.
-BUILD      ?= build
-RELEASE    := $(BUILD)/release
-CHECK      := $(BUILD)/check
-JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE      ?= cmake
-CTEST      ?= ctest
+BUILD        ?= build
+RELEASE      := $(BUILD)/release
+CHECK        := $(BUILD)/check
+FUZZ         := $(BUILD)/fuzz
+JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE        ?= cmake
+CTEST        ?= ctest
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := text_input_fuzz node_line_fuzz node_detail_fuzz library_text_fuzz \
+                arguments_fuzz country_list_fuzz lumo_run_fuzz pinta_run_fuzz
+SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
+FORMATTED    := $(shell find lib common lumo pinta platform tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all build demo check clean
+.PHONY: all build demo check fuzz fuzz-build lint clean
 
 all: build
 
@@ -23,12 +29,33 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101
 
 # Every test, against a sanitizer build (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and against the release build.
-check: build
+# UndefinedBehaviorSanitizer) and against the release build, then a short run
+# of every fuzz target.
+check: build fuzz-build
 	$(CMAKE) -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=Debug -DKELVRA_SANITIZE=ON
 	$(CMAKE) --build $(CHECK) -j $(JOBS)
 	cd $(CHECK) && $(CTEST) --output-on-failure -j $(JOBS)
 	cd $(RELEASE) && $(CTEST) --output-on-failure -j $(JOBS)
+	cd $(FUZZ) && $(CTEST) --output-on-failure -j $(JOBS)
+
+fuzz-build:
+	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DKELVRA_FUZZ=ON
+	$(CMAKE) --build $(FUZZ) -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS, growing a corpus in $(FUZZ)/corpus.
+fuzz: fuzz-build
+	@failed=0; for target in $(FUZZ_TARGETS); do \
+	    tests/fuzz/run_fuzz.sh $(FUZZ)/bin/$$target tests/fuzz/corpus/$$target \
+	        $(FUZZ_SECONDS) $(FUZZ)/corpus/$$target || failed=1; \
+	done; exit $$failed
+
+lint: build
+	clang-tidy -p $(RELEASE) --quiet $(SOURCES)
+	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
+	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I lumo -I pinta \
+	    lib common lumo pinta platform
+	clang-format --dry-run --Werror $(FORMATTED)
 
 clean:
 	rm -rf $(BUILD)

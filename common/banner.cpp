@@ -11,7 +11,7 @@ namespace {
 // The box spans columns 2 to 78; its text starts in column 4 and the title in
 // column 23.
 const int kInnerWidth = 75;
-const int kTitleColumn = 20;  // within the inner columns, from 0
+const int kTitleColumn = 20; // within the inner columns, from 0
 const char kTitle[] = "Quorvane";
 const char kSecondRow[] = "Beta Beta";
 
@@ -40,7 +40,7 @@ void appendRow(TextBuilder *box, const BoxGlyphs &glyphs, const char *text, cons
     appendText(box, "\n");
 }
 
-}  // namespace
+} // namespace
 
 void writeBannerBox(FILE *stream, const char *programTitle) {
     const BoxGlyphs &glyphs = boxGlyphsFor(textOutputDescriptor(stream));

@@ -8,7 +8,7 @@ namespace {
 const char kFieldDelimiters[] = ",\n";
 const char kLineEnd[] = "\n";
 
-}  // namespace
+} // namespace
 
 void splitNodeFields(const char *line, char (&work)[NODE_WORK_SIZE], NodeFields *fields) {
     *fields = NodeFields{};

@@ -13,7 +13,7 @@ enum { NODE_WORK_SIZE = 256 };
 // The fields of a data line, each a text inside the work copy, or NULL when
 // the line does not supply it (and then neither any field after it).
 struct NodeFields {
-    char *keyword;  // NULL also when the first token is the node number
+    char *keyword; // NULL also when the first token is the node number
     char *number;
     char *name;
     char *location;
@@ -32,8 +32,7 @@ void splitNodeFields(const char *line, char (&work)[NODE_WORK_SIZE], NodeFields 
 
 // Stores text with its underscores turned into blanks (CLEAN, in place),
 // cut to the field; an absent text leaves the field empty.
-template <std::size_t Size>
-void setCleanField(char (&field)[Size], char *text) {
+template <std::size_t Size> void setCleanField(char (&field)[Size], char *text) {
     setField(field, text ? CLEAN(text) : nullptr);
 }
 

@@ -14,10 +14,9 @@ void showNumber(int32_t number, const ConsolePosition *position) {
     writeCharsAt(shown, static_cast<std::size_t>(length), position);
 }
 
-}  // namespace
+} // namespace
 
-int huntSection(const char *keyword, int32_t number, TextInput *stream,
-                const char *stopKeyword) {
+int huntSection(const char *keyword, int32_t number, TextInput *stream, const char *stopKeyword) {
     bool stop = false;
     ConsolePosition position = {false};
     if (NOISYMODE) {

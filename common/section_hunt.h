@@ -11,7 +11,6 @@
 // stopKeyword (when not NULL). Comment lines are passed over. With NOISYMODE
 // on, shows the hunt on standard error and the number of each keyword line
 // in place on the console.
-int huntSection(const char *keyword, int32_t number, TextInput *stream,
-                const char *stopKeyword);
+int huntSection(const char *keyword, int32_t number, TextInput *stream, const char *stopKeyword);
 
 #endif

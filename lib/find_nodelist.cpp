@@ -23,7 +23,7 @@ bool placeCandidate(char *path, std::size_t directoryLength, std::size_t stemLen
     return true;
 }
 
-}  // namespace
+} // namespace
 
 char *FINDNODELIST(const char *base, char *path) {
     if (!base)

@@ -11,8 +11,8 @@ __attribute__((constructor)) void loadKelvra() {
         // Standard output is not yet set up for text: write the line end
         // as the text rule has it, CR LF.
         char message[64];
-        int length = std::snprintf(message, sizeof message,
-                                   "DosQueryModuleName returned %lu\r\n", error);
+        int length =
+            std::snprintf(message, sizeof message, "DosQueryModuleName returned %lu\r\n", error);
         writeModuleMessage(message, static_cast<std::size_t>(length));
     }
 }
@@ -21,4 +21,4 @@ __attribute__((destructor)) void unloadKelvra() {
     std::fflush(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -84,8 +84,7 @@ inline char *nextToken(char **cursor, const char *delimiters) {
 
 // Copies at most Size-1 characters of text into field, always terminated, the
 // rest of field zero.
-template <std::size_t Size>
-void setField(char (&field)[Size], const char *text) {
+template <std::size_t Size> void setField(char (&field)[Size], const char *text) {
     std::size_t length = text ? strnlen(text, Size - 1) : 0;
     std::memset(field, 0, Size);
     std::memcpy(field, text ? text : "", length);

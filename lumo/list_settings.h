@@ -7,10 +7,10 @@
 
 struct ListSettings {
     bool formatted;
-    const char *nodelistBase;  // NULL: the default nodelist
-    const char *outputPath;    // NULL: standard output
+    const char *nodelistBase; // NULL: the default nodelist
+    const char *outputPath;   // NULL: standard output
     int32_t seekPercent;
-    int32_t translate;         // accepted -t options
+    int32_t translate; // accepted -t options
     const char *fromChars;
     const char *toChars;
     bool excludeDown, excludeHub, excludeMailOnly, excludePrivate;

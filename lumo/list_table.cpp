@@ -13,7 +13,7 @@ const int kInnerWidth = 77;
 const int kColumnWidths[] = {4, 21, 7, 21, 15, 4};
 const char kProgramTitle[] = "lumo/2 0.91";
 const char kTitle[] = "Quorvane";
-const int kTitleColumn = 24;  // within the columns between the edges, from 0
+const int kTitleColumn = 24; // within the columns between the edges, from 0
 const char kSecondTitle[] = "(Beta Beta)";
 
 // Chosen once for the run's output, with the header.
@@ -68,7 +68,7 @@ void writeTitleRow(FILE *out, const char *text, const char *title) {
     writeText(&line, out);
 }
 
-}  // namespace
+} // namespace
 
 void printListHeader(FILE *out, const char *name, int32_t zone, int32_t net) {
     const BoxGlyphs &glyphs = glyphsFor(out);
@@ -85,19 +85,21 @@ void printListHeader(FILE *out, const char *name, int32_t zone, int32_t net) {
     writeTitleRow(out, kProgramTitle, kTitle);
     writeTitleRow(out, kSecondTitle, nullptr);
     writeFullRule(out, glyphs.leftTee, glyphs.rightTee);
-    std::fprintf(out, "%s%-8s%24s%-12s%12s%21s%s\n", glyphs.vertical, zoneNet, "", name, "",
-                 date, glyphs.vertical);
+    std::fprintf(out, "%s%-8s%24s%-12s%12s%21s%s\n", glyphs.vertical, zoneNet, "", name, "", date,
+                 glyphs.vertical);
     writeColumnRule(out, glyphs.teeDown);
     const char *v = glyphs.vertical;
-    std::fprintf(out, "%sNode%s      BBS Name       %s Area  %s     Sysop Name      %s     Phone"
-                      "     %sBaud%s\n", v, v, v, v, v, v, v);
+    std::fprintf(out,
+                 "%sNode%s      BBS Name       %s Area  %s     Sysop Name      %s     Phone"
+                 "     %sBaud%s\n",
+                 v, v, v, v, v, v, v);
     writeColumnRule(out, glyphs.cross);
 }
 
 void printTableRow(FILE *out, const NodeLine &record) {
     const char *v = glyphsFor(out).vertical;
-    std::fprintf(out, "%s%4s%s%-21s%s%-7s%s%-21s%s%15s%s%4s%s\n", v, record.node, v, record.name,
-                 v, record.location, v, record.sysop, v, record.phone, v, record.baud, v);
+    std::fprintf(out, "%s%4s%s%-21s%s%-7s%s%-21s%s%15s%s%4s%s\n", v, record.node, v, record.name, v,
+                 record.location, v, record.sysop, v, record.phone, v, record.baud, v);
 }
 
 void printListFooter(FILE *out, int32_t systemCount) {

@@ -68,7 +68,7 @@ void checkTranslation() {
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[]) {
     useTextStandardStreams();
@@ -78,23 +78,12 @@ int main(int argc, char *argv[]) {
     int option;
     while ((option = getopt(argc, argv, "fhx:i:o:qt:s:")) != -1) {
         switch (option) {
-        case 'f':
-            listSettings.formatted = true;
-            break;
-        case 'h':
-            usage(STATUS_DONE);
-        case 'i':
-            listSettings.nodelistBase = REMOVEEXT(optarg);
-            break;
-        case 'o':
-            listSettings.outputPath = optarg;
-            break;
-        case 'q':
-            NOISYMODE = 0;
-            break;
-        case 's':
-            listSettings.seekPercent = seekPercentOption(optarg);
-            break;
+        case 'f': listSettings.formatted = true; break;
+        case 'h': usage(STATUS_DONE);
+        case 'i': listSettings.nodelistBase = REMOVEEXT(optarg); break;
+        case 'o': listSettings.outputPath = optarg; break;
+        case 'q': NOISYMODE = 0; break;
+        case 's': listSettings.seekPercent = seekPercentOption(optarg); break;
         case 't':
             if (!setTranslation(optarg)) {
                 std::fputs("Invalid translation option\n", stdout);
@@ -107,9 +96,7 @@ int main(int argc, char *argv[]) {
                 ++errors;
             }
             break;
-        default:
-            ++errors;
-            break;
+        default: ++errors; break;
         }
     }
     if (errors || optind >= argc)

@@ -10,7 +10,7 @@ namespace {
 
 NodeLine record;
 
-}  // namespace
+} // namespace
 
 NodeKind keywordKind(const char *token) {
     if (equalsIgnoringCase(token, "Hub"))

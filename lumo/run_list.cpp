@@ -49,7 +49,7 @@ bool finishOutput(FILE *out) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void printNodeLine(char *line, FILE *out) {
     NodeLine &record = parseNodeLine(line);
@@ -64,7 +64,8 @@ void printNodeLine(char *line, FILE *out) {
             translateChars(line, listSettings.fromChars, listSettings.toChars);
         std::fputs(line, out);
     }
-    ++systemCount;
+    if (systemCount < INT32_MAX)
+        ++systemCount;
 }
 
 void listNet(TextInput *nodelist, FILE *out, const char *name, int32_t zone, int32_t net) {

@@ -6,10 +6,9 @@
 #include "list_settings.h"
 
 char *translateChars(char *text, const char *from, const char *to) {
-    std::size_t length = std::strlen(from);
     for (char *p = text; *p; ++p) {
-        if (const void *found = std::memchr(from, *p, length))
-            *p = to[static_cast<const char *>(found) - from];
+        if (const char *found = std::strchr(from, *p))
+            *p = to[found - from];
     }
     return text;
 }

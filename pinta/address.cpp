@@ -7,12 +7,12 @@
 
 namespace {
 
-enum { ADDRESS_SIZE = 20 };  // 19 characters and the terminator
+enum { ADDRESS_SIZE = 20 }; // 19 characters and the terminator
 
 char working[ADDRESS_SIZE];
 char defaultZone[] = "1";
 
-}  // namespace
+} // namespace
 
 int parseAddress(const char *argument, NodeAddress *address) {
     std::size_t length = strnlen(argument, ADDRESS_SIZE);

@@ -26,7 +26,7 @@ const char *skipSpace(const char *at) {
     return at;
 }
 
-}  // namespace
+} // namespace
 
 void scanCountryLine(const char *line, CountryEntry *entry) {
     *entry = CountryEntry{};

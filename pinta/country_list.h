@@ -12,8 +12,8 @@ enum {
 };
 
 struct CountryEntry {
-    int32_t code;  // 0 when the line gives none
-    char name[COUNTRY_NAME_SIZE];  // underscores stand for blanks
+    int32_t code;                 // 0 when the line gives none
+    char name[COUNTRY_NAME_SIZE]; // underscores stand for blanks
 };
 
 // Reads the list countryFile ("country.lst" when NULL) into the table: one

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct LookupSettings {
-    const char *nodelistBase;  // NULL: the default nodelist
+    const char *nodelistBase; // NULL: the default nodelist
     int32_t seekPercent;
     bool countryEnabled;
-    const char *countryFile;   // NULL: country.lst
+    const char *countryFile; // NULL: country.lst
 };
 
 extern LookupSettings lookupSettings;

@@ -41,7 +41,7 @@ const char kUsage[] =
     std::exit(status);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[]) {
     useTextStandardStreams();
@@ -52,24 +52,15 @@ int main(int argc, char *argv[]) {
     int option;
     while ((option = getopt(argc, argv, "hi:qs:c::")) != -1) {
         switch (option) {
-        case 'h':
-            usage(STATUS_DONE, "");
-        case 'i':
-            lookupSettings.nodelistBase = REMOVEEXT(optarg);
-            break;
-        case 'q':
-            NOISYMODE = 0;
-            break;
-        case 's':
-            lookupSettings.seekPercent = seekPercentOption(optarg);
-            break;
+        case 'h': usage(STATUS_DONE, "");
+        case 'i': lookupSettings.nodelistBase = REMOVEEXT(optarg); break;
+        case 'q': NOISYMODE = 0; break;
+        case 's': lookupSettings.seekPercent = seekPercentOption(optarg); break;
         case 'c':
             lookupSettings.countryEnabled = true;
             lookupSettings.countryFile = optarg;
             break;
-        default:
-            ++errors;
-            break;
+        default: ++errors; break;
         }
     }
     if (errors || optind >= argc)

@@ -17,7 +17,7 @@ const char *countryName(const char *phone) {
     return entry ? CLEAN(entry->name) : "<Unknown>";
 }
 
-}  // namespace
+} // namespace
 
 NodeDetail &parseNodeDetail(const char *line) {
     char work[NODE_WORK_SIZE];

@@ -57,7 +57,7 @@ bool resolveUtf8() {
     return utf8;
 }
 
-}  // namespace
+} // namespace
 
 bool localeUsesUtf8() {
     static int known = -1;

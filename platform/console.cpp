@@ -1,9 +1,10 @@
 #include "console.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ enum { CONTROL_SIZE = 32 };
 
 struct Terminal {
     bool probed;
-    int descriptor;  // -1: no terminal to write to
+    int descriptor; // -1: no terminal to write to
     char saveCursor[CONTROL_SIZE];
     char restoreCursor[CONTROL_SIZE];
 };
@@ -24,8 +25,9 @@ Terminal terminal = {false, -1, "", ""};
 
 // Copies a terminfo string without its "$<...>" padding.
 void copyControl(char (&target)[CONTROL_SIZE], const char *capability, const char *fallback) {
-    const char *source = (capability && capability != reinterpret_cast<char *>(-1))
-                             ? capability : fallback;
+    // terminfo answers (char *)-1 for a name that is no string capability.
+    bool usable = capability && reinterpret_cast<intptr_t>(capability) != -1;
+    const char *source = usable ? capability : fallback;
     std::size_t used = 0;
     for (const char *p = source; *p && used + 1 < CONTROL_SIZE; ++p) {
         if (p[0] == '$' && p[1] == '<') {
@@ -66,7 +68,7 @@ const Terminal &openTerminal() {
     return terminal;
 }
 
-}  // namespace
+} // namespace
 
 void readCursorPosition(ConsolePosition *position) {
     const Terminal &tty = openTerminal();

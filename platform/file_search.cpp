@@ -22,11 +22,10 @@ bool isRegularFile(DIR *directory, const dirent *entry) {
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
         return false;
     struct stat status;
-    return fstatat(dirfd(directory), entry->d_name, &status, 0) == 0 &&
-           S_ISREG(status.st_mode);
+    return fstatat(dirfd(directory), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
 }
 
-}  // namespace
+} // namespace
 
 bool findNextFile(FileSearch *search, char (&name)[FILE_SEARCH_NAME_SIZE]) {
     while (const dirent *entry = readdir(search->directory)) {

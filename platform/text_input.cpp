@@ -30,8 +30,8 @@ void fill(TextInput *input, std::size_t wanted) {
     input->end = available(input);
     input->begin = 0;
     while (!input->drained && input->end < wanted) {
-        ssize_t count = read(input->descriptor, input->data + input->end,
-                             TEXT_INPUT_CAPACITY - input->end);
+        ssize_t count =
+            read(input->descriptor, input->data + input->end, TEXT_INPUT_CAPACITY - input->end);
         if (count > 0)
             input->end += static_cast<std::size_t>(count);
         else if (count < 0 && errno == EINTR)
@@ -41,7 +41,7 @@ void fill(TextInput *input, std::size_t wanted) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool openTextInput(TextInput *input, const char *path) {
     int descriptor = open(path, O_RDONLY | O_CLOEXEC);

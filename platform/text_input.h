@@ -12,8 +12,8 @@ enum { TEXT_INPUT_CAPACITY = 64 * 1024 };
 
 struct TextInput {
     int descriptor;
-    bool endOfFile;  // set by the read that ran out of text, as feof
-    bool drained;    // the file has nothing more to give
+    bool endOfFile; // set by the read that ran out of text, as feof
+    bool drained;   // the file has nothing more to give
     std::size_t begin, end;
     char data[TEXT_INPUT_CAPACITY];
 };

@@ -58,7 +58,7 @@ void bufferLikeStdio(FILE *stream, int descriptor) {
         setvbuf(stream, nullptr, _IOLBF, BUFSIZ);
 }
 
-}  // namespace
+} // namespace
 
 void useTextStandardStreams() {
     if (FILE *out = openTextSink(&sinks[0], STDOUT_FILENO)) {

@@ -12,44 +12,41 @@
 
 namespace {
 
-const char kNodelist[] =
-    ";A Test nodelist\n"
-    "zone,4,lower_case_zone,Nowhere,Nobody,0,300\n"
-    "Host,400,Net_Of_The_Lower_Case_Zone,Nowhere,Nobody,0,300\n"
-    "Zone,1,Zone_One,Somewhere,Sysop_One,1-555-0001,9600,CM\n"
-    "Host,100,Net_Hundred,Town,Host_Sysop,1-555-0100,9600,CM,XA\n"
-    ",1,Node_One,Town,Sysop_A,1-555-0101,9600,CM\n"
-    "Hub,2,Hub_Two,Town,Sysop_B,1-555-0102,9600,XA\n"
-    "Pvt,3,Private_Three,Town,Sysop_C,-Unpublished-,9600,MO\n"
-    "Down,4,Down_Four,Town,Sysop_D,1-555-0104,9600,CM\n"
-    ",5,Mail_Only,Town,Sysop_E,1-555-0105,9600,CM,mo\n"
-    ";\n"
-    "Zone,2,Zone_Two,Elsewhere,Sysop_Two,2-555-0002,9600,CM\n"
-    "Region,20,Region_Twenty,Elsewhere,Sysop_R,2-555-0020,9600\n"
-    "Host,200,Net_Two_Hundred,City,Host_Two,2-555-0200,9600,CM\n"
-    ",1,First,City,Sysop_F,2-555-0201,9600\n"
-    ";E node 2 left\n"
-    ",3,Third,City,Sysop_G,2-555-0203,9600\n"
-    "Host,0201,Net_Two_O_One,Village,Host_Three,2-555-0210,9600\n"
-    ",1,Lone_Node,Village,Sysop_H,2-555-0211,9600\n"
-    "Zone,3,Zone_Three,Faraway,Sysop_Three,3-555-0003,9600\n"
-    "Host,300,Net_Three_Hundred,Port,Host_Four,3-555-0300,9600\n"
-    ",7,Last_Line,Port,Sysop_I,3-555-0307,9600";  // no line end at the very end
+const char kNodelist[] = ";A Test nodelist\n"
+                         "zone,4,lower_case_zone,Nowhere,Nobody,0,300\n"
+                         "Host,400,Net_Of_The_Lower_Case_Zone,Nowhere,Nobody,0,300\n"
+                         "Zone,1,Zone_One,Somewhere,Sysop_One,1-555-0001,9600,CM\n"
+                         "Host,100,Net_Hundred,Town,Host_Sysop,1-555-0100,9600,CM,XA\n"
+                         ",1,Node_One,Town,Sysop_A,1-555-0101,9600,CM\n"
+                         "Hub,2,Hub_Two,Town,Sysop_B,1-555-0102,9600,XA\n"
+                         "Pvt,3,Private_Three,Town,Sysop_C,-Unpublished-,9600,MO\n"
+                         "Down,4,Down_Four,Town,Sysop_D,1-555-0104,9600,CM\n"
+                         ",5,Mail_Only,Town,Sysop_E,1-555-0105,9600,CM,mo\n"
+                         ";\n"
+                         "Zone,2,Zone_Two,Elsewhere,Sysop_Two,2-555-0002,9600,CM\n"
+                         "Region,20,Region_Twenty,Elsewhere,Sysop_R,2-555-0020,9600\n"
+                         "Host,200,Net_Two_Hundred,City,Host_Two,2-555-0200,9600,CM\n"
+                         ",1,First,City,Sysop_F,2-555-0201,9600\n"
+                         ";E node 2 left\n"
+                         ",3,Third,City,Sysop_G,2-555-0203,9600\n"
+                         "Host,0201,Net_Two_O_One,Village,Host_Three,2-555-0210,9600\n"
+                         ",1,Lone_Node,Village,Sysop_H,2-555-0211,9600\n"
+                         "Zone,3,Zone_Three,Faraway,Sysop_Three,3-555-0003,9600\n"
+                         "Host,300,Net_Three_Hundred,Port,Host_Four,3-555-0300,9600\n"
+                         ",7,Last_Line,Port,Sysop_I,3-555-0307,9600"; // no line end at the very end
 
-const std::string kNet100 =
-    "\n"
-    "Host,100,Net_Hundred,Town,Host_Sysop,1-555-0100,9600,CM,XA\n"
-    ",1,Node_One,Town,Sysop_A,1-555-0101,9600,CM\n"
-    "Hub,2,Hub_Two,Town,Sysop_B,1-555-0102,9600,XA\n"
-    "Pvt,3,Private_Three,Town,Sysop_C,-Unpublished-,9600,MO\n"
-    "Down,4,Down_Four,Town,Sysop_D,1-555-0104,9600,CM\n"
-    ",5,Mail_Only,Town,Sysop_E,1-555-0105,9600,CM,mo\n";
+const std::string kNet100 = "\n"
+                            "Host,100,Net_Hundred,Town,Host_Sysop,1-555-0100,9600,CM,XA\n"
+                            ",1,Node_One,Town,Sysop_A,1-555-0101,9600,CM\n"
+                            "Hub,2,Hub_Two,Town,Sysop_B,1-555-0102,9600,XA\n"
+                            "Pvt,3,Private_Three,Town,Sysop_C,-Unpublished-,9600,MO\n"
+                            "Down,4,Down_Four,Town,Sysop_D,1-555-0104,9600,CM\n"
+                            ",5,Mail_Only,Town,Sysop_E,1-555-0105,9600,CM,mo\n";
 
-const std::string kNet200 =
-    "\n"
-    "Host,200,Net_Two_Hundred,City,Host_Two,2-555-0200,9600,CM\n"
-    ",1,First,City,Sysop_F,2-555-0201,9600\n"
-    ",3,Third,City,Sysop_G,2-555-0203,9600\n";
+const std::string kNet200 = "\n"
+                            "Host,200,Net_Two_Hundred,City,Host_Two,2-555-0200,9600,CM\n"
+                            ",1,First,City,Sysop_F,2-555-0201,9600\n"
+                            ",3,Third,City,Sysop_G,2-555-0203,9600\n";
 
 std::string status(const std::string &zone, const std::string &zoneMark, const std::string &net,
                    const std::string &netMark) {
@@ -63,7 +60,7 @@ struct Case {
     const char *title;
     std::vector<std::string> arguments;
     int status;
-    std::string out;  // as written with "\n"; compared with CR LF
+    std::string out; // as written with "\n"; compared with CR LF
     std::string err;
 };
 
@@ -89,21 +86,34 @@ TEST_F(LumoRaw, ListsNets) {
         {"net alone is zone 1", {"-q", "100"}, 0, kNet100, kLumoBanner},
         {"options after the net", {"1:100", "-q"}, 0, kNet100, kLumoBanner},
         {"status display", {"1:100"}, 0, kNet100, kLumoBanner + status("1", "Fnd!", "100", "Fnd!")},
-        {"comment inside the net passed over, next Host ends it", {"-q", "2:200"}, 0, kNet200,
+        {"comment inside the net passed over, next Host ends it",
+         {"-q", "2:200"},
+         0,
+         kNet200,
          kLumoBanner},
         {"third part ignored", {"-q", "2:200:7"}, 0, kNet200, kLumoBanner},
         {"leading colons skipped", {"-q", "::2:200"}, 0, kNet200, kLumoBanner},
-        {"leading zeros in the nodelist, next Zone ends the net", {"-q", "2:201"}, 0,
+        {"leading zeros in the nodelist, next Zone ends the net",
+         {"-q", "2:201"},
+         0,
          "\nHost,0201,Net_Two_O_One,Village,Host_Three,2-555-0210,9600\n"
          ",1,Lone_Node,Village,Sysop_H,2-555-0211,9600\n",
          kLumoBanner},
-        {"last line without line end is listed", {"-q", "3:300"}, 0,
+        {"last line without line end is listed",
+         {"-q", "3:300"},
+         0,
          "\nHost,300,Net_Three_Hundred,Port,Host_Four,3-555-0300,9600\n"
          ",7,Last_Line,Port,Sysop_I,3-555-0307,9600",
          kLumoBanner},
-        {"empty -tf and -tt translate nothing", {"-q", "-tf", "-tt", "2:200"}, 0, kNet200,
+        {"empty -tf and -tt translate nothing",
+         {"-q", "-tf", "-tt", "2:200"},
+         0,
+         kNet200,
          kLumoBanner},
-        {"-s 0 and -s xyz do not seek", {"-q", "-s", "0", "-sxyz", "2:200"}, 0, kNet200,
+        {"-s 0 and -s xyz do not seek",
+         {"-q", "-s", "0", "-sxyz", "2:200"},
+         0,
+         kNet200,
          kLumoBanner},
     };
     for (const Case &c : cases)
@@ -112,9 +122,15 @@ TEST_F(LumoRaw, ListsNets) {
 
 TEST_F(LumoRaw, WritesNothingForMissingSections) {
     const Case cases[] = {
-        {"net missing from its zone", {"2:999"}, 0, "",
+        {"net missing from its zone",
+         {"2:999"},
+         0,
+         "",
          kLumoBanner + status("2", "Fnd!", "999", "NtFnd")},
-        {"net of another zone: the next Zone line stops the hunt", {"2:100"}, 0, "",
+        {"net of another zone: the next Zone line stops the hunt",
+         {"2:100"},
+         0,
+         "",
          kLumoBanner + status("2", "Fnd!", "100", "NtFnd")},
         {"lower-case keyword is no Zone line", {"-q", "4:400"}, 0, "", kLumoBanner},
         {"zone missing", {"9:1"}, 0, "", kLumoBanner + status("9", "NtFnd", "", "")},
@@ -137,7 +153,10 @@ TEST_F(LumoRaw, RefusesBadArguments) {
         {"-h", {"-h"}, 0, "", usage},
         {"-h after an error", {"-z", "-h"}, 0, "", "lumo: invalid option -- 'z'\n" + usage},
         {"unknown option", {"-z", "1:100"}, 1, "", "lumo: invalid option -- 'z'\n" + usage},
-        {"missing option argument", {"1:100", "-i"}, 1, "",
+        {"missing option argument",
+         {"1:100", "-i"},
+         1,
+         "",
          "lumo: option requires an argument -- 'i'\n" + usage},
         {"seek above 99", {"-s", "100", "1:100"}, 255, "", "Invalid seek offset\n"},
         {"negative seek", {"-s-1", "1:100"}, 255, "", "Invalid seek offset\n"},
@@ -145,15 +164,29 @@ TEST_F(LumoRaw, RefusesBadArguments) {
         {"bad seek before -h", {"-s", "500", "-h"}, 255, "", "Invalid seek offset\n"},
         {"-h before bad seek", {"-h", "-s", "500"}, 0, "", usage},
         {"invalid translation option", {"-tq", "1:100"}, 1, "Invalid translation option\n", usage},
-        {"from without to", {"-tfabc", "1:100"}, 2, "",
+        {"from without to",
+         {"-tfabc", "1:100"},
+         2,
+         "",
          "Must specify both from and to translate strings\n"},
-        {"strings of different lengths", {"-tfabc", "-ttxy", "1:100"}, 2, "",
+        {"strings of different lengths",
+         {"-tfabc", "-ttxy", "1:100"},
+         2,
+         "",
          "Translation strings must be the same length\n"},
-        {"translation checked before the net", {"-tfabc", "abc"}, 2, "",
+        {"translation checked before the net",
+         {"-tfabc", "abc"},
+         2,
+         "",
          "Must specify both from and to translate strings\n"},
-        {"invalid exclude letter", {"-x", "dz", "1:100"}, 1, "",
+        {"invalid exclude letter",
+         {"-x", "dz", "1:100"},
+         1,
+         "",
          "Invalid exclude string: dz\n" + usage},
-        {"every error reported, usage once", {"-xq", "-tz", "-y", "1:100"}, 1,
+        {"every error reported, usage once",
+         {"-xq", "-tz", "-y", "1:100"},
+         1,
          "Invalid translation option\n",
          "Invalid exclude string: q\nlumo: invalid option -- 'y'\n" + usage},
     };
@@ -175,9 +208,15 @@ TEST_F(LumoRaw, WritesToOutputFile) {
 
 TEST_F(LumoRaw, ReportsOutputFailures) {
     const Case cases[] = {
-        {"output directory missing", {"-q", "-o", "missing/net.txt", "1:100"}, 3, "",
+        {"output directory missing",
+         {"-q", "-o", "missing/net.txt", "1:100"},
+         3,
+         "",
          kLumoBanner + "missing/net.txt: No such file or directory\n"},
-        {"full device", {"-q", "-o", "/dev/full", "1:100"}, 3, "",
+        {"full device",
+         {"-q", "-o", "/dev/full", "1:100"},
+         3,
+         "",
          kLumoBanner + "/dev/full: No space left on device\n"},
         {"nothing to write is no failure", {"-q", "-o", "/dev/full", "1:999"}, 0, "", kLumoBanner},
     };
@@ -214,9 +253,9 @@ TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {
         runProgram(LUMO_PATH, "lumo", {"-i", "fido/nodelist.ext", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, crlf("\nHost,5,New\n"));
-    EXPECT_EQ(result.err, crlf(kLumoBanner +
-                               " >>> NODELIST.107 <<<  Hunting for Zone 1: Fnd!  Hunting for "
-                               "Host 5: Fnd!"));
+    EXPECT_EQ(result.err,
+              crlf(kLumoBanner + " >>> NODELIST.107 <<<  Hunting for Zone 1: Fnd!  Hunting for "
+                                 "Host 5: Fnd!"));
 }
 
 // The seek moves a percentage of the file's size in bytes and drops the rest
@@ -226,7 +265,7 @@ TEST(LumoSeek, DropsTheLineItLandsIn) {
     const std::string filler = ";" + std::string(rest.size() - 3, 'x') + "\r\n";
     ASSERT_EQ(filler.size(), rest.size());
     TempDir dir;
-    dir.write("nodelist.001", filler + rest);  // 50 % lands on the Zone line's start
+    dir.write("nodelist.001", filler + rest); // 50 % lands on the Zone line's start
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-s", "50", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
@@ -236,4 +275,4 @@ TEST(LumoSeek, DropsTheLineItLandsIn) {
     EXPECT_EQ(result.out, crlf("\nHost,5,Net\n"));
 }
 
-}  // namespace
+} // namespace

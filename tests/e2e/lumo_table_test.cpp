@@ -11,20 +11,19 @@
 
 namespace {
 
-const char kNodelist[] =
-    "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600,CM\n"
-    "Host,250,London_Net,London,Beth_Carter,44-20-555-0251,9600,CM,XA\n"
-    ",1,Thames_Side,London,Colin_Baker,44-20-555-0252,9600,CM\n"
-    "Hub,10,London_Hub,Camden_Town,Edgar_Price,44-20-555-0254,9600,XA\n"
-    "Pvt,11,Quiet,Camden,Fiona_Grey,-Unpublished-,9600,MO\n"
-    "Down,12,Gone,Camden,Gus_Hale,44-20-555-0256,9600\n"
-    ",13,Mail_Box,Camden,Hana_Ito,44-20-555-0257,2400,CM,mo\n"
-    ";\n"
-    "Zone,3,Far,Sydney,Zone_Three,61-2-555-0300,9600\n"
-    "Host,5,Single,Perth,Ian_Doyle,61-8-555-0005,9600\n"
-    "Host,7,Mail_Host,Perth,Jo_Kerr,61-8-555-0007,9600,MO\n"
-    "Pvt,1,Hidden,Perth,Kim_Lam,-Unpublished-,9600\n"
-    ";\n";
+const char kNodelist[] = "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600,CM\n"
+                         "Host,250,London_Net,London,Beth_Carter,44-20-555-0251,9600,CM,XA\n"
+                         ",1,Thames_Side,London,Colin_Baker,44-20-555-0252,9600,CM\n"
+                         "Hub,10,London_Hub,Camden_Town,Edgar_Price,44-20-555-0254,9600,XA\n"
+                         "Pvt,11,Quiet,Camden,Fiona_Grey,-Unpublished-,9600,MO\n"
+                         "Down,12,Gone,Camden,Gus_Hale,44-20-555-0256,9600\n"
+                         ",13,Mail_Box,Camden,Hana_Ito,44-20-555-0257,2400,CM,mo\n"
+                         ";\n"
+                         "Zone,3,Far,Sydney,Zone_Three,61-2-555-0300,9600\n"
+                         "Host,5,Single,Perth,Ian_Doyle,61-8-555-0005,9600\n"
+                         "Host,7,Mail_Host,Perth,Jo_Kerr,61-8-555-0007,9600,MO\n"
+                         "Pvt,1,Hidden,Perth,Kim_Lam,-Unpublished-,9600\n"
+                         ";\n";
 
 const std::string kHost250 = "Host,250,London_Net,London,Beth_Carter,44-20-555-0251,9600,CM,XA\n";
 const std::string kNode1 = ",1,Thames_Side,London,Colin_Baker,44-20-555-0252,9600,CM\n";
@@ -60,15 +59,13 @@ std::string columnRule(const std::string &joint) {
 const std::string kDate = "MMM DD YYYY HH:MM:SS";
 
 std::string header(const std::string &zoneNet, const std::string &name) {
-    return "\n\xDA" + repeat(kH, 77) + "\xBF\n" +
-           kV + "lumo/2 0.91" + std::string(13, ' ') + "Quorvane" + std::string(45, ' ') + kV +
-           "\n" + kV + "(Beta Beta)" + std::string(66, ' ') + kV + "\n" +
-           "\xC3" + repeat(kH, 77) + "\xB4\n" +
-           kV + left(zoneNet, 8) + std::string(24, ' ') + left(name, 12) + std::string(12, ' ') +
-           " " + kDate + kV + "\n" + columnRule("\xC2") +
-           kV + "Node" + kV + "      BBS Name       " + kV + " Area  " + kV +
-           "     Sysop Name      " + kV + "     Phone     " + kV + "Baud" + kV + "\n" +
-           columnRule("\xC5");
+    return "\n\xDA" + repeat(kH, 77) + "\xBF\n" + kV + "lumo/2 0.91" + std::string(13, ' ') +
+           "Quorvane" + std::string(45, ' ') + kV + "\n" + kV + "(Beta Beta)" +
+           std::string(66, ' ') + kV + "\n" + "\xC3" + repeat(kH, 77) + "\xB4\n" + kV +
+           left(zoneNet, 8) + std::string(24, ' ') + left(name, 12) + std::string(12, ' ') + " " +
+           kDate + kV + "\n" + columnRule("\xC2") + kV + "Node" + kV + "      BBS Name       " +
+           kV + " Area  " + kV + "     Sysop Name      " + kV + "     Phone     " + kV + "Baud" +
+           kV + "\n" + columnRule("\xC5");
 }
 
 std::string row(const std::string &node, const std::string &name, const std::string &area,
@@ -123,7 +120,8 @@ protected:
 
 TEST_F(LumoTable, ExcludesByKindAndFlag) {
     const Case cases[] = {
-        {"nothing excluded", {"2:250"},
+        {"nothing excluded",
+         {"2:250"},
          "\n" + kHost250 + kNode1 + kHub10 + kPvt11 + kDown12 + kNode13},
         {"down", {"-xd", "2:250"}, "\n" + kHost250 + kNode1 + kHub10 + kPvt11 + kNode13},
         {"hub", {"-xh", "2:250"}, "\n" + kHost250 + kNode1 + kPvt11 + kDown12 + kNode13},
@@ -131,9 +129,11 @@ TEST_F(LumoTable, ExcludesByKindAndFlag) {
         {"mail only, any case", {"-xm", "2:250"}, "\n" + kHost250 + kNode1 + kHub10 + kDown12},
         {"all four", {"-xdhmp", "2:250"}, "\n" + kHost250 + kNode1},
         {"upper case letters", {"-xDHMP", "2:250"}, "\n" + kHost250 + kNode1},
-        {"repeated -x add up", {"-x", "d", "-x", "h", "2:250"},
+        {"repeated -x add up",
+         {"-x", "d", "-x", "h", "2:250"},
          "\n" + kHost250 + kNode1 + kPvt11 + kNode13},
-        {"empty -x excludes nothing", {"-x", "", "3:5"},
+        {"empty -x excludes nothing",
+         {"-x", "", "3:5"},
          "\nHost,5,Single,Perth,Ian_Doyle,61-8-555-0005,9600\n"},
     };
     for (const Case &c : cases)
@@ -142,14 +142,17 @@ TEST_F(LumoTable, ExcludesByKindAndFlag) {
 
 TEST_F(LumoTable, TranslatesRawLinesWhole) {
     const Case cases[] = {
-        {"underscore to blank on the line itself", {"-tf_", "-tt ", "-xdhmp", "2:250"},
+        {"underscore to blank on the line itself",
+         {"-tf_", "-tt ", "-xdhmp", "2:250"},
          "\nHost,250,London Net,London,Beth Carter,44-20-555-0251,9600,CM,XA\n"
          ",1,Thames Side,London,Colin Baker,44-20-555-0252,9600,CM\n"},
-        {"a swap in one pass, commas included", {"-tf,o", "-tto,", "-xdhmp", "2:250"},
+        {"a swap in one pass, commas included",
+         {"-tf,o", "-tto,", "-xdhmp", "2:250"},
          "\nHost;250;London_Net;London;Beth_Carter;44-20-555-0251;9600;CM;XA\n"
          ";1;Thames_Side;London;Colin_Baker;44-20-555-0252;9600;CM\n"},
         // Translated first, Pvt would become Xvt and be listed.
-        {"exclusion decided before translation", {"-tfP", "-ttX", "-xp", "2:250"},
+        {"exclusion decided before translation",
+         {"-tfP", "-ttX", "-xp", "2:250"},
          "\n" + kHost250 + kNode1 +
              "Hub,10,London_Hub,Camden_Town,Edgar_Xrice,44-20-555-0254,9600,XA\n" + kDown12 +
              kNode13},
@@ -168,23 +171,29 @@ TEST_F(LumoTable, TranslatesRawLinesWhole) {
 
 TEST_F(LumoTable, DrawsTheTable) {
     const Case cases[] = {
-        {"every line a row", {"-f", "2:250"},
+        {"every line a row",
+         {"-f", "2:250"},
          header("2:250", "NODELIST.001") + kRowHost250 + kRowNode1 +
              row("10", "London Hub", "Camden ", "Edgar Price", "44-20-555-0254", "9600") +
              row("11", "Quiet", "Camden", "Fiona Grey", "-Unpublished-", "9600") +
              row("12", "Gone", "Camden", "Gus Hale", "44-20-555-0256", "9600") +
              row("13", "Mail Box", "Camden", "Hana Ito", "44-20-555-0257", "2400") + footer(6)},
-        {"two systems, plural", {"-f", "-xdhmp", "2:250"},
+        {"two systems, plural",
+         {"-f", "-xdhmp", "2:250"},
          header("2:250", "NODELIST.001") + kRowHost250 + kRowNode1 + footer(2)},
-        {"one system, singular", {"-f", "3:5"},
+        {"one system, singular",
+         {"-f", "3:5"},
          header("3:5", "NODELIST.001") +
              row("5", "Single", "Perth", "Ian Doyle", "61-8-555-0005", "9600") + footer(1)},
-        {"every line excluded: header, footer, count 0", {"-f", "-xmp", "3:7"},
+        {"every line excluded: header, footer, count 0",
+         {"-f", "-xmp", "3:7"},
          header("3:7", "NODELIST.001") + footer(0)},
-        {"blank to underscore brings the underscores back", {"-f", "-tf ", "-tt_", "3:5"},
+        {"blank to underscore brings the underscores back",
+         {"-f", "-tf ", "-tt_", "3:5"},
          header("3:5", "NODELIST.001") +
              row("5", "Single", "Perth", "Ian_Doyle", "61-8-555-0005", "9600") + footer(1)},
-        {"translation in table mode works on the fields", {"-f", "-tf_", "-tt#", "3:5"},
+        {"translation in table mode works on the fields",
+         {"-f", "-tf_", "-tt#", "3:5"},
          header("3:5", "NODELIST.001") +
              row("5", "Single", "Perth", "Ian Doyle", "61-8-555-0005", "9600") + footer(1)},
     };
@@ -196,8 +205,8 @@ TEST(LumoTableHeading, LongTextsPushTheRestOfTheRow) {
     TempDir dir;
     dir.write("averylongnodelistname.12345",
               nodelistText("Zone,65535\nHost,65535,Big,Town,Sysop,1,9600\n"));
-    ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-f", "-i", "averylongnodelistname",
-                                                          "65535:65535"}, dir.path());
+    ProgramResult result = runProgram(
+        LUMO_PATH, "lumo", {"-q", "-f", "-i", "averylongnodelistname", "65535:65535"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(maskDate(result.out),
               crlf(header("65535:65535", "AVERYLONGNODELISTNAME.12345") +
@@ -207,9 +216,8 @@ TEST(LumoTableHeading, LongTextsPushTheRestOfTheRow) {
 TEST(LumoTableOutput, WritesTheTableToAFile) {
     TempDir dir;
     dir.write("nodelist.001", nodelistText(kNodelist));
-    ProgramResult result =
-        runProgram(LUMO_PATH, "lumo", {"-q", "-f", "-o", "table.txt", "-xdhmp", "2:250"},
-                   dir.path());
+    ProgramResult result = runProgram(
+        LUMO_PATH, "lumo", {"-q", "-f", "-o", "table.txt", "-xdhmp", "2:250"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(maskDate(dir.read("table.txt")),
@@ -224,4 +232,4 @@ TEST(LumoTableOutput, WritesNoTableForAMissingNet) {
     EXPECT_EQ(result.out, "");
 }
 
-}  // namespace
+} // namespace

@@ -26,21 +26,17 @@ const char kNodelist[] =
     ",5,Next_Net_Node,Kiel,Node_Five,49-431-555-0275,9600\n"
     "Zone,3,Far,Sydney,Zone_Three,61-2-555-0300,9600\n"
     "Host,300,Last_Net,Perth,Last_Host,61-8-555-0300,9600\n"
-    ",9,Last_Node,Perth,Last_Sysop,61-8-555-0309,2400,XA";  // no line end
+    ",9,Last_Node,Perth,Last_Sysop,61-8-555-0309,2400,XA"; // no line end
 
-const char kCountries[] =
-    "; test list\n"
-    "49 Germany\n"
-    "44 United_Kingdom\n";
+const char kCountries[] = "; test list\n"
+                          "49 Germany\n"
+                          "44 United_Kingdom\n";
 
 std::string report(const std::string &address, const std::string &name, const std::string &sysop,
-                   const std::string &phone, const std::string &location,
-                   const std::string &baud, const std::string &flags,
-                   const char *country = nullptr) {
-    std::string text = "      Address: " + address + "\n" +
-                       "     BBS Name: " + name + "\n" +
-                       "   Sysop Name: " + sysop + "\n" +
-                       " Phone Number: " + phone + "\n" +
+                   const std::string &phone, const std::string &location, const std::string &baud,
+                   const std::string &flags, const char *country = nullptr) {
+    std::string text = "      Address: " + address + "\n" + "     BBS Name: " + name + "\n" +
+                       "   Sysop Name: " + sysop + "\n" + " Phone Number: " + phone + "\n" +
                        "     Location: " + location + "\n";
     if (country)
         text += std::string("      Country: ") + country + "\n";
@@ -86,40 +82,62 @@ protected:
 TEST_F(Pinta, ReportsNodes) {
     const std::string quiet = kPintaBanner;
     const Case cases[] = {
-        {"report with the status display", {"2:270/17"}, 0, "\n\n" + kNode17,
+        {"report with the status display",
+         {"2:270/17"},
+         0,
+         "\n\n" + kNode17,
          kPintaBanner + status("2", "Fnd!", "270", "Fnd!")},
         {"quiet", {"-q", "2:270/17"}, 0, kNode17, quiet},
         {"option after the address", {"2:270/17", "-q"}, 0, kNode17, quiet},
         {"point part ignored", {"-q", "2:270/17.5"}, 0, kNode17, quiet},
-        {"country line", {"-q", "-c", "2:270/17"}, 0,
+        {"country line",
+         {"-q", "-c", "2:270/17"},
+         0,
          report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "1440",
                 "CM,XA,V32B_X", "Germany"),
          quiet},
-        {"country list named", {"-q", "-cother.lst", "2:270/17"}, 0,
+        {"country list named",
+         {"-q", "-cother.lst", "2:270/17"},
+         0,
          report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "1440",
                 "CM,XA,V32B_X", "Deutschland"),
          quiet},
-        {"country unknown", {"-q", "-c", "2:270/20"}, 0,
+        {"country unknown",
+         {"-q", "-c", "2:270/20"},
+         0,
          report("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO",
                 "<Unknown>"),
          quiet},
-        {"country name with blanks", {"-q", "-c", "2:270/21"}, 0,
+        {"country name with blanks",
+         {"-q", "-c", "2:270/21"},
+         0,
          report("2:270/21", "Gone", "Down Sysop", "44-20-555-0221", "Hamburg", "9600", "",
                 "United Kingdom"),
          quiet},
-        {"node 0 is the Host line", {"-q", "2:270/0"}, 0,
+        {"node 0 is the Host line",
+         {"-q", "2:270/0"},
+         0,
          report("2:270/0", "Hamburg Net", "Host Sysop", "49-40-555-0270", "Hamburg DE", "9600",
                 "CM,XA"),
          quiet},
-        {"a hub", {"-q", "2:270/10"}, 0,
+        {"a hub",
+         {"-q", "2:270/10"},
+         0,
          report("2:270/10", "The Hub", "Hub Sysop", "49-40-555-0210", "Altona", "9600", "XA"),
          quiet},
-        {"after a comment line inside the net", {"-q", "2:270/20"}, 0,
+        {"after a comment line inside the net",
+         {"-q", "2:270/20"},
+         0,
          report("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO"),
          quiet},
-        {"a short baud ending the line", {"-q", "2:270/22"}, 0,
-         report("2:270/22", "Short", "S", "1-555", "Town", "96", ""), quiet},
-        {"last line without line end", {"-q", "3:300/9"}, 0,
+        {"a short baud ending the line",
+         {"-q", "2:270/22"},
+         0,
+         report("2:270/22", "Short", "S", "1-555", "Town", "96", ""),
+         quiet},
+        {"last line without line end",
+         {"-q", "3:300/9"},
+         0,
          report("3:300/9", "Last Node", "Last Sysop", "61-8-555-0309", "Perth", "2400", "XA"),
          quiet},
     };
@@ -129,19 +147,33 @@ TEST_F(Pinta, ReportsNodes) {
 
 TEST_F(Pinta, SaysWhenThereIsNoEntry) {
     const Case cases[] = {
-        {"zone missing, noisy", {"9:1/1"}, 0, "\n\n No entry found\n",
+        {"zone missing, noisy",
+         {"9:1/1"},
+         0,
+         "\n\n No entry found\n",
          kPintaBanner + status("9", "NtFnd", "", "")},
         {"zone missing, quiet", {"-q", "9:1/1"}, 0, " No entry found\n", kPintaBanner},
-        {"net missing, noisy", {"2:999/1"}, 0, "\n\n No entry found\n",
+        {"net missing, noisy",
+         {"2:999/1"},
+         0,
+         "\n\n No entry found\n",
          kPintaBanner + status("2", "Fnd!", "999", "NtFnd")},
         {"net missing, quiet", {"-q", "2:999/1"}, 0, " No entry found\n", kPintaBanner},
-        {"node missing, the next net ends the search", {"-q", "2:270/5"}, 0,
-         "No entry found\n", kPintaBanner},
-        {"node missing from the last net", {"-q", "3:300/8"}, 0, "No entry found\n",
+        {"node missing, the next net ends the search",
+         {"-q", "2:270/5"},
+         0,
+         "No entry found\n",
          kPintaBanner},
-        {"node missing, noisy", {"2:271/6"}, 0, "\n\nNo entry found\n",
+        {"node missing from the last net", {"-q", "3:300/8"}, 0, "No entry found\n", kPintaBanner},
+        {"node missing, noisy",
+         {"2:271/6"},
+         0,
+         "\n\nNo entry found\n",
          kPintaBanner + status("2", "Fnd!", "271", "Fnd!")},
-        {"a five-digit node is never found", {"-q", "2:270/12345"}, 0, "No entry found\n",
+        {"a five-digit node is never found",
+         {"-q", "2:270/12345"},
+         0,
+         "No entry found\n",
          kPintaBanner},
         {"zone defaults to 1", {"-q", "270/17"}, 0, " No entry found\n", kPintaBanner},
     };
@@ -160,18 +192,30 @@ TEST_F(Pinta, RefusesBadArguments) {
         {"letters in the zone", {"a:270/17"}, 1, "Invalid address format\n", ""},
         {"two colons", {"2::270/17"}, 1, "Invalid address format\n", ""},
         {"longer than 19 characters", {"12345:32767/12345.67"}, 1, "Invalid address format\n", ""},
-        {"-c with a blank takes the name as the address", {"-c", "list.txt", "2:270/17"}, 1,
-         "Invalid address format\n", ""},
+        {"-c with a blank takes the name as the address",
+         {"-c", "list.txt", "2:270/17"},
+         1,
+         "Invalid address format\n",
+         ""},
         {"no address", {"-q"}, 1, "", usage},
         {"-h", {"-h"}, 0, "", help},
         {"-h before a bad seek", {"-h", "-s", "500"}, 0, "", help},
         {"bad seek before -h", {"-s", "500", "-h"}, 255, "", "Invalid seek offset\n"},
-        {"bad seek before the address is looked at", {"-s", "-1", "junk"}, 255, "",
+        {"bad seek before the address is looked at",
+         {"-s", "-1", "junk"},
+         255,
+         "",
          "Invalid seek offset\n"},
-        {"seek 99 accepted, nothing after it", {"-q", "-s", "99", "2:270/17"}, 0,
-         " No entry found\n", kPintaBanner},
+        {"seek 99 accepted, nothing after it",
+         {"-q", "-s", "99", "2:270/17"},
+         0,
+         " No entry found\n",
+         kPintaBanner},
         {"unknown option", {"-z", "2:270/17"}, 1, "", "pinta: invalid option -- 'z'\n" + usage},
-        {"missing option argument", {"2:270/17", "-s"}, 1, "",
+        {"missing option argument",
+         {"2:270/17", "-s"},
+         1,
+         "",
          "pinta: option requires an argument -- 's'\n" + usage},
     };
     for (const Case &c : cases)
@@ -181,7 +225,10 @@ TEST_F(Pinta, RefusesBadArguments) {
 TEST_F(Pinta, NeedsItsFiles) {
     TempDir empty;
     const Case cases[] = {
-        {"country list missing", {"-q", "-cmissing.lst", "2:270/17"}, 2, "",
+        {"country list missing",
+         {"-q", "-cmissing.lst", "2:270/17"},
+         2,
+         "",
          kPintaBanner + "missing.lst: No such file or directory\n"},
     };
     for (const Case &c : cases)
@@ -207,4 +254,4 @@ TEST_F(Pinta, NeedsItsFiles) {
     EXPECT_EQ(result.err, crlf(kPintaBanner + longBase + ": File name too long\n"));
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,8 @@ inline std::string bannerBox(const std::string &programTitle) {
     first += std::string(20 - first.size(), ' ') + "Quorvane";
     first += std::string(75 - first.size(), ' ');
     std::string second = " Beta Beta" + std::string(65, ' ');
-    return "\n \xDA" + rule + "\xBF\n \xB3" + first + "\xB3\n \xB3" + second + "\xB3\n \xC0" + rule +
-           "\xD9\n\n";
+    return "\n \xDA" + rule + "\xBF\n \xB3" + first + "\xB3\n \xB3" + second + "\xB3\n \xC0" +
+           rule + "\xD9\n\n";
 }
 
 const std::string kLumoBanner = bannerBox("lumo/2 0.91");

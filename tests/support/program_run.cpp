@@ -35,11 +35,10 @@ void drain(int outFd, int errFd, std::string *out, std::string *err) {
     }
 }
 
-}  // namespace
+} // namespace
 
 ProgramResult runProgram(const std::string &program, const std::string &name,
-                         const std::vector<std::string> &arguments,
-                         const std::string &directory) {
+                         const std::vector<std::string> &arguments, const std::string &directory) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");

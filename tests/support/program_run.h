@@ -7,15 +7,14 @@
 #include <vector>
 
 struct ProgramResult {
-    int status;  // exit status, or 128 + signal
+    int status; // exit status, or 128 + signal
     std::string out;
     std::string err;
 };
 
 // Runs program with arguments (argv[0] is name) in directory.
 ProgramResult runProgram(const std::string &program, const std::string &name,
-                         const std::vector<std::string> &arguments,
-                         const std::string &directory);
+                         const std::vector<std::string> &arguments, const std::string &directory);
 
 // The text with every "\n" written as CR LF, as the programs write it.
 std::string crlf(const std::string &text);

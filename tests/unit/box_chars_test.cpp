@@ -18,10 +18,10 @@ TEST(BoxChars, WritesCodePage437BytesToFiles) {
     close(descriptor);
     const std::string expected[] = {"\xDA", "\xBF", "\xC0", "\xD9", "\xC4", "\xB3",
                                     "\xC3", "\xB4", "\xC2", "\xC1", "\xC5"};
-    const char *actual[] = {glyphs.topLeft, glyphs.topRight, glyphs.bottomLeft,
+    const char *actual[] = {glyphs.topLeft,     glyphs.topRight,   glyphs.bottomLeft,
                             glyphs.bottomRight, glyphs.horizontal, glyphs.vertical,
-                            glyphs.leftTee, glyphs.rightTee, glyphs.teeDown, glyphs.teeUp,
-                            glyphs.cross};
+                            glyphs.leftTee,     glyphs.rightTee,   glyphs.teeDown,
+                            glyphs.teeUp,       glyphs.cross};
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(actual[i], expected[i]) << i;
     EXPECT_EQ(std::string(boxGlyphsFor(-1).vertical), "\xB3");
@@ -44,4 +44,4 @@ TEST(BoxChars, WritesUtf8GlyphsToAUtf8Terminal) {
     close(master);
 }
 
-}  // namespace
+} // namespace

@@ -31,29 +31,44 @@ Found find(const TempDir &dir, const char *base) {
 struct Case {
     const char *title;
     std::vector<std::string> files;
-    const char *base;  // NULL: the default
+    const char *base; // NULL: the default
     bool some;
     std::string path;
 };
 
 TEST(FindNodelist, ChoosesTheHighestAllDigitExtension) {
     const Case cases[] = {
-        {"highest number", {"nodelist.099", "nodelist.100", "nodelist.107"}, nullptr, true,
+        {"highest number",
+         {"nodelist.099", "nodelist.100", "nodelist.107"},
+         nullptr,
+         true,
          "nodelist.107"},
-        {"leading zeros do not count", {"nodelist.0099", "nodelist.100"}, nullptr, true,
+        {"leading zeros do not count",
+         {"nodelist.0099", "nodelist.100"},
+         nullptr,
+         true,
          "nodelist.100"},
-        {"no numbered file: the base alone", {"nodelist.zip", "nodelist.a07"}, nullptr, true,
+        {"no numbered file: the base alone",
+         {"nodelist.zip", "nodelist.a07"},
+         nullptr,
+         true,
          "nodelist"},
         {"nothing matches: the pattern stays", {"other.123"}, nullptr, false, "nodelist*"},
         {"no extension is passed over", {"nodelist", "nodelist.5"}, nullptr, true, "nodelist.5"},
         {"a name ending in a dot counts as 0", {"nodelist."}, nullptr, true, "nodelist."},
-        {"longer name before the extension", {"nodelistx.200", "nodelist.107"}, nullptr, true,
+        {"longer name before the extension",
+         {"nodelistx.200", "nodelist.107"},
+         nullptr,
+         true,
          "nodelist.200"},
         {"letters taken from the found name", {"NODELIST.352"}, nullptr, true, "NODELIST.352"},
         {"given base", {"nl.123", "nl.045", "nodelist.999"}, "nl", true, "nl.123"},
         {"empty base takes every file", {"a.7", "b.12", "c.txt"}, "", true, ".12"},
         {"number beyond 32 bits is clamped, the first such wins",
-         {"nodelist.99999999999"}, nullptr, true, "nodelist.99999999999"},
+         {"nodelist.99999999999"},
+         nullptr,
+         true,
+         "nodelist.99999999999"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
@@ -103,4 +118,4 @@ TEST(FindNodelist, FindsNothingInAMissingDirectory) {
     EXPECT_EQ(std::string(path), "/nonexistent-kelvra-dir/nodelist*");
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,7 @@ struct TextCase {
     std::string expected;
 };
 
-template <typename Operation>
-void expectInPlace(const TextCase &c, Operation operation) {
+template <typename Operation> void expectInPlace(const TextCase &c, Operation operation) {
     SCOPED_TRACE(c.input);
     std::string text = c.input;
     char *result = operation(text.data());
@@ -43,8 +42,8 @@ TEST(Library, TellsAllDigitTexts) {
         const char *text;
         int32_t expected;
     } cases[] = {
-        {"", 1}, {"0042", 1}, {"7", 1}, {"-1", 0}, {"+1", 0}, {" 1", 0},
-        {"1 ", 0}, {"12a", 0}, {"\xb9", 0}, {"1\n", 0},
+        {"", 1},   {"0042", 1}, {"7", 1},   {"-1", 0},   {"+1", 0},
+        {" 1", 0}, {"1 ", 0},   {"12a", 0}, {"\xb9", 0}, {"1\n", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -119,7 +118,7 @@ TEST(Library, TakesTheNumberOfTheSecondField) {
 }
 
 TEST(Library, ReadsAtMost511CharactersForTheNumber) {
-    std::string line = "Zone," + std::string(506, '1') + "9";  // 512 characters
+    std::string line = "Zone," + std::string(506, '1') + "9"; // 512 characters
     EXPECT_EQ(GETNUMBER(line.c_str()), INT32_MAX);
     std::string cut = std::string(511, 'x') + ",5";
     EXPECT_EQ(GETNUMBER(cut.c_str()), 0);
@@ -127,4 +126,4 @@ TEST(Library, ReadsAtMost511CharactersForTheNumber) {
     EXPECT_EQ(GETNUMBER(kept.c_str()), 5);
 }
 
-}  // namespace
+} // namespace

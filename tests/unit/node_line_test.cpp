@@ -31,7 +31,8 @@ TEST(NodeLine, SplitsLinesIntoTheRecord) {
          "-Unpublished-", "9600", "MO"},
         {"Hold is other", "Hold,8,H,T,S,P,9600\n", NODE_OTHER, "8", "H", "T", "S", "P", "9600", ""},
         {"Zone is other", "Zone,2,Z,T,S,P,9600\n", NODE_OTHER, "2", "Z", "T", "S", "P", "9600", ""},
-        {"capacities cut long fields", ",12345,A_name_of_more_than_21_chars,Location9,"
+        {"capacities cut long fields",
+         ",12345,A_name_of_more_than_21_chars,Location9,"
          "A_sysop_name_of_many_chars,1-234-567-8901-234,14400,F\n",
          NODE_OTHER, "1234", "A name of more than 2", "Locatio", "A sysop name of many ",
          "1-234-567-8901-", "1440", "F"},
@@ -45,10 +46,10 @@ TEST(NodeLine, SplitsLinesIntoTheRecord) {
          "N", "L", "S", "P", "9600", "CM,XA,V34,V32B,V42B,IBN,ITN,M"},
         {"baud ending the line keeps no line end", ",1,N,L,S,P,96\n", NODE_OTHER, "1", "N", "L",
          "S", "P", "96", ""},
-        {"fewer fields leave the rest empty", ",3,Name,Town\n", NODE_OTHER, "3", "Name", "Town",
-         "", "", "", ""},
-        {"a number with an underscore is a keyword", ",1_2,N,L,S,P,9600\n", NODE_OTHER, "N",
-         "L", "S", "P", "9600", "", ""},
+        {"fewer fields leave the rest empty", ",3,Name,Town\n", NODE_OTHER, "3", "Name", "Town", "",
+         "", "", ""},
+        {"a number with an underscore is a keyword", ",1_2,N,L,S,P,9600\n", NODE_OTHER, "N", "L",
+         "S", "P", "9600", "", ""},
         {"number alone", ",17\n", NODE_OTHER, "17", "", "", "", "", "", ""},
         {"keyword alone", "Hub\n", NODE_HUB, "", "", "", "", "", "", ""},
         {"blank line", "\n", NODE_OTHER, "", "", "", "", "", "", ""},
@@ -80,8 +81,8 @@ TEST(NodeLine, SplitsOnlyTheFirst255Characters) {
     std::string late = "," + std::string(250, '1') + ",Name_Past_255\n";
     const NodeLine &r = parseNodeLine(late.c_str());
     EXPECT_STREQ(r.node, "1111");
-    EXPECT_STREQ(r.name, "Nam");  // cut with the line at 255 characters
-    std::string edge = std::string(254, ',') + "7,Name\n";  // "7" is character 255
+    EXPECT_STREQ(r.name, "Nam");                           // cut with the line at 255 characters
+    std::string edge = std::string(254, ',') + "7,Name\n"; // "7" is character 255
     EXPECT_STREQ(parseNodeLine(edge.c_str()).node, "7");
 }
 
@@ -90,8 +91,10 @@ TEST(NodeLine, FindsTheMailOnlyFlag) {
         const char *flags;
         int expected;
     } cases[] = {
-        {"CM,XA,MO", 1}, {"mo", 1}, {"Mo,XA", 1}, {"", 0}, {",,,", 0}, {"MOX", 0},
-        {"XMO", 0}, {"CM,XA,V34,V32B,V42B,IBN,ITN,U,MO", 0},  // beyond the 29 kept
+        {"CM,XA,MO", 1}, {"mo", 1},
+        {"Mo,XA", 1},    {"", 0},
+        {",,,", 0},      {"MOX", 0},
+        {"XMO", 0},      {"CM,XA,V34,V32B,V42B,IBN,ITN,U,MO", 0}, // beyond the 29 kept
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flags);
@@ -115,7 +118,7 @@ TEST_F(Exclusion, ParsesTheLetters) {
     EXPECT_FALSE(listSettings.excludeDown || listSettings.excludeHub ||
                  listSettings.excludeMailOnly || listSettings.excludePrivate);
     EXPECT_EQ(parseExcludeSpec("dz"), 1);
-    EXPECT_TRUE(listSettings.excludeDown);  // set before the bad letter
+    EXPECT_TRUE(listSettings.excludeDown); // set before the bad letter
     EXPECT_EQ(parseExcludeSpec("h"), 0);
     EXPECT_TRUE(listSettings.excludeDown && listSettings.excludeHub);
 }
@@ -126,14 +129,10 @@ TEST_F(Exclusion, LeavesOutWhatTheSwitchesName) {
         const char *line;
         int expected;
     } cases[] = {
-        {"p", "Pvt,1,N,L,S,P,9600\n", 1},
-        {"d", "Pvt,1,N,L,S,P,9600\n", 0},
-        {"d", "Down,1,N,L,S,P,9600\n", 1},
-        {"h", "Hub,1,N,L,S,P,9600\n", 1},
-        {"m", ",1,N,L,S,P,9600,CM,MO\n", 1},
-        {"m", "Pvt,1,N,L,S,P,9600,MO\n", 1},
-        {"dhp", ",1,N,L,S,P,9600,MO\n", 0},
-        {"dhmp", "Host,1,N,L,S,P,9600,CM\n", 0},
+        {"p", "Pvt,1,N,L,S,P,9600\n", 1},    {"d", "Pvt,1,N,L,S,P,9600\n", 0},
+        {"d", "Down,1,N,L,S,P,9600\n", 1},   {"h", "Hub,1,N,L,S,P,9600\n", 1},
+        {"m", ",1,N,L,S,P,9600,CM,MO\n", 1}, {"m", "Pvt,1,N,L,S,P,9600,MO\n", 1},
+        {"dhp", ",1,N,L,S,P,9600,MO\n", 0},  {"dhmp", "Host,1,N,L,S,P,9600,CM\n", 0},
         {"", "Down,1,N,L,S,P,9600,MO\n", 0},
     };
     for (const auto &c : cases) {
@@ -148,12 +147,9 @@ TEST(Translation, ReplacesInOnePass) {
     const struct {
         const char *text, *from, *to, *expected;
     } cases[] = {
-        {"abba", "ab", "ba", "baab"},
-        {"banana", "aa", "xy", "bxnxnx"},
-        {"a_b c", "_", " ", "a b c"},
-        {"abc", "", "", "abc"},
-        {"", "a", "b", ""},
-        {"\x84\x94", "\x84\x94", "ao", "ao"},
+        {"abba", "ab", "ba", "baab"}, {"banana", "aa", "xy", "bxnxnx"},
+        {"a_b c", "_", " ", "a b c"}, {"abc", "", "", "abc"},
+        {"", "a", "b", ""},           {"\x84\x94", "\x84\x94", "ao", "ao"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -179,4 +175,4 @@ TEST(Translation, TranslatesEveryTextField) {
     listSettings = ListSettings{};
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ TEST(Address, AcceptsNodeAddresses) {
         {"2:270/.5", "2", "270", "5"},
         {"2:270/0", "2", "270", "0"},
         {"270/0", "1", "270", "0"},
-        {"12345:32767/12345.6", "12345", "32767", "12345"},  // 19 characters
+        {"12345:32767/12345.6", "12345", "32767", "12345"}, // 19 characters
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.argument);
@@ -35,9 +35,21 @@ TEST(Address, AcceptsNodeAddresses) {
 
 TEST(Address, RefusesEverythingElse) {
     const char *cases[] = {
-        "2:270", "270", "2:270/", "2:270/17/5", "a:270/17", "2::270/17", "", ":::",
-        ":270/17", "2:/17", "2:270//17", "2:2x0/17", "2:270/-1", "2:270/ 17",
-        "12345:32767/12345.67",  // 20 characters
+        "2:270",
+        "270",
+        "2:270/",
+        "2:270/17/5",
+        "a:270/17",
+        "2::270/17",
+        "",
+        ":::",
+        ":270/17",
+        "2:/17",
+        "2:270//17",
+        "2:2x0/17",
+        "2:270/-1",
+        "2:270/ 17",
+        "12345:32767/12345.67", // 20 characters
     };
     for (const char *argument : cases) {
         SCOPED_TRACE(argument);
@@ -64,14 +76,15 @@ TEST(NodeDetail, SplitsLinesIntoTheRecord) {
          "2400", ""},
         {"five digits keep four", ",12345,N,L,S,P,14400,F\n", "1234", "N", "L", "S", "P", "1440",
          "F"},
-        {"capacities", ",1,A_name_that_is_longer_than_thirty-nine_chars,A_location_of_20_chars,"
+        {"capacities",
+         ",1,A_name_that_is_longer_than_thirty-nine_chars,A_location_of_20_chars,"
          "A_sysop_whose_name_is_longer_than_39_chars,+1-234-567-8901-23,9600\n",
          "1", "A name that is longer than thirty-nine ", "A location of 20 ch",
          "A sysop whose name is longer than 39 ch", "+1-234-567-8901", "9600", ""},
-        {"flags cut to 39", ",1,N,L,S,P,9600,CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.example,U\n",
-         "1", "N", "L", "S", "P", "9600", "CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.ex"},
-        {"short baud ending the line keeps no line end", ",1,N,L,S,P,96\n", "1", "N", "L", "S",
-         "P", "96", ""},
+        {"flags cut to 39", ",1,N,L,S,P,9600,CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.example,U\n", "1",
+         "N", "L", "S", "P", "9600", "CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.ex"},
+        {"short baud ending the line keeps no line end", ",1,N,L,S,P,96\n", "1", "N", "L", "S", "P",
+         "96", ""},
         {"fewer fields", ",1,N,L\n", "1", "N", "L", "", "", "", ""},
         {"keyword alone", "Down\n", "", "", "", "", "", "", ""},
     };
@@ -137,10 +150,10 @@ TEST_F(CountryLookup, FindsTheFirstEntryWithTheCode) {
     EXPECT_EQ(countryOf(list, "-Unpublished-"), "<none>");
     EXPECT_EQ(countryOf("44 First\n44 Second\n", "44-1"), "First");
     EXPECT_EQ(countryOf("0 Unlisted\n", "-Unpublished-"), "Unlisted");
-    EXPECT_EQ(countryOf("not a code\n", "-Unpublished-"), "");  // a slot with code 0
+    EXPECT_EQ(countryOf("not a code\n", "-Unpublished-"), ""); // a slot with code 0
     EXPECT_EQ(countryOf("; only comments\n;44 UK\n", "44-1"), "<none>");
     EXPECT_EQ(countryOf("", "44-1"), "<none>");
-    EXPECT_EQ(countryOf(" ;44 Blank_First\n", "44-1"), "<none>");  // not a comment: code 0
+    EXPECT_EQ(countryOf(" ;44 Blank_First\n", "44-1"), "<none>"); // not a comment: code 0
     EXPECT_EQ(countryOf("\r\n44 Crlf\r\n\x1a", "44-1"), "Crlf");
 }
 
@@ -160,4 +173,4 @@ TEST_F(CountryLookup, ReadsLongLinesInPiecesOf255) {
     EXPECT_EQ(countryOf(list, "7"), "Piece");
 }
 
-}  // namespace
+} // namespace

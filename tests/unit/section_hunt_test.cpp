@@ -10,19 +10,18 @@
 
 namespace {
 
-const char kNodelist[] =
-    ";A header\r\n"
-    "Zone,1,First\r\n"
-    "Host,10,Ten\r\n"
-    ",1,Node\r\n"
-    "; comment\r\n"
-    "Region,20,Region_Twenty\r\n"
-    "host,30,lower_case\r\n"
-    "Host,030,Thirty\r\n"
-    "Zone,2,Second\r\n"
-    "Host,40,Forty\r\n"
-    "Zone,12345,Big\r\n"
-    "Host,50,Last";
+const char kNodelist[] = ";A header\r\n"
+                         "Zone,1,First\r\n"
+                         "Host,10,Ten\r\n"
+                         ",1,Node\r\n"
+                         "; comment\r\n"
+                         "Region,20,Region_Twenty\r\n"
+                         "host,30,lower_case\r\n"
+                         "Host,030,Thirty\r\n"
+                         "Zone,2,Second\r\n"
+                         "Host,40,Forty\r\n"
+                         "Zone,12345,Big\r\n"
+                         "Host,50,Last";
 
 class SectionHunt : public ::testing::Test {
 protected:
@@ -71,7 +70,7 @@ TEST_F(SectionHunt, FindsTheZoneThenTheNet) {
 
 TEST_F(SectionHunt, PassesCommentsRegionsAndOtherCase) {
     ASSERT_EQ(huntSection("Zone", 1, &input, nullptr), 1);
-    EXPECT_EQ(huntSection("Host", 30, &input, "Zone"), 1);  // written 030
+    EXPECT_EQ(huntSection("Host", 30, &input, "Zone"), 1); // written 030
     EXPECT_EQ(std::string(BUF), "Host,030,Thirty\n");
 }
 
@@ -112,4 +111,4 @@ TEST_F(SectionHunt, EndsNotFoundAtTheEnd) {
     EXPECT_EQ(nextLine(), "<none>");
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@ namespace {
 
 struct Read {
     std::string line;
-    bool atEnd;  // the end-of-file indicator after this read
+    bool atEnd; // the end-of-file indicator after this read
 };
 
 // Every read of the file's text with a line buffer of size bytes, up to the
@@ -45,26 +45,44 @@ TEST(TextInput, ReadsLinesAsText) {
     const std::string long511(511, 'a');
     const std::string long600(600, 'b');
     const Case cases[] = {
-        {"CR LF folds into one line end", "one\r\ntwo\r\n", 512, {{"one\n", false}, {"two\n", false}}},
+        {"CR LF folds into one line end",
+         "one\r\ntwo\r\n",
+         512,
+         {{"one\n", false}, {"two\n", false}}},
         {"lone LF ends a line", "one\ntwo\n", 512, {{"one\n", false}, {"two\n", false}}},
         {"lone CR is ordinary", "a\rb\r\n", 512, {{"a\rb\n", false}}},
         {"CR CR LF keeps the first CR", "a\r\r\n", 512, {{"a\r\n", false}}},
-        {"last line without line end sets the indicator", "one\r\nlast", 512,
+        {"last line without line end sets the indicator",
+         "one\r\nlast",
+         512,
          {{"one\n", false}, {"last", true}}},
         {"final 0x1A is not read", "one\r\n\x1a", 512, {{"one\n", false}}},
         {"final 0x1A after a last line without end", "last\x1a", 512, {{"last", true}}},
-        {"0x1A elsewhere is ordinary", "a\x1a" "b\r\n\x1a\x1a", 512,
-         {{"a\x1a" "b\n", false}, {"\x1a", true}}},
+        {"0x1A elsewhere is ordinary",
+         "a\x1a"
+         "b\r\n\x1a\x1a",
+         512,
+         {{"a\x1a"
+           "b\n",
+           false},
+          {"\x1a", true}}},
         {"empty file", "", 512, {}},
         {"only 0x1A", "\x1a", 512, {}},
         {"CR at the very end is ordinary", "a\r", 512, {{"a\r", true}}},
         {"510 characters and the line end fit", long510 + "\r\n", 512, {{long510 + "\n", false}}},
-        {"511 characters leave the line end for the next read", long511 + "\r\n", 512,
+        {"511 characters leave the line end for the next read",
+         long511 + "\r\n",
+         512,
          {{long511, false}, {"\n", false}}},
-        {"a longer line comes in pieces", long600 + "\r\n", 512,
+        {"a longer line comes in pieces",
+         long600 + "\r\n",
+         512,
          {{std::string(511, 'b'), false}, {std::string(89, 'b') + "\n", false}}},
         {"511 characters and no line end at the end", long511, 512, {{long511, false}}},
-        {"pieces of a small buffer", "abcdefg\n", 4, {{"abc", false}, {"def", false}, {"g\n", false}}},
+        {"pieces of a small buffer",
+         "abcdefg\n",
+         4,
+         {{"abc", false}, {"def", false}, {"g\n", false}}},
         {"CR LF right after a full piece", "abc\r\n", 4, {{"abc", false}, {"\n", false}}},
         {"CR LF completing a piece", "ab\r\n", 4, {{"ab\n", false}}},
     };
@@ -102,7 +120,7 @@ TEST(TextInput, SeeksToAByteOffset) {
     EXPECT_EQ(reads[0].line, "st\n");
     EXPECT_EQ(reads[1].line, "second\n");
 
-    reads = readAll("first\r\nsecond\r\n", 512, 6);  // between CR and LF
+    reads = readAll("first\r\nsecond\r\n", 512, 6); // between CR and LF
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[0].line, "\n");
 }
@@ -126,4 +144,4 @@ TEST(TextInput, GivesTheFileSize) {
     closeTextInput(&input);
 }
 
-}  // namespace
+} // namespace

@@ -38,4 +38,4 @@ TEST(TextOutput, FailsLikeOpenForAMissingDirectory) {
     EXPECT_EQ(textOutputDescriptor(stdin), -1);
 }
 
-}  // namespace
+} // namespace
