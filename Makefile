@@ -3,6 +3,7 @@ BUILD        ?= build
 RELEASE      := $(BUILD)/release
 CHECK        := $(BUILD)/check
 FUZZ         := $(BUILD)/fuzz
+BENCH        := $(BUILD)/bench
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE        ?= cmake
 CTEST        ?= ctest
@@ -12,7 +13,7 @@ FUZZ_TARGETS := text_input_fuzz node_line_fuzz node_detail_fuzz library_text_fuz
 SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
 FORMATTED    := $(shell find lib common lumo pinta platform tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all build demo check fuzz fuzz-build lint clean
+.PHONY: all build demo check fuzz fuzz-build lint bench clean
 
 all: build
 
@@ -56,6 +57,14 @@ lint: build
 	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I lumo -I pinta \
 	    lib common lumo pinta platform
 	clang-format --dry-run --Werror $(FORMATTED)
+
+# Times the programs on generated nodelists of 1, 10 and 100 MB beside wc and
+# grep, then runs the micro-benchmarks; the table goes to bench/results.md.
+bench:
+	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DKELVRA_BENCH=ON -DKELVRA_TESTS=OFF
+	$(CMAKE) --build $(BENCH) -j $(JOBS)
+	bench/run_bench.sh $(BENCH) bench/results.md
+	$(BENCH)/bin/micro_bench
 
 clean:
 	rm -rf $(BUILD)

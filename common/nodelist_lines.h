@@ -9,9 +9,10 @@ inline bool isCommentLine(const char *line) {
     return line[0] == ';';
 }
 
-// The line's first characters are keyword, letter case counting.
+// The line's first characters are keyword (not empty), letter case counting.
+// Most lines differ in their first character, which is tested first.
 inline bool beginsWithKeyword(const char *line, const char *keyword) {
-    return std::strncmp(line, keyword, std::strlen(keyword)) == 0;
+    return line[0] == keyword[0] && std::strncmp(line, keyword, std::strlen(keyword)) == 0;
 }
 
 // A line that opens the next zone, region or net, and so ends a net.

@@ -23,7 +23,10 @@ int huntSection(const char *keyword, int32_t number, TextInput *stream, const ch
         std::fprintf(stderr, "  Hunting for %s %d: ", keyword, number);
         readCursorPosition(&position);
     }
+    // Only lines that begin like keyword or stopKeyword need reading whole.
+    const char firsts[2] = {keyword[0], stopKeyword ? stopKeyword[0] : keyword[0]};
     do {
+        skipTextLines(stream, sizeof BUF, firsts, sizeof firsts);
         if (!readTextLine(stream, BUF, sizeof BUF) || isCommentLine(BUF))
             continue;
         if (beginsWithKeyword(BUF, keyword)) {

@@ -66,19 +66,15 @@ inline int32_t leadingDecimal(const char *text) {
 // consumed) or at the end of the text. A run of delimiters thus counts as
 // one. Returns NULL, and leaves *cursor at the end, when nothing is left.
 inline char *nextToken(char **cursor, const char *delimiters) {
-    char *at = *cursor;
-    while (*at && std::strchr(delimiters, *at))
-        ++at;
-    if (!*at) {
-        *cursor = at;
+    char *start = *cursor + std::strspn(*cursor, delimiters);
+    if (!*start) {
+        *cursor = start;
         return nullptr;
     }
-    char *start = at;
-    while (*at && !std::strchr(delimiters, *at))
-        ++at;
-    if (*at)
-        *at++ = '\0';
-    *cursor = at;
+    char *end = start + std::strcspn(start, delimiters);
+    if (*end)
+        *end++ = '\0';
+    *cursor = end;
     return start;
 }
 

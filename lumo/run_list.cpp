@@ -51,14 +51,20 @@ bool finishOutput(FILE *out) {
 
 } // namespace
 
+// Without exclusions a raw line needs no record.
+bool needsRecord() {
+    return listSettings.formatted || listSettings.excludeDown || listSettings.excludeHub ||
+           listSettings.excludeMailOnly || listSettings.excludePrivate;
+}
+
 void printNodeLine(char *line, FILE *out) {
-    NodeLine &record = parseNodeLine(line);
-    if (isExcluded(record))
+    NodeLine *record = needsRecord() ? &parseNodeLine(line) : nullptr;
+    if (record && isExcluded(*record))
         return;
     if (listSettings.formatted) {
         if (listSettings.translate)
-            translateNodeLine(record);
-        printTableRow(out, record);
+            translateNodeLine(*record);
+        printTableRow(out, *record);
     } else {
         if (listSettings.translate)
             translateChars(line, listSettings.fromChars, listSettings.toChars);

@@ -24,8 +24,6 @@ void markDrained(TextInput *input) {
 // byte is handed out only with the one after it in the buffer (or once the
 // file is drained), so that a CR before an LF and a final 0x1A are known.
 void fill(TextInput *input, std::size_t wanted) {
-    if (input->drained || available(input) >= wanted)
-        return;
     std::memmove(input->data, input->data + input->begin, available(input));
     input->end = available(input);
     input->begin = 0;
@@ -64,7 +62,8 @@ char *readTextLine(TextInput *input, char *line, std::size_t size) {
     if (size == 0 || input->endOfFile)
         return nullptr;
     std::size_t limit = size - 1;
-    fill(input, size);
+    if (!input->drained && available(input) < size)
+        fill(input, size);
     std::size_t window = available(input) < size ? available(input) : size;
     if (window == 0) {
         input->endOfFile = true;
@@ -96,8 +95,41 @@ char *readTextLine(TextInput *input, char *line, std::size_t size) {
     return line;
 }
 
-bool textInputAtEnd(const TextInput *input) {
-    return input->endOfFile;
+void skipTextLines(TextInput *input, std::size_t size, const char *firsts, std::size_t count) {
+    if (size == 0 || input->endOfFile)
+        return;
+    for (;;) {
+        if (!input->drained && available(input) < size)
+            fill(input, size);
+        const char *at = input->data + input->begin;
+        const char *end = input->data + input->end;
+        bool stopped = false;
+        while (at < end) {
+            if (std::memchr(firsts, *at, count)) {
+                stopped = true;
+                break;
+            }
+            std::size_t window = static_cast<std::size_t>(end - at) < size
+                                     ? static_cast<std::size_t>(end - at)
+                                     : size;
+            const char *newline = static_cast<const char *>(std::memchr(at, '\n', window));
+            if (!newline) {
+                stopped = window == size; // a line too long for one read
+                break;
+            }
+            std::size_t characters = static_cast<std::size_t>(newline - at) + 1;
+            if (newline > at && newline[-1] == '\r')
+                --characters;
+            if (characters > size - 1) {
+                stopped = true;
+                break;
+            }
+            at = newline + 1;
+        }
+        input->begin = static_cast<std::size_t>(at - input->data);
+        if (stopped || input->drained)
+            return;
+    }
 }
 
 int64_t textInputSize(const TextInput *input) {

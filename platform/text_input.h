@@ -29,7 +29,17 @@ bool openTextInput(TextInput *input, const char *path);
 // without "\n"; once set, every further read returns NULL.
 char *readTextLine(TextInput *input, char *line, std::size_t size);
 
-bool textInputAtEnd(const TextInput *input);
+// Passes over the whole lines ahead that a read of size would return whole,
+// with their "\n", and whose first character is not one of the count
+// characters of firsts; stops before the first other line, a long line or a
+// last line without "\n", all left for readTextLine. Reads nothing into a
+// line buffer, so that a scan for a few kinds of line costs little more
+// than finding the line ends.
+void skipTextLines(TextInput *input, std::size_t size, const char *firsts, std::size_t count);
+
+inline bool textInputAtEnd(const TextInput *input) {
+    return input->endOfFile;
+}
 
 // The file's size in bytes, or -1 when it cannot be had.
 int64_t textInputSize(const TextInput *input);

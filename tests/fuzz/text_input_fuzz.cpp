@@ -26,6 +26,45 @@ std::string expectedText(const std::string &raw) {
 
 TextInput input;
 
+// Every piece that plain reads return.
+std::vector<std::string> plainReads(const std::string &path, std::size_t lineSize) {
+    std::vector<std::string> pieces;
+    if (!openTextInput(&input, path.c_str()))
+        std::abort();
+    std::vector<char> line(lineSize);
+    while (readTextLine(&input, line.data(), lineSize))
+        pieces.emplace_back(line.data());
+    closeTextInput(&input);
+    return pieces;
+}
+
+bool skippable(const std::string &piece, const char *firsts) {
+    return !piece.empty() && piece.back() == '\n' && !std::strchr(firsts, piece[0]);
+}
+
+// Skipping passes over exactly the pieces that end with a line end and do
+// not begin with one of firsts; the reads after it return the rest, in order.
+void checkSkipping(const std::string &path, std::size_t lineSize, const char *firsts) {
+    std::vector<std::string> expected;
+    for (const std::string &piece : plainReads(path, lineSize)) {
+        if (!skippable(piece, firsts))
+            expected.push_back(piece);
+    }
+    if (!openTextInput(&input, path.c_str()))
+        std::abort();
+    std::vector<char> line(lineSize);
+    std::vector<std::string> actual;
+    for (;;) {
+        skipTextLines(&input, lineSize, firsts, std::strlen(firsts));
+        if (!readTextLine(&input, line.data(), lineSize))
+            break;
+        actual.emplace_back(line.data());
+    }
+    closeTextInput(&input);
+    if (actual != expected)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
@@ -63,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (!textInputAtEnd(&input) || readTextLine(&input, line.data(), lineSize))
         std::abort();
     closeTextInput(&input);
-    if (lineSize > 1 && joined != expectedText(raw))
+    if (joined != expectedText(raw))
         std::abort();
+    std::string path = inputFile(reinterpret_cast<const uint8_t *>(raw.data()), raw.size());
+    checkSkipping(path, lineSize, "Z;");
     return 0;
 }

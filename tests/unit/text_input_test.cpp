@@ -1,6 +1,7 @@
 // Reading text files line by line as the nodelist tools do.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,53 @@ TEST(TextInput, GivesTheFileSize) {
     ASSERT_TRUE(openTextInput(&input, dir.file("text").c_str()));
     EXPECT_EQ(textInputSize(&input), 8);
     closeTextInput(&input);
+}
+
+} // namespace
+
+namespace {
+
+// The reads that follow skipping before each read.
+std::vector<std::string> readSkipping(const std::string &content, std::size_t size,
+                                      const char *firsts) {
+    TempDir dir;
+    dir.write("text", content);
+    static TextInput input;
+    EXPECT_TRUE(openTextInput(&input, dir.file("text").c_str()));
+    std::vector<std::string> reads;
+    std::vector<char> line(size);
+    for (;;) {
+        skipTextLines(&input, size, firsts, std::strlen(firsts));
+        if (!readTextLine(&input, line.data(), size))
+            break;
+        reads.emplace_back(line.data());
+    }
+    closeTextInput(&input);
+    return reads;
+}
+
+TEST(TextInput, SkipsLinesThatCannotMatter) {
+    const struct {
+        const char *title;
+        std::string content;
+        std::size_t size;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"only lines that begin with a first are read",
+         ",1\r\nZone,2\r\n,3\r\nHost\r\n",
+         512,
+         {"Zone,2\n", "Host\n"}},
+        {"a last line without line end is read", ",1\r\n,2", 512, {",2"}},
+        // The last piece ends with the line end and is skipped like a line.
+        {"a long line is read in pieces", ",abcdef\r\n,1\r\n", 4, {",ab", "cde"}},
+        {"a line that just fits is skipped", ",a\r\nZ\r\n", 4, {"Z\n"}},
+        {"one character more is not", ",ab\r\nZ\r\n", 4, {",ab", "Z\n"}},
+        {"nothing to skip", "", 512, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(readSkipping(c.content, c.size, "ZH"), c.expected);
+    }
 }
 
 } // namespace

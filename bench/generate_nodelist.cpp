@@ -1,0 +1,100 @@
+// Writes a made-up nodelist of about the given size, the same bytes for the
+// same size: zones, regions and nets separated by ";" lines, hubs, Pvt, Down
+// and Hold systems, long flag lists, CR LF line ends and a final 0x1A.
+// Prints the last net's zone:net and its last node number to standard output.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+uint32_t state = 2463534242u;
+
+uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+const char *pick(const char *const *words, int count) {
+    return words[next() % static_cast<uint32_t>(count)];
+}
+
+const char *const kPlaces[] = {"Hamburg_DE", "Berlin_DE",  "London_UK",  "Leeds_UK",   "Paris_FR",
+                               "Lyon_FR",    "Ottawa_ON",  "Toronto_ON", "Sydney_NSW", "Perth_WA",
+                               "Austin_TX",  "Houston_TX", "Moscow_RU",  "Kiev_UA",    "Oslo_NO"};
+const char *const kNames[] = {"Harbor_Lights", "Night_Owl_BBS", "The_Tar_Pit", "Data_Haven",
+                              "Citrus_Grove",  "Blue_Wave",     "Old_Pier",    "Iron_Gate_Mailbox",
+                              "Sunset_Strip",  "Bit_Bucket",    "Lost_Modem",  "Pioneer_Point"};
+const char *const kSysops[] = {"Ada_Bramwell", "Ben_Ortega",  "Carla_Mendez", "Dev_Patel",
+                               "Ellen_Park",   "Frank_Ito",   "Gina_Russo",   "Hal_Jones",
+                               "Iris_Cole",    "Jon_Kessler", "Kim_Nguyen",   "Lou_Becker"};
+const char *const kFlags[] = {"CM,XA,V34,V42B,IBN,ITN,INA:bbs.example.net,U,ENC,NEC",
+                              "XA,V32B,V42B,MNP,IBN,INA:fido.example.org",
+                              "CM,MO,IBN:24555,ITN:60177,INA:mail.example.com,U,PING",
+                              "XA,V34,IFC,IBN,INA:node.example.net,U,ICM,NC",
+                              "CM,XX,H16,V32T,VFC,V42B,IBN,ITN,IVM,INA:b.example.de"};
+const char *const kKeywords[] = {"", "", "", "", "", "", "", "", "Pvt", "Down", "Hold"};
+
+void line(std::string &out, const char *keyword, int number, const char *name, int zone) {
+    char text[400];
+    int length = std::snprintf(text, sizeof text, "%s,%d,%s,%s,%s,%d-%d-555-%04u,%s,%s\r\n",
+                               keyword, number, name, pick(kPlaces, 15), pick(kSysops, 12),
+                               zone * 10 + static_cast<int>(next() % 9),
+                               static_cast<int>(next() % 900 + 100), next() % 10000,
+                               (next() % 3) ? "33600" : "9600", pick(kFlags, 5));
+    out.append(text, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: generate_nodelist BYTES FILE\n");
+        return 1;
+    }
+    const std::size_t target = std::strtoull(argv[1], nullptr, 10);
+    FILE *file = std::fopen(argv[2], "wb");
+    if (!file) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    std::string out = ";A Made-up nodelist for benchmarks -- Day number 352 : 00000\r\n;A\r\n";
+    int zone = 1, lastNet = 0, lastNode = 0, net = 100;
+    std::size_t written = 0;
+    auto size = [&] { return written + out.size(); };
+    while (size() < target) {
+        out += ";\r\n";
+        line(out, "Zone", zone, "Zone_Coordinator", zone);
+        for (int region = zone * 10; region < zone * 10 + 8 && size() < target; ++region) {
+            out += ";\r\n";
+            line(out, "Region", region, "Region_Coordinator", zone);
+            for (int n = 0; n < 25 && size() < target; ++n, ++net) {
+                out += ";\r\n";
+                line(out, "Host", net, pick(kNames, 12), zone);
+                out += ";E Net segment compiled by the net coordinator\r\n";
+                int nodes = 20 + static_cast<int>(next() % 60);
+                for (int node = 1; node <= nodes; ++node) {
+                    bool hub = node % 20 == 1;
+                    line(out, hub ? "Hub" : pick(kKeywords, 11), hub ? node * 100 : node,
+                         pick(kNames, 12), zone);
+                    lastNode = hub ? node * 100 : node;
+                }
+                lastNet = net;
+            }
+        }
+        ++zone;
+        if (out.size() > (1u << 24)) {
+            std::fwrite(out.data(), 1, out.size(), file);
+            written += out.size();
+            out.clear();
+        }
+    }
+    out += "\x1a";
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+    std::printf("%d:%d %d\n", zone - 1, lastNet, lastNode);
+    return 0;
+}
