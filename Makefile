@@ -8,12 +8,13 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE        ?= cmake
 CTEST        ?= ctest
 FUZZ_SECONDS ?= 60
+PREFIX       ?= /usr/local
 FUZZ_TARGETS := text_input_fuzz node_line_fuzz node_detail_fuzz library_text_fuzz \
                 arguments_fuzz country_list_fuzz lumo_run_fuzz pinta_run_fuzz
 SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
 FORMATTED    := $(shell find lib common lumo pinta platform tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all build demo check fuzz fuzz-build lint bench clean
+.PHONY: all build demo check install package fuzz fuzz-build lint bench clean
 
 all: build
 
@@ -38,6 +39,15 @@ check: build fuzz-build
 	cd $(CHECK) && $(CTEST) --output-on-failure -j $(JOBS)
 	cd $(RELEASE) && $(CTEST) --output-on-failure -j $(JOBS)
 	cd $(FUZZ) && $(CTEST) --output-on-failure -j $(JOBS)
+
+# PREFIX and DESTDIR as usual: make install DESTDIR=/tmp/stage PREFIX=/usr
+install: build
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(RELEASE) --prefix $(PREFIX)
+
+# A Debian package in $(RELEASE)/package, with its dependencies from
+# dpkg-shlibdeps.
+package: build
+	cpack -G DEB --config $(RELEASE)/CPackConfig.cmake -B $(RELEASE)/package
 
 fuzz-build:
 	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,77 @@
+#!/bin/sh
+# Installs into a temporary DESTDIR, builds the Debian package and unpacks
+# it, and runs the installed programs from outside the build tree, without
+# LD_LIBRARY_PATH, on the example nodelist. Also lints the man pages and
+# loads the completion scripts.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset LD_LIBRARY_PATH
+failures=0
+fail() {
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+}
+
+cp "$source/examples/nodelist.352" "$source/examples/country.lst" "$work/"
+expected_lumo='Host,241,Hamburg_Net,Hamburg_DE,Willi_Krause,49-40-555-0250,9600,CM,XA,V34'
+expected_pinta='      Country: Germany'
+
+# Runs the programs under root (a staged /usr) and checks what they write.
+check_tree() {
+    what=$1
+    root=$2
+    for program in lumo pinta; do
+        [ -x "$root/usr/bin/$program" ] || fail "$what: no $program"
+    done
+    out=$(cd "$work" && "$root/usr/bin/lumo" -q 2:241 2>/dev/null | tr -d '\r' | sed -n 2p)
+    [ "$out" = "$expected_lumo" ] || fail "$what: lumo wrote \"$out\""
+    out=$(cd "$work" && "$root/usr/bin/pinta" -q -c 2:241/1 2>/dev/null | tr -d '\r' | grep Country)
+    [ "$out" = "$expected_pinta" ] || fail "$what: pinta wrote \"$out\""
+    [ -L "$root/usr/lib/libkelvra.so.0" ] || fail "$what: no SONAME link"
+    [ -f "$root/usr/include/kelvra.h" ] || fail "$what: no header"
+    [ -f "$root/usr/share/doc/kelvra/country.lst" ] || fail "$what: no example country list"
+    for page in lumo pinta; do
+        file="$root/usr/share/man/man1/$page.1"
+        if [ ! -f "$file" ]; then
+            fail "$what: no man page $page.1"
+        elif [ -n "$(groff -ww -z -man "$file" 2>&1)" ]; then
+            fail "$what: man page $page.1 has warnings"
+        fi
+    done
+    for program in lumo pinta; do
+        offered=$(bash -c ". '$root/usr/share/bash-completion/completions/$program' &&
+            COMP_WORDS=($program -) && COMP_CWORD=1 && _$program && echo \"\${COMPREPLY[*]}\"")
+        for option in -h -i -q -s; do
+            case " $offered " in
+            *" $option "*) ;;
+            *) fail "$what: $program completion does not offer $option: \"$offered\"" ;;
+            esac
+        done
+    done
+}
+
+DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install"
+check_tree "DESTDIR install" "$work/stage"
+
+if command -v dpkg-deb >/dev/null 2>&1; then
+    if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null 2>&1; then
+        deb=$(ls "$work"/package/*.deb)
+        dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "package: no libc6 dependency"
+        dpkg-deb -x "$deb" "$work/unpacked"
+        check_tree "package" "$work/unpacked"
+    else
+        fail "cpack"
+    fi
+else
+    echo "dpkg-deb is not installed: the package is not checked"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures install check(s) failed"
+    exit 1
+fi
+echo "install checks passed"
