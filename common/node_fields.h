@@ -36,4 +36,17 @@ template <std::size_t Size> void setCleanField(char (&field)[Size], char *text) 
     setField(field, text ? CLEAN(text) : nullptr);
 }
 
+// Stores fields into the record of either program, each text cut to its
+// field: underscores become blanks in all but the flags.
+template <typename Record>
+void storeNodeFields(Record &record, const NodeFields &fields) {
+    setCleanField(record.node, fields.number);
+    setCleanField(record.name, fields.name);
+    setCleanField(record.location, fields.location);
+    setCleanField(record.sysop, fields.sysop);
+    setCleanField(record.phone, fields.phone);
+    setCleanField(record.baud, fields.baud);
+    setField(record.flags, fields.flags);
+}
+
 #endif

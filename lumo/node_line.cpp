@@ -27,13 +27,7 @@ NodeLine &parseNodeLine(const char *line) {
     NodeFields fields;
     splitNodeFields(line, work, &fields);
     record.kind = fields.keyword ? keywordKind(fields.keyword) : NODE_OTHER;
-    setCleanField(record.node, fields.number);
-    setCleanField(record.name, fields.name);
-    setCleanField(record.location, fields.location);
-    setCleanField(record.sysop, fields.sysop);
-    setCleanField(record.phone, fields.phone);
-    setCleanField(record.baud, fields.baud);
-    setField(record.flags, fields.flags);
+    storeNodeFields(record, fields);
     return record;
 }
 

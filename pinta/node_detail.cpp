@@ -23,13 +23,7 @@ NodeDetail &parseNodeDetail(const char *line) {
     char work[NODE_WORK_SIZE];
     NodeFields fields;
     splitNodeFields(line, work, &fields);
-    setCleanField(record.node, fields.number);
-    setCleanField(record.name, fields.name);
-    setCleanField(record.location, fields.location);
-    setCleanField(record.sysop, fields.sysop);
-    setCleanField(record.phone, fields.phone);
-    setCleanField(record.baud, fields.baud);
-    setField(record.flags, fields.flags);
+    storeNodeFields(record, fields);
     return record;
 }
 

@@ -50,19 +50,10 @@ const std::string kNet200 = "\n"
 
 std::string status(const std::string &zone, const std::string &zoneMark, const std::string &net,
                    const std::string &netMark) {
-    std::string text = " >>> NODELIST.001 <<<  Hunting for Zone " + zone + ": " + zoneMark;
-    if (!net.empty())
-        text += "  Hunting for Host " + net + ": " + netMark;
-    return text;
+    return statusLine("NODELIST.001", zone, zoneMark, net, netMark);
 }
 
-struct Case {
-    const char *title;
-    std::vector<std::string> arguments;
-    int status;
-    std::string out; // as written with "\n"; compared with CR LF
-    std::string err;
-};
+using Case = RunCase;
 
 class LumoRaw : public ::testing::Test {
 protected:
@@ -70,13 +61,7 @@ protected:
     ProgramResult run(const std::vector<std::string> &arguments) {
         return runProgram(LUMO_PATH, "lumo", arguments, dir.path());
     }
-    void check(const Case &c) {
-        SCOPED_TRACE(c.title);
-        ProgramResult result = run(c.arguments);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, crlf(c.out));
-        EXPECT_EQ(result.err, crlf(c.err));
-    }
+    void check(const Case &c) { expectRun(LUMO_PATH, "lumo", c, dir.path()); }
     TempDir dir;
 };
 

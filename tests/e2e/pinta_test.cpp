@@ -48,19 +48,10 @@ const std::string kNode17 = report("2:270/17", "Seventeen BBS", "Joe Sysop", "49
 
 std::string status(const std::string &zone, const std::string &zoneMark, const std::string &net,
                    const std::string &netMark) {
-    std::string text = " >>> NODELIST.001 <<<  Hunting for Zone " + zone + ": " + zoneMark;
-    if (!net.empty())
-        text += "  Hunting for Host " + net + ": " + netMark;
-    return text;
+    return statusLine("NODELIST.001", zone, zoneMark, net, netMark);
 }
 
-struct Case {
-    const char *title;
-    std::vector<std::string> arguments;
-    int status;
-    std::string out;
-    std::string err;
-};
+using Case = RunCase;
 
 class Pinta : public ::testing::Test {
 protected:
@@ -69,13 +60,7 @@ protected:
         dir.write("country.lst", crlf(kCountries));
         dir.write("other.lst", "49 Deutschland\n");
     }
-    void check(const Case &c) {
-        SCOPED_TRACE(c.title);
-        ProgramResult result = runProgram(PINTA_PATH, "pinta", c.arguments, dir.path());
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, crlf(c.out));
-        EXPECT_EQ(result.err, crlf(c.err));
-    }
+    void check(const Case &c) { expectRun(PINTA_PATH, "pinta", c, dir.path()); }
     TempDir dir;
 };
 

@@ -16,6 +16,17 @@ inline std::string bannerBox(const std::string &programTitle) {
            rule + "\xD9\n\n";
 }
 
+// The status display as standard error has it: the display name, the zone
+// hunt and, when net is not empty, the net hunt, each with its mark.
+inline std::string statusLine(const std::string &name, const std::string &zone,
+                              const std::string &zoneMark, const std::string &net = "",
+                              const std::string &netMark = "") {
+    std::string text = " >>> " + name + " <<<  Hunting for Zone " + zone + ": " + zoneMark;
+    if (!net.empty())
+        text += "  Hunting for Host " + net + ": " + netMark;
+    return text;
+}
+
 const std::string kLumoBanner = bannerBox("lumo/2 0.91");
 const std::string kPintaBanner = bannerBox("pinta/2 0.91");
 

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -71,6 +73,15 @@ ProgramResult runProgram(const std::string &program, const std::string &name,
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+void expectRun(const std::string &program, const std::string &name, const RunCase &row,
+               const std::string &directory) {
+    SCOPED_TRACE(row.title);
+    ProgramResult result = runProgram(program, name, row.arguments, directory);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, crlf(row.out));
+    EXPECT_EQ(result.err, crlf(row.err));
 }
 
 std::string crlf(const std::string &text) {

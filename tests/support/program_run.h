@@ -16,6 +16,20 @@ struct ProgramResult {
 ProgramResult runProgram(const std::string &program, const std::string &name,
                          const std::vector<std::string> &arguments, const std::string &directory);
 
+// One row of an end-to-end table: the arguments, then the exit status and
+// the bytes of standard output and standard error as written with "\n".
+struct RunCase {
+    const char *title;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the row's arguments and expects its status and, in CR LF, its bytes.
+void expectRun(const std::string &program, const std::string &name, const RunCase &row,
+               const std::string &directory);
+
 // The text with every "\n" written as CR LF, as the programs write it.
 std::string crlf(const std::string &text);
 
