@@ -22,13 +22,12 @@ trap 'rm -f "$table"' EXIT
 } >"$table"
 
 for megabytes in 1 10 100; do
-    file="$work/nodelist.$(printf '%03d' "$megabytes")"
+    mkdir -p "$work/$megabytes"
+    base="$work/$megabytes/nodelist"
+    file="$base.352"
     last=$("$bin/generate_nodelist" $((megabytes * 1000000)) "$file")
     net=${last% *}
     node=${last#* }
-    base="$work/nodelist-$megabytes"
-    rm -f "$base".*
-    ln -sf "$file" "$base.001"
     set -- $(measure wc -l "$file"); wcTime=$1; wcPeak=$2
     set -- $(measure grep -c '^Host' "$file"); grepTime=$1; grepPeak=$2
     row() {
@@ -46,15 +45,15 @@ for megabytes in 1 10 100; do
 done
 
 example="$(cd "$(dirname "$0")/.." && pwd)/examples/nodelist.352"
-set -- $(measure wc -l "$example"); wcTime=$1
-set -- $(measure grep -c '^Host' "$example"); grepTime=$1
-megabytes="example"
+set -- $(measure wc -l "$example"); wcTime=$1; wcPeak=$2
+set -- $(measure grep -c '^Host' "$example"); grepTime=$1; grepPeak=$2
 row() {
     awk -v n="$1" -v t="$2" -v p="$3" -v w="$wcTime" -v g="$grepTime" \
         'BEGIN { printf "| example | %s | %.4f | %.2f | %.2f | %d |\n", n, t, t / w, t / g, p }' \
         >>"$table"
 }
-row "grep -c '^Host'" "$grepTime" 0
+row "wc -l" "$wcTime" "$wcPeak"
+row "grep -c '^Host'" "$grepTime" "$grepPeak"
 set -- $(measure "$bin/lumo" -q -i "${example%.*}" 2:240); row "lumo -q 2:240" "$1" "$2"
 set -- $(measure "$bin/pinta" -q -i "${example%.*}" 2:240/5); row "pinta -q 2:240/5" "$1" "$2"
 
