@@ -38,8 +38,7 @@ template <std::size_t Size> void setCleanField(char (&field)[Size], char *text) 
 
 // Stores fields into the record of either program, each text cut to its
 // field: underscores become blanks in all but the flags.
-template <typename Record>
-void storeNodeFields(Record &record, const NodeFields &fields) {
+template <typename Record> void storeNodeFields(Record &record, const NodeFields &fields) {
     setCleanField(record.node, fields.number);
     setCleanField(record.name, fields.name);
     setCleanField(record.location, fields.location);
