@@ -1,6 +1,5 @@
 #include "run_list.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "exclusion.h"
@@ -9,6 +8,7 @@
 #include "list_table.h"
 #include "nodelist_file.h"
 #include "nodelist_lines.h"
+#include "output_result.h"
 #include "run_status.h"
 #include "section_hunt.h"
 #include "text_output.h"
@@ -28,25 +28,6 @@ FILE *openOutput() {
         std::exit(STATUS_OUTPUT_FAILED);
     }
     return out;
-}
-
-// Flushes and closes the listing's output. A reader that left early (a
-// closed pipe) is no error worth a message; any other failed write is.
-bool finishOutput(FILE *out) {
-    const char *name = listSettings.outputPath ? listSettings.outputPath : "standard output";
-    bool written = std::fflush(out) == 0 && !std::ferror(out);
-    int error = errno;
-    if (out != stdout && std::fclose(out) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written)
-        return true;
-    if (error != EPIPE) {
-        errno = error;
-        reportFileError(name);
-    }
-    return false;
 }
 
 } // namespace
@@ -107,7 +88,8 @@ int runList(const char *zone, const char *net) {
     if (listSettings.seekPercent != 0)
         seekNodelist(&nodelist, listSettings.seekPercent);
     listNet(&nodelist, out, displayName, leadingDecimal(zone), leadingDecimal(net));
-    bool written = finishOutput(out);
+    bool written =
+        finishOutput(out, listSettings.outputPath ? listSettings.outputPath : "standard output");
     int closed = closeTextInput(&nodelist);
     if (!written)
         return STATUS_OUTPUT_FAILED;

@@ -14,9 +14,10 @@ struct LookupSettings {
 
 extern LookupSettings lookupSettings;
 
-// Exit status of the node lookup beyond those both programs share.
+// Exit statuses of the node lookup beyond those both programs share.
 enum LookupStatus {
     STATUS_NO_COUNTRY_LIST = 2,
+    STATUS_REPORT_FAILED = 3, // the report could not be written
 };
 
 #endif

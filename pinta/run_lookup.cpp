@@ -4,6 +4,7 @@
 #include "lookup_settings.h"
 #include "node_lookup.h"
 #include "nodelist_file.h"
+#include "output_result.h"
 #include "run_status.h"
 #include "text_scan.h"
 
@@ -18,5 +19,9 @@ int runLookup(const NodeAddress &address) {
         seekNodelist(&nodelist, lookupSettings.seekPercent);
     lookupNode(&nodelist, displayName, leadingDecimal(address.zone), leadingDecimal(address.net),
                leadingDecimal(address.node));
-    return closeTextInput(&nodelist) == 0 ? STATUS_DONE : STATUS_CLOSE_FAILED;
+    bool written = finishOutput(stdout, "standard output");
+    int closed = closeTextInput(&nodelist);
+    if (!written)
+        return STATUS_REPORT_FAILED;
+    return closed == 0 ? STATUS_DONE : STATUS_CLOSE_FAILED;
 }

@@ -12,18 +12,27 @@ namespace {
 struct TextSink {
     FILE *stream;
     int descriptor;
+    int error; // of the first failed write
 };
 
 // Standard output, standard error and the one output file.
 TextSink sinks[3];
 
+bool writeOrRemember(TextSink *sink, const char *data, std::size_t length) {
+    if (writeAll(sink->descriptor, data, length))
+        return true;
+    if (!sink->error)
+        sink->error = errno;
+    return false;
+}
+
 ssize_t writeText(void *cookie, const char *data, std::size_t length) {
-    const TextSink *sink = static_cast<const TextSink *>(cookie);
+    TextSink *sink = static_cast<TextSink *>(cookie);
     char converted[8192];
     std::size_t used = 0;
     for (std::size_t i = 0; i < length; ++i) {
         if (used + 2 > sizeof converted) {
-            if (!writeAll(sink->descriptor, converted, used))
+            if (!writeOrRemember(sink, converted, used))
                 return -1;
             used = 0;
         }
@@ -31,7 +40,7 @@ ssize_t writeText(void *cookie, const char *data, std::size_t length) {
             converted[used++] = '\r';
         converted[used++] = data[i];
     }
-    if (!writeAll(sink->descriptor, converted, used))
+    if (!writeOrRemember(sink, converted, used))
         return -1;
     return static_cast<ssize_t>(length);
 }
@@ -49,6 +58,7 @@ FILE *openTextSink(TextSink *sink, int descriptor) {
     functions.write = writeText;
     functions.close = closeText;
     sink->descriptor = descriptor;
+    sink->error = 0;
     sink->stream = fopencookie(sink, "w", functions);
     return sink->stream;
 }
@@ -82,6 +92,14 @@ FILE *createTextOutputFile(const char *path) {
         errno = saved;
     }
     return stream;
+}
+
+int textOutputError(FILE *stream) {
+    for (const TextSink &sink : sinks) {
+        if (sink.stream && sink.stream == stream)
+            return sink.error;
+    }
+    return 0;
 }
 
 int textOutputDescriptor(FILE *stream) {

@@ -18,4 +18,7 @@ FILE *createTextOutputFile(const char *path);
 // The descriptor beneath a stream made here, or -1 for any other stream.
 int textOutputDescriptor(FILE *stream);
 
+// The errno of the first write to stream that failed, or 0.
+int textOutputError(FILE *stream);
+
 #endif

@@ -282,3 +282,22 @@ TEST(HostileCountryList, LongBinaryAndDirectoryLists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HostileOutput, ReportsAFullStandardOutput) {
+    TempDir dir;
+    dir.write("nodelist.001", "Zone,1\r\nHost,5,Net\r\n,1,One\r\n");
+    ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), "/dev/full");
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, crlf(kLumoBanner + "standard output: No space left on device\n"));
+
+    result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path(), "/dev/full");
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, crlf(kPintaBanner + "standard output: No space left on device\n"));
+
+    result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/9"}, dir.path(), "/dev/full");
+    EXPECT_EQ(result.status, 3); // "No entry found" could not be written either
+}
+
+} // namespace

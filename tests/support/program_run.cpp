@@ -40,7 +40,8 @@ void drain(int outFd, int errFd, std::string *out, std::string *err) {
 } // namespace
 
 ProgramResult runProgram(const std::string &program, const std::string &name,
-                         const std::vector<std::string> &arguments, const std::string &directory) {
+                         const std::vector<std::string> &arguments, const std::string &directory,
+                         const char *outputPath) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -57,7 +58,8 @@ ProgramResult runProgram(const std::string &program, const std::string &name,
         setsid();
         int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
-        dup2(outPipe[1], STDOUT_FILENO);
+        int out = outputPath ? open(outputPath, O_WRONLY) : outPipe[1];
+        dup2(out, STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
         if (chdir(directory.c_str()) != 0)
             _exit(126);

@@ -12,9 +12,11 @@ struct ProgramResult {
     std::string err;
 };
 
-// Runs program with arguments (argv[0] is name) in directory.
+// Runs program with arguments (argv[0] is name) in directory. With
+// outputPath, standard output goes to that file instead of being captured.
 ProgramResult runProgram(const std::string &program, const std::string &name,
-                         const std::vector<std::string> &arguments, const std::string &directory);
+                         const std::vector<std::string> &arguments, const std::string &directory,
+                         const char *outputPath = nullptr);
 
 // One row of an end-to-end table: the arguments, then the exit status and
 // the bytes of standard output and standard error as written with "\n".
