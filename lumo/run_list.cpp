@@ -30,13 +30,13 @@ FILE *openOutput() {
     return out;
 }
 
-} // namespace
-
 // Without exclusions a raw line needs no record.
 bool needsRecord() {
     return listSettings.formatted || listSettings.excludeDown || listSettings.excludeHub ||
            listSettings.excludeMailOnly || listSettings.excludePrivate;
 }
+
+} // namespace
 
 void printNodeLine(char *line, FILE *out) {
     NodeLine *record = needsRecord() ? &parseNodeLine(line) : nullptr;
