@@ -14,6 +14,15 @@
 
 namespace {
 
+// The hunt's console calls, in a child process: exits 0 when a cursor
+// position could be remembered.
+[[noreturn]] void rememberAndWrite() {
+    ConsolePosition position;
+    readCursorPosition(&position);
+    writeCharsAt("12  ", 4, &position);
+    _exit(position.remembered ? 0 : 1);
+}
+
 // Runs the console calls in a child whose controlling terminal is a new
 // pseudo-terminal with TERM set to term; returns what reached the terminal.
 std::string consoleBytes(const char *term) {
@@ -31,10 +40,7 @@ std::string consoleBytes(const char *term) {
             setenv("TERM", term, 1);
         else
             unsetenv("TERM");
-        ConsolePosition position;
-        readCursorPosition(&position);
-        writeCharsAt("12  ", 4, &position);
-        _exit(position.remembered ? 0 : 1);
+        rememberAndWrite();
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -71,14 +77,11 @@ TEST(Console, StaysSilentWithoutAControllingTerminal) {
     if (child == 0) {
         setsid();
         setenv("TERM", "xterm", 1);
-        ConsolePosition position;
-        readCursorPosition(&position);
-        writeCharsAt("12  ", 4, &position);
-        _exit(position.remembered ? 1 : 0);
+        rememberAndWrite();
     }
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1); // nothing remembered
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "exclusion.h"
 #include "list_settings.h"
 #include "node_line.h"
+#include "record_fields.h"
 #include "translation.h"
 
 namespace {
@@ -65,13 +66,7 @@ TEST(NodeLine, SplitsLinesIntoTheRecord) {
         const NodeLine &r = parseNodeLine(c.line.c_str());
         EXPECT_EQ(c.line, before);
         EXPECT_EQ(r.kind, c.kind);
-        EXPECT_STREQ(r.node, c.node);
-        EXPECT_STREQ(r.name, c.name);
-        EXPECT_STREQ(r.location, c.location);
-        EXPECT_STREQ(r.sysop, c.sysop);
-        EXPECT_STREQ(r.phone, c.phone);
-        EXPECT_STREQ(r.baud, c.baud);
-        EXPECT_STREQ(r.flags, c.flags);
+        expectFields(r, {c.node, c.name, c.location, c.sysop, c.phone, c.baud, c.flags});
     }
 }
 

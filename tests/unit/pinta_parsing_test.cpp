@@ -6,6 +6,7 @@
 #include "address.h"
 #include "country_list.h"
 #include "node_detail.h"
+#include "record_fields.h"
 #include "temp_dir.h"
 
 namespace {
@@ -90,14 +91,8 @@ TEST(NodeDetail, SplitsLinesIntoTheRecord) {
     };
     for (const DetailCase &c : cases) {
         SCOPED_TRACE(c.title);
-        const NodeDetail &d = parseNodeDetail(c.line);
-        EXPECT_STREQ(d.node, c.node);
-        EXPECT_STREQ(d.name, c.name);
-        EXPECT_STREQ(d.location, c.location);
-        EXPECT_STREQ(d.sysop, c.sysop);
-        EXPECT_STREQ(d.phone, c.phone);
-        EXPECT_STREQ(d.baud, c.baud);
-        EXPECT_STREQ(d.flags, c.flags);
+        expectFields(parseNodeDetail(c.line),
+                     {c.node, c.name, c.location, c.sysop, c.phone, c.baud, c.flags});
     }
 }
 
