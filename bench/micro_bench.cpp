@@ -45,7 +45,7 @@ void BM_ReadTextLine(benchmark::State &state) {
     for (auto _ : state) {
         openTextInput(&input, path.c_str());
         char line[512];
-        while (char *read = readTextLine(&input, line, sizeof line))
+        while (std::size_t read = readTextLine(&input, line, sizeof line))
             benchmark::DoNotOptimize(read);
         bytes += static_cast<std::size_t>(textInputSize(&input));
         closeTextInput(&input);
@@ -60,7 +60,8 @@ void BM_HuntPerLine(benchmark::State &state) {
     NOISYMODE = 0;
     for (auto _ : state) {
         openTextInput(&input, path.c_str());
-        benchmark::DoNotOptimize(huntSection("Zone", 8, &input, nullptr));
+        std::size_t length = 0;
+        benchmark::DoNotOptimize(huntSection({"Zone", nullptr, 8, nullptr}, &input, &length));
         closeTextInput(&input);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines));

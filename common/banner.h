@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
-// Writes the usage banner box, with programTitle (such as "lumo/2 0.91") in
-// its first row, to stream in one piece.
-void writeBannerBox(FILE *stream, const char *programTitle);
+#include "box_chars.h"
+
+// Writes the usage banner box, with programTitle (PRODUCT_LUMO or
+// PRODUCT_PINTA) in its first row, to stream in one piece.
+void writeBannerBox(FILE *stream, const BoxGlyphs &glyphs, const char *programTitle);
 
 #endif

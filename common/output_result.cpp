@@ -2,21 +2,23 @@
 
 #include <cerrno>
 
-#include "nodelist_file.h"
-#include "text_output.h"
+#include "file_error.h"
 
-bool finishOutput(FILE *out, const char *name) {
-    bool written = std::fflush(out) == 0 && !std::ferror(out);
-    int error = textOutputError(out);
-    if (out != stdout && std::fclose(out) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written)
+bool resultWritten(ResultOutput *output) {
+    if (!output->error && std::ferror(output->stream))
+        output->error = errno ? errno : EIO;
+    return output->error == 0;
+}
+
+bool finishResultOutput(ResultOutput *output) {
+    if (std::fflush(output->stream) != 0 && !output->error)
+        output->error = errno ? errno : EIO;
+    resultWritten(output);
+    if (output->stream != stdout && std::fclose(output->stream) != 0 && !output->error)
+        output->error = errno ? errno : EIO;
+    if (!output->error)
         return true;
-    if (error != EPIPE) {
-        errno = error ? error : EIO;
-        reportFileError(name);
-    }
+    errno = output->error;
+    reportFileError(output->name);
     return false;
 }

@@ -7,8 +7,10 @@ enum RunStatus {
     STATUS_USAGE = 1,         // usage after option errors, or a bad argument
     STATUS_BAD_SEEK = -1,     // shows as 255
     STATUS_CLOSE_FAILED = -1, // closing the nodelist failed
-    STATUS_CANNOT_OPEN = 2,   // the nodelist (or its base) cannot be opened
+    STATUS_CANNOT_OPEN = 2,   // the nodelist (or its base or directory) cannot be opened
+    STATUS_READ_FAILED = 2,   // a read of the nodelist or the country list failed
     STATUS_NO_NODELIST = 3,
+    STATUS_OUTPUT_FAILED = 3, // the results cannot be written, or would overwrite the nodelist
 };
 
 #endif

@@ -2,47 +2,57 @@
 
 #include <cstdio>
 
-#include "console.h"
 #include "kelvra.h"
 #include "nodelist_lines.h"
+#include "status_line.h"
 
 namespace {
 
+enum { SHOWN_NUMBER_SIZE = 20 };
+
 void showNumber(int32_t number, const ConsolePosition *position) {
-    char shown[20];
+    char shown[SHOWN_NUMBER_SIZE];
     int length = std::snprintf(shown, sizeof shown, "%-4d", number);
-    writeCharsAt(shown, static_cast<std::size_t>(length), position);
+    showInPlace(shown, static_cast<std::size_t>(length), position);
+}
+
+bool beginsWithAny(const char *line, const HuntTarget &target) {
+    return beginsWithKeyword(line, target.keyword) ||
+           (target.alternative && beginsWithKeyword(line, target.alternative));
+}
+
+// A line that cannot begin any of the hunt's keywords needs no copy: its
+// first character tells.
+bool mayMatter(char first, const HuntTarget &target) {
+    return first == target.keyword[0] || (target.alternative && first == target.alternative[0]) ||
+           (target.stopKeyword && first == target.stopKeyword[0]);
 }
 
 } // namespace
 
-int huntSection(const char *keyword, int32_t number, TextInput *stream, const char *stopKeyword) {
+int huntSection(const HuntTarget &target, TextInput *stream, std::size_t *length) {
+    ConsolePosition position;
+    statusText("  Hunting for %s %d: ", target.keyword, target.number);
+    rememberStatusPosition(&position);
     bool stop = false;
-    ConsolePosition position = {false};
-    if (NOISYMODE) {
-        std::fprintf(stderr, "  Hunting for %s %d: ", keyword, number);
-        readCursorPosition(&position);
-    }
-    // Only lines that begin like keyword or stopKeyword need reading whole.
-    const char firsts[2] = {keyword[0], stopKeyword ? stopKeyword[0] : keyword[0]};
-    do {
-        skipTextLines(stream, sizeof BUF, firsts, sizeof firsts);
-        if (!readTextLine(stream, BUF, sizeof BUF) || isCommentLine(BUF))
+    TextLine line;
+    while (!stop && findTextLine(stream, sizeof BUF, &line)) {
+        if (!mayMatter(line.start[0], target)) {
+            passTextLine(stream, line);
             continue;
-        if (beginsWithKeyword(BUF, keyword)) {
+        }
+        *length = takeTextLine(stream, line, BUF);
+        if (beginsWithAny(BUF, target)) {
             int32_t found = GETNUMBER(BUF);
-            if (NOISYMODE)
-                showNumber(found, &position);
-            if (found == number) {
-                if (NOISYMODE)
-                    std::fputs("Fnd!", stderr);
+            showNumber(found, &position);
+            if (found == target.number) {
+                statusText("Fnd!");
                 return 1;
             }
-        } else if (stopKeyword && beginsWithKeyword(BUF, stopKeyword)) {
+        } else if (target.stopKeyword && beginsWithKeyword(BUF, target.stopKeyword)) {
             stop = true;
         }
-    } while (!textInputAtEnd(stream) && !stop);
-    if (NOISYMODE)
-        std::fputs("NtFnd", stderr);
+    }
+    statusText("NtFnd");
     return 0;
 }

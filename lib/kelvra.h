@@ -41,11 +41,24 @@ KELVRA_API char *CLEAN(char *text);
  * line (at most its first 511 characters are looked at), 0 when there is none;
  * values beyond 32 bits are clamped. line is not changed. */
 KELVRA_API int32_t GETNUMBER(const char *line);
-/* Writes into path (KELVRA_PATH_MAX bytes) the name of the file base.N with
- * the highest all-digit extension N ("nodelist" when base is NULL) and returns
- * path; returns NULL when no file's name begins with base. With matches but no
- * numbered one, path holds base alone. Returns NULL, errno ENAMETOOLONG, when
- * base is too long for path. */
+/* Finds the newest nodelist of base and writes its path into path
+ * (KELVRA_PATH_MAX bytes); returns path, or NULL when there is none.
+ *
+ * base is a path without extension: NULL means "nodelist" in the current
+ * directory, and a base ending in "/" means "nodelist" in that directory.
+ * Its directory is searched for regular files (and links to them) whose
+ * names begin with the base's last component, ignoring ASCII letter case.
+ * Among them the numbered nodelists are those named, letter case aside, the
+ * last component, ".", and an all-digit extension N (an empty one counting
+ * as 0): of these the one with the highest N wins, the first found among
+ * equals. The path is the base's directory part as given, then the found
+ * name. When names match but none is a numbered nodelist, path holds the
+ * base alone.
+ *
+ * NULL sets errno: 0 when no name matches (also in a directory that does
+ * not exist), ENAMETOOLONG when base is too long for path, and the system's
+ * error when the directory cannot be read; after the first and the last,
+ * path holds the search pattern, the base followed by "*". */
 KELVRA_API char *FINDNODELIST(const char *base, char *path);
 
 #ifdef __cplusplus

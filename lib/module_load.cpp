@@ -8,11 +8,11 @@ namespace {
 __attribute__((constructor)) void loadKelvra() {
     unsigned long error = 0;
     if (!queryModuleName(&error)) {
-        // Standard output is not yet set up for text: write the line end
-        // as the text rule has it, CR LF.
+        // Written straight to descriptor 1: the program's own streams are
+        // not set up yet.
         char message[64];
         int length =
-            std::snprintf(message, sizeof message, "DosQueryModuleName returned %lu\r\n", error);
+            std::snprintf(message, sizeof message, "DosQueryModuleName returned %lu\n", error);
         writeModuleMessage(message, static_cast<std::size_t>(length));
     }
 }

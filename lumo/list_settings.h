@@ -13,15 +13,15 @@ struct ListSettings {
     int32_t translate; // accepted -t options
     const char *fromChars;
     const char *toChars;
+    unsigned char translation[256]; // each byte's replacement, from fromChars and toChars
     bool excludeDown, excludeHub, excludeMailOnly, excludePrivate;
 };
 
 extern ListSettings listSettings;
 
-// Exit statuses of the net lister beyond those both programs share.
+// Exit status of the net lister beyond those both programs share.
 enum ListStatus {
     STATUS_BAD_TRANSLATION = 2,
-    STATUS_OUTPUT_FAILED = 3,
 };
 
 #endif

@@ -3,75 +3,79 @@
 #include <cstring>
 #include <ctime>
 
-#include "box_chars.h"
-#include "text_builder.h"
-#include "text_output.h"
+#include "box_rows.h"
+#include "product.h"
 
 namespace {
 
 const int kInnerWidth = 77;
-const int kColumnWidths[] = {4, 21, 7, 21, 15, 4};
-const char kProgramTitle[] = "lumo/2 0.91";
-const char kTitle[] = "Quorvane";
 const int kTitleColumn = 24; // within the columns between the edges, from 0
-const char kSecondTitle[] = "(Beta Beta)";
+const int kColumnCount = 6;
+const int kNarrowNode = 4, kWideNode = 5;
+const int kNarrowBaud = 4, kWideBaud = 6;
+const int kNameWidth = 21, kAreaWidth = 7, kSysopWidth = 21, kPhoneWidth = 15;
+const char kNameHeading[] = "      BBS Name       ";
+const char kPhoneHeading[] = "     Phone     ";
 
-// Chosen once for the run's output, with the header.
-const BoxGlyphs *tableGlyphs;
+struct Columns {
+    int node, name, area, sysop, phone, baud;
+};
 
-const BoxGlyphs &glyphsFor(FILE *out) {
-    if (!tableGlyphs)
-        tableGlyphs = &boxGlyphsFor(textOutputDescriptor(out));
-    return *tableGlyphs;
+Columns columnsOf(const TableLayout &layout) {
+    return {layout.nodeWidth, kNameWidth - (layout.nodeWidth - kNarrowNode), kAreaWidth,
+            kSysopWidth,      kPhoneWidth - (layout.baudWidth - kNarrowBaud), layout.baudWidth};
 }
 
-void writeFullRule(FILE *out, const char *left, const char *right) {
-    const BoxGlyphs &glyphs = glyphsFor(out);
-    TextBuilder line = {};
-    appendText(&line, left);
-    appendRepeated(&line, glyphs.horizontal, kInnerWidth);
-    appendText(&line, right);
-    appendText(&line, "\n");
-    writeText(&line, out);
+int clampWidth(int width, int narrowest, int widest) {
+    return width < narrowest ? narrowest : width > widest ? widest : width;
 }
 
-void writeColumnRule(FILE *out, const char *joint) {
-    const BoxGlyphs &glyphs = glyphsFor(out);
-    TextBuilder line = {};
-    appendText(&line, glyphs.leftTee);
-    bool first = true;
-    for (int width : kColumnWidths) {
-        if (!first)
-            appendText(&line, joint);
-        first = false;
-        appendRepeated(&line, glyphs.horizontal, width);
+void writeFullRule(FILE *out, const BoxGlyphs &glyphs, const char *left, const char *right) {
+    BoxText line = {};
+    appendEdgeRow(&line, glyphs, left, right, kInnerWidth);
+    writeBoxText(&line, out);
+}
+
+void writeColumnRule(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
+                     const char *joint) {
+    Columns c = columnsOf(layout);
+    const int widths[kColumnCount] = {c.node, c.name, c.area, c.sysop, c.phone, c.baud};
+    BoxText line = {};
+    appendPiece(&line, glyphs.leftTee);
+    for (int i = 0; i < kColumnCount; ++i) {
+        if (i > 0)
+            appendPiece(&line, joint);
+        for (int j = 0; j < widths[i]; ++j)
+            appendPiece(&line, glyphs.horizontal);
     }
-    appendText(&line, glyphs.rightTee);
-    appendText(&line, "\n");
-    writeText(&line, out);
+    appendPiece(&line, glyphs.rightTee);
+    appendPiece(&line, "\n");
+    writeBoxText(&line, out);
 }
 
-void writeTitleRow(FILE *out, const char *text, const char *title) {
-    const BoxGlyphs &glyphs = glyphsFor(out);
-    TextBuilder line = {};
-    int used = static_cast<int>(std::strlen(text));
-    appendText(&line, glyphs.vertical);
-    appendText(&line, text);
-    if (title) {
-        appendBlanks(&line, kTitleColumn - used);
-        appendText(&line, title);
-        used = kTitleColumn + static_cast<int>(sizeof kTitle - 1);
-    }
-    appendBlanks(&line, kInnerWidth - used);
-    appendText(&line, glyphs.vertical);
-    appendText(&line, "\n");
-    writeText(&line, out);
+void writeTitleRow(FILE *out, const BoxGlyphs &glyphs, const char *text, const char *title) {
+    BoxText line = {};
+    appendTextRow(&line, glyphs, kInnerWidth, text, 0, title, kTitleColumn);
+    writeBoxText(&line, out);
 }
 
 } // namespace
 
-void printListHeader(FILE *out, const char *name, int32_t zone, int32_t net) {
-    const BoxGlyphs &glyphs = glyphsFor(out);
+TableLayout narrowestLayout() {
+    return {kNarrowNode, kNarrowBaud};
+}
+
+void fitTableRow(TableLayout *layout, const NodeLine &record) {
+    int node = clampWidth(static_cast<int>(std::strlen(record.node)), kNarrowNode, kWideNode);
+    int baud = clampWidth(static_cast<int>(std::strlen(record.baud)), kNarrowBaud, kWideBaud);
+    if (node > layout->nodeWidth)
+        layout->nodeWidth = node;
+    if (baud > layout->baudWidth)
+        layout->baudWidth = baud;
+}
+
+void printListHeader(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
+                     const char *name, int32_t zone, int32_t net) {
     std::time_t now = std::time(nullptr);
     std::tm local = {};
     char date[69] = "";
@@ -79,33 +83,35 @@ void printListHeader(FILE *out, const char *name, int32_t zone, int32_t net) {
         std::strftime(date, sizeof date, "%b %d %Y %H:%M:%S", &local);
     char zoneNet[32];
     std::snprintf(zoneNet, sizeof zoneNet, "%d:%d", zone, net);
+    Columns c = columnsOf(layout);
+    const char *v = glyphs.vertical;
 
     std::fputs("\n", out);
-    writeFullRule(out, glyphs.topLeft, glyphs.topRight);
-    writeTitleRow(out, kProgramTitle, kTitle);
-    writeTitleRow(out, kSecondTitle, nullptr);
-    writeFullRule(out, glyphs.leftTee, glyphs.rightTee);
-    std::fprintf(out, "%s%-8s%24s%-12s%12s%21s%s\n", glyphs.vertical, zoneNet, "", name, "", date,
-                 glyphs.vertical);
-    writeColumnRule(out, glyphs.teeDown);
+    writeFullRule(out, glyphs, glyphs.topLeft, glyphs.topRight);
+    writeTitleRow(out, glyphs, PRODUCT_LUMO, PRODUCT_TITLE);
+    writeTitleRow(out, glyphs, PRODUCT_TABLE_SECOND_ROW, nullptr);
+    writeFullRule(out, glyphs, glyphs.leftTee, glyphs.rightTee);
+    std::fprintf(out, "%s%-8s%24s%-12s%12s%21s%s\n", v, zoneNet, "", name, "", date, v);
+    writeColumnRule(out, glyphs, layout, glyphs.teeDown);
+    std::fprintf(out, "%s%*s%s%.*s%s Area  %s     Sysop Name      %s%.*s%s%*s%s\n", v, c.node,
+                 "Node", v, c.name, kNameHeading, v, v, v, c.phone, kPhoneHeading, v, c.baud,
+                 "Baud", v);
+    writeColumnRule(out, glyphs, layout, glyphs.cross);
+}
+
+void printTableRow(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
+                   const NodeLine &record) {
+    Columns c = columnsOf(layout);
     const char *v = glyphs.vertical;
-    std::fprintf(out,
-                 "%sNode%s      BBS Name       %s Area  %s     Sysop Name      %s     Phone"
-                 "     %sBaud%s\n",
-                 v, v, v, v, v, v, v);
-    writeColumnRule(out, glyphs.cross);
+    std::fprintf(out, "%s%*s%s%-*.*s%s%-7s%s%-21s%s%*.*s%s%*s%s\n", v, c.node, record.node, v,
+                 c.name, c.name, record.name, v, record.location, v, record.sysop, v, c.phone,
+                 c.phone, record.phone, v, c.baud, record.baud, v);
 }
 
-void printTableRow(FILE *out, const NodeLine &record) {
-    const char *v = glyphsFor(out).vertical;
-    std::fprintf(out, "%s%4s%s%-21s%s%-7s%s%-21s%s%15s%s%4s%s\n", v, record.node, v, record.name, v,
-                 record.location, v, record.sysop, v, record.phone, v, record.baud, v);
-}
-
-void printListFooter(FILE *out, int32_t systemCount) {
-    const BoxGlyphs &glyphs = glyphsFor(out);
-    writeColumnRule(out, glyphs.teeUp);
+void printListFooter(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
+                     int32_t systemCount) {
+    writeColumnRule(out, glyphs, layout, glyphs.teeUp);
     std::fprintf(out, "%s%28s%4d %s%31s%s\n", glyphs.vertical, "", systemCount,
                  systemCount <= 1 ? "System Found " : "Systems Found", "", glyphs.vertical);
-    writeFullRule(out, glyphs.bottomLeft, glyphs.bottomRight);
+    writeFullRule(out, glyphs, glyphs.bottomLeft, glyphs.bottomRight);
 }

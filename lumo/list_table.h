@@ -5,16 +5,34 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "box_chars.h"
 #include "node_line.h"
+
+// The widths of the Node and Baud columns: as wide as the longest node and
+// baud texts of the rows (Node 4 to 5, Baud 4 to 6). What they gain is taken
+// from the BBS Name and Phone columns, so the table stays 79 columns wide.
+struct TableLayout {
+    int nodeWidth;
+    int baudWidth;
+};
+
+// The layout of a table whose every column has its narrowest width.
+TableLayout narrowestLayout();
+
+// Widens layout for record's node and baud texts.
+void fitTableRow(TableLayout *layout, const NodeLine &record);
 
 // Writes the title rows, the heading row with zone:net, the display name and
 // the local date, and the column headings.
-void printListHeader(FILE *out, const char *name, int32_t zone, int32_t net);
+void printListHeader(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
+                     const char *name, int32_t zone, int32_t net);
 
 // Writes one row from record.
-void printTableRow(FILE *out, const NodeLine &record);
+void printTableRow(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
+                   const NodeLine &record);
 
 // Writes the closing rule, the count row with systemCount, and the bottom edge.
-void printListFooter(FILE *out, int32_t systemCount);
+void printListFooter(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
+                     int32_t systemCount);
 
 #endif

@@ -5,18 +5,19 @@
 #include <unistd.h>
 
 #include "banner.h"
+#include "box_chars.h"
 #include "exclusion.h"
 #include "kelvra.h"
 #include "list_settings.h"
 #include "net_argument.h"
-#include "nodelist_file.h"
+#include "product.h"
 #include "run_list.h"
 #include "run_status.h"
-#include "text_output.h"
+#include "seek_option.h"
+#include "standard_descriptors.h"
+#include "translation.h"
 
 namespace {
-
-const char kProgramTitle[] = "lumo/2 0.91";
 
 const char kUsage[] =
     " Usage: lumo <options> <net>\n"
@@ -38,7 +39,7 @@ const char kUsage[] =
     " and <net> is either zone:net or just net\n";
 
 [[noreturn]] void usage(int status) {
-    writeBannerBox(stderr, kProgramTitle);
+    writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_LUMO);
     std::fputs(kUsage, stderr);
     std::exit(status);
 }
@@ -66,12 +67,13 @@ void checkTranslation() {
         std::fputs("Translation strings must be the same length\n", stderr);
         std::exit(STATUS_BAD_TRANSLATION);
     }
+    buildTranslation(listSettings.translation, listSettings.fromChars, listSettings.toChars);
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
-    useTextStandardStreams();
+    reopenClosedStandardDescriptors();
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 
     int errors = 0;
@@ -110,6 +112,7 @@ int main(int argc, char *argv[]) {
         std::fputs("Invalid zone:net format\n", stdout);
         return STATUS_USAGE;
     }
-    writeBannerBox(stderr, kProgramTitle);
-    return runList(zone, net);
+    const BoxGlyphs &glyphs = boxGlyphsForLocale();
+    writeBannerBox(stderr, glyphs, PRODUCT_LUMO);
+    return runList(zone, net, glyphs);
 }

@@ -14,15 +14,16 @@ enum : NodeKind {
 };
 
 // Fixed-capacity fields, each always terminated; the sizes include the
-// terminator and equal the table's column widths plus one.
+// terminator. node and baud hold as much as the table's widest Node and
+// Baud columns show; the other text fields are as wide as their columns.
 struct NodeLine {
     NodeKind kind;
-    char node[4 + 1];
+    char node[5 + 1];
     char name[21 + 1];
     char location[7 + 1];
     char sysop[21 + 1];
     char phone[15 + 1];
-    char baud[4 + 1];
+    char baud[6 + 1];
     char flags[29 + 1];
 };
 

@@ -1,33 +1,68 @@
 #include "run_list.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "exclusion.h"
+#include "file_error.h"
 #include "kelvra.h"
 #include "list_settings.h"
 #include "list_table.h"
-#include "nodelist_file.h"
-#include "nodelist_lines.h"
-#include "output_result.h"
+#include "node_line.h"
 #include "run_status.h"
-#include "section_hunt.h"
-#include "text_output.h"
+#include "status_line.h"
 #include "text_scan.h"
 #include "translation.h"
 
 namespace {
 
-int32_t systemCount;
+struct Listing {
+    ResultOutput *output;
+    const BoxGlyphs *glyphs;
+    TableLayout layout;
+    int32_t systemCount;
+    char last; // the last character written
+};
 
-FILE *openOutput() {
-    if (!listSettings.outputPath)
-        return stdout;
-    FILE *out = createTextOutputFile(listSettings.outputPath);
-    if (!out) {
-        reportFileError(listSettings.outputPath);
+// Opened without truncation, so that a nodelist named as the output is
+// refused before anything of it is lost.
+FILE *openOutputFile(const char *path) {
+    int descriptor = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    FILE *stream = fdopen(descriptor, "w");
+    if (!stream) {
+        int saved = errno;
+        close(descriptor);
+        errno = saved;
+    }
+    return stream;
+}
+
+void emptyOutputFile(FILE *stream) {
+    struct stat status;
+    if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode))
+        (void)ftruncate(fileno(stream), 0);
+}
+
+ResultOutput openOutput(const NodelistSession &session) {
+    const char *path = listSettings.outputPath;
+    if (!path) {
+        refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
+        return {stdout, "standard output", 0};
+    }
+    FILE *stream = openOutputFile(path);
+    if (!stream) {
+        reportFileError(path);
         std::exit(STATUS_OUTPUT_FAILED);
     }
-    return out;
+    refuseNodelistAsOutput(&session, fileno(stream), path);
+    emptyOutputFile(stream);
+    return {stream, path, 0};
 }
 
 // Without exclusions a raw line needs no record.
@@ -36,62 +71,100 @@ bool needsRecord() {
            listSettings.excludeMailOnly || listSettings.excludePrivate;
 }
 
+// The record of the line in BUF, or NULL when it is left out.
+const NodeLine *listedRecord(bool translated) {
+    NodeLine &record = parseNodeLine(BUF);
+    if (isExcluded(record))
+        return nullptr;
+    if (translated && listSettings.translate)
+        translateNodeLine(record);
+    return &record;
+}
+
+void writeRawLine(Listing *listing, std::size_t length) {
+    if (needsRecord() && !listedRecord(false))
+        return;
+    if (listSettings.translate)
+        translateBytes(BUF, length, listSettings.translation);
+    std::fwrite(BUF, 1, length, listing->output->stream);
+    listing->last = BUF[length - 1];
+    if (listing->systemCount < INT32_MAX)
+        ++listing->systemCount;
+}
+
+void writeTableRow(Listing *listing) {
+    const NodeLine *record = listedRecord(true);
+    if (!record)
+        return;
+    printTableRow(listing->output->stream, *listing->glyphs, listing->layout, *record);
+    if (listing->systemCount < INT32_MAX)
+        ++listing->systemCount;
+}
+
+// The columns the table needs: the net is read once before its header is
+// written, then again from its second line for the rows.
+bool measureNet(NodelistSession *session, TableLayout *layout, int64_t *second) {
+    *second = netPosition(session);
+    *layout = narrowestLayout();
+    do {
+        if (const NodeLine *record = listedRecord(false))
+            fitTableRow(layout, *record);
+    } while (nextNetLine(session));
+    return returnToNetPosition(session, *second);
+}
+
+void listRaw(NodelistSession *session, Listing *listing) {
+    std::fputs("\n", listing->output->stream);
+    listing->last = '\n';
+    do
+        writeRawLine(listing, session->length);
+    while (resultWritten(listing->output) && nextNetLine(session));
+}
+
+void listTable(NodelistSession *session, Listing *listing, int32_t zone, int32_t net) {
+    char first[KELVRA_LINE_SIZE];
+    std::size_t firstLength = session->length;
+    std::memcpy(first, BUF, firstLength + 1);
+    int64_t second;
+    if (!measureNet(session, &listing->layout, &second))
+        return;
+    std::memcpy(BUF, first, firstLength + 1);
+    FILE *out = listing->output->stream;
+    printListHeader(out, *listing->glyphs, listing->layout, session->displayName, zone, net);
+    do
+        writeTableRow(listing);
+    while (resultWritten(listing->output) && nextNetLine(session));
+    printListFooter(out, *listing->glyphs, listing->layout, listing->systemCount);
+    listing->last = '\n';
+}
+
 } // namespace
 
-void printNodeLine(char *line, FILE *out) {
-    NodeLine *record = needsRecord() ? &parseNodeLine(line) : nullptr;
-    if (record && isExcluded(*record))
+void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs,
+             int32_t zone, int32_t net) {
+    if (!findNet(session, zone, net))
         return;
-    if (listSettings.formatted) {
-        if (listSettings.translate)
-            translateNodeLine(*record);
-        printTableRow(out, *record);
-    } else {
-        if (listSettings.translate)
-            translateChars(line, listSettings.fromChars, listSettings.toChars);
-        std::fputs(line, out);
-    }
-    if (systemCount < INT32_MAX)
-        ++systemCount;
-}
-
-void listNet(TextInput *nodelist, FILE *out, const char *name, int32_t zone, int32_t net) {
-    if (NOISYMODE)
-        std::fprintf(stderr, " >>> %s <<<", name);
-    if (!huntSection("Zone", zone, nodelist, nullptr) ||
-        !huntSection("Host", net, nodelist, "Zone"))
-        return;
+    Listing listing = {output, &glyphs, narrowestLayout(), 0, '\n'};
     if (listSettings.formatted)
-        printListHeader(out, name, zone, net);
+        listTable(session, &listing, zone, net);
     else
-        std::fputs("\n", out);
-    printNodeLine(BUF, out);
-    while (!std::ferror(out) && readTextLine(nodelist, BUF, sizeof BUF)) {
-        if (isCommentLine(BUF))
-            continue;
-        if (endsNet(BUF))
-            break;
-        printNodeLine(BUF, out);
-    }
-    if (listSettings.formatted)
-        printListFooter(out, systemCount);
+        listRaw(session, &listing);
+    noteTerminalOutput(output->stream, listing.last);
 }
 
-int runList(const char *zone, const char *net) {
-    static char path[KELVRA_PATH_MAX];
-    static char displayName[KELVRA_PATH_MAX];
-    static TextInput nodelist;
-    locateNodelist(listSettings.nodelistBase, path);
-    openNodelist(&nodelist, path);
-    FILE *out = openOutput();
-    makeDisplayName(path, displayName, sizeof displayName);
+int runList(const char *zone, const char *net, const BoxGlyphs &glyphs) {
+    static NodelistSession session;
+    openNodelist(&session, listSettings.nodelistBase);
+    ResultOutput output = openOutput(session);
+    startStatusLine();
     if (listSettings.seekPercent != 0)
-        seekNodelist(&nodelist, listSettings.seekPercent);
-    listNet(&nodelist, out, displayName, leadingDecimal(zone), leadingDecimal(net));
-    bool written =
-        finishOutput(out, listSettings.outputPath ? listSettings.outputPath : "standard output");
-    int closed = closeTextInput(&nodelist);
+        seekNodelist(&session, listSettings.seekPercent);
+    listNet(&session, &output, glyphs, leadingDecimal(zone), leadingDecimal(net));
+    bool written = finishResultOutput(&output);
+    int closed = closeNodelist(&session);
     if (!written)
         return STATUS_OUTPUT_FAILED;
+    if (nodelistReadFailed(&session))
+        return STATUS_READ_FAILED;
     return closed == 0 ? STATUS_DONE : STATUS_CLOSE_FAILED;
 }

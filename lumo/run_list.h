@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "text_input.h"
+#include "box_chars.h"
+#include "nodelist_session.h"
+#include "output_result.h"
 
 // Lists net zone:net (decimal texts) of the newest nodelist as the settings
-// say; returns the process status.
-int runList(const char *zone, const char *net);
+// say, boxes drawn with glyphs; returns the process status.
+int runList(const char *zone, const char *net, const BoxGlyphs &glyphs);
 
-// Hunts the net in nodelist and lists it to out, from its Host line to where
-// the next zone, region or net begins or the nodelist ends.
-void listNet(TextInput *nodelist, FILE *out, const char *name, int32_t zone, int32_t net);
-
-// Writes line (BUF) to out as a raw line or a table row, unless excluded,
-// translating as asked, and counts it.
-void printNodeLine(char *line, FILE *out);
+// Hunts the net in the session's nodelist and lists it to output, from its
+// first line to where the next zone, region or net begins or the nodelist
+// ends.
+void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs,
+             int32_t zone, int32_t net);
 
 #endif

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "file_error.h"
 #include "lookup_settings.h"
-#include "nodelist_file.h"
 #include "nodelist_lines.h"
+#include "nodelist_session.h"
 #include "text_input.h"
 #include "text_scan.h"
 
@@ -46,8 +47,12 @@ void loadCountryList(const char *countryFile) {
     static TextInput list;
     const char *name = countryFile ? countryFile : kDefaultList;
     table = CountryTable{};
-    if (!openTextInput(&list, name)) {
-        reportFileError(name);
+    TextOpenResult opened = openTextInput(&list, name, reportReadError);
+    if (opened != TEXT_OPENED) {
+        if (opened == TEXT_NOT_REGULAR)
+            reportNotRegularFile(name);
+        else
+            reportFileError(name);
         std::exit(STATUS_NO_COUNTRY_LIST);
     }
     char line[COUNTRY_LINE_SIZE];
@@ -55,6 +60,7 @@ void loadCountryList(const char *countryFile) {
         if (readTextLine(&list, line, sizeof line) && !isCommentLine(line))
             scanCountryLine(line, &table.entries[table.filled++]);
     } while (!textInputAtEnd(&list) && table.filled < COUNTRY_TABLE_SIZE);
+    lookupSettings.countryReadFailed = list.error != 0;
     closeTextInput(&list);
 }
 

@@ -10,14 +10,14 @@ struct LookupSettings {
     int32_t seekPercent;
     bool countryEnabled;
     const char *countryFile; // NULL: country.lst
+    bool countryReadFailed;  // a read of the country list failed
 };
 
 extern LookupSettings lookupSettings;
 
-// Exit statuses of the node lookup beyond those both programs share.
+// Exit status of the node lookup beyond those both programs share.
 enum LookupStatus {
     STATUS_NO_COUNTRY_LIST = 2,
-    STATUS_REPORT_FAILED = 3, // the report could not be written
 };
 
 #endif

@@ -5,17 +5,17 @@
 
 #include "address.h"
 #include "banner.h"
+#include "box_chars.h"
 #include "country_list.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
-#include "nodelist_file.h"
+#include "product.h"
 #include "run_lookup.h"
 #include "run_status.h"
-#include "text_output.h"
+#include "seek_option.h"
+#include "standard_descriptors.h"
 
 namespace {
-
-const char kProgramTitle[] = "pinta/2 0.91";
 
 const char kUsage[] =
     " Usage: pinta <options> <node>\n"
@@ -35,7 +35,7 @@ const char kUsage[] =
 
 // After -h the usage ends with the text; after errors one more line end follows.
 [[noreturn]] void usage(int status, const char *trailer) {
-    writeBannerBox(stderr, kProgramTitle);
+    writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_PINTA);
     std::fputs(kUsage, stderr);
     std::fputs(trailer, stderr);
     std::exit(status);
@@ -44,7 +44,7 @@ const char kUsage[] =
 } // namespace
 
 int main(int argc, char *argv[]) {
-    useTextStandardStreams();
+    reopenClosedStandardDescriptors();
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
@@ -71,7 +71,7 @@ int main(int argc, char *argv[]) {
         std::fputs("Invalid address format\n", stdout);
         return STATUS_USAGE;
     }
-    writeBannerBox(stderr, kProgramTitle);
+    writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_PINTA);
     if (lookupSettings.countryEnabled)
         loadCountryList(lookupSettings.countryFile);
     return runLookup(address);

@@ -4,15 +4,18 @@
 
 #include <cstdint>
 
-// Fixed-capacity fields, each always terminated; sizes include the terminator.
+#include "node_fields.h"
+
+// Every field whole within the line's first 255 characters, always
+// terminated.
 struct NodeDetail {
-    char node[5];
-    char name[40];
-    char location[20];
-    char sysop[40];
-    char phone[16];
-    char baud[5];
-    char flags[40];
+    char node[NODE_WORK_SIZE];
+    char name[NODE_WORK_SIZE];
+    char location[NODE_WORK_SIZE];
+    char sysop[NODE_WORK_SIZE];
+    char phone[NODE_WORK_SIZE];
+    char baud[NODE_WORK_SIZE];
+    char flags[NODE_WORK_SIZE];
 };
 
 // Splits line (not changed) into the one NodeDetail record and returns it;

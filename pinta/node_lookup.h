@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "text_input.h"
+#include "nodelist_session.h"
 
-// Hunts zone and net in nodelist and reports node zone:net/node on standard
-// output: node 0 is the Host line itself; any other is looked for up to
-// where the next zone, region or net begins or the nodelist ends, and
+// Hunts zone and net in the session's nodelist and reports node
+// zone:net/node on standard output: node 0 is the net's first line; any
+// other is looked for, by its whole number, up to where the net ends, and
 // "No entry found" is written when it is not there.
-void lookupNode(TextInput *nodelist, const char *name, int32_t zone, int32_t net, int32_t node);
+void lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node);
 
 #endif

@@ -1,13 +1,9 @@
 #include "box_chars.h"
 
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <langinfo.h>
 #include <strings.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,8 +16,6 @@ const BoxGlyphs kUtf8 = {
     "\u251C", "\u2524", "\u252C", "\u2534", "\u253C",
 };
 
-// The locale name as the C library resolves it: the first of LC_ALL, LC_CTYPE
-// and LANG that is set and not empty.
 const char *localeName() {
     for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char *value = std::getenv(variable);
@@ -31,43 +25,25 @@ const char *localeName() {
     return nullptr;
 }
 
-bool namesUtf8(const char *name) {
-    for (const char *p = name; *p; ++p) {
-        if (strncasecmp(p, "utf-8", 5) == 0 || strncasecmp(p, "utf8", 4) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The program itself keeps the C locale; the user's is looked at only here.
-// A locale that is named but not installed is judged by its name.
-bool resolveUtf8() {
-    const char *name = localeName();
-    if (!name)
+// The codeset is what follows the "." of language_TERRITORY.codeset, up to
+// an "@modifier".
+bool namesUtf8Codeset(const char *name) {
+    const char *dot = std::strchr(name, '.');
+    if (!dot)
         return false;
-    char saved[256];
-    const char *current = std::setlocale(LC_CTYPE, nullptr);
-    std::snprintf(saved, sizeof saved, "%s", current ? current : "C");
-    bool utf8;
-    if (std::setlocale(LC_CTYPE, ""))
-        utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    else
-        utf8 = namesUtf8(name);
-    std::setlocale(LC_CTYPE, saved);
-    return utf8;
+    const char *codeset = dot + 1;
+    std::size_t length = std::strcspn(codeset, "@");
+    return (length == 5 && strncasecmp(codeset, "utf-8", 5) == 0) ||
+           (length == 4 && strncasecmp(codeset, "utf8", 4) == 0);
 }
 
 } // namespace
 
 bool localeUsesUtf8() {
-    static int known = -1;
-    if (known < 0)
-        known = resolveUtf8() ? 1 : 0;
-    return known != 0;
+    const char *name = localeName();
+    return name && namesUtf8Codeset(name);
 }
 
-const BoxGlyphs &boxGlyphsFor(int descriptor) {
-    if (descriptor >= 0 && isatty(descriptor) && localeUsesUtf8())
-        return kUtf8;
-    return kCodePage437;
+const BoxGlyphs &boxGlyphsForLocale() {
+    return localeUsesUtf8() ? kUtf8 : kCodePage437;
 }

@@ -1,138 +1,148 @@
 #include "text_input.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const char kEndOfFileMark = 0x1A;
+const char kEndOfTextMark = 0x1A;
 
-std::size_t available(const TextInput *input) {
-    return input->end - input->begin;
+bool isLineEndByte(char c) {
+    return c == '\r' || c == '\n';
 }
 
-void markDrained(TextInput *input) {
-    input->drained = true;
-    if (input->end > input->begin && input->data[input->end - 1] == kEndOfFileMark)
-        --input->end;
+long readFile(TextInput *input, char *data, std::size_t room) {
+    for (;;) {
+        ssize_t count = read(input->descriptor, data, room);
+        if (count >= 0 || errno != EINTR)
+            return static_cast<long>(count);
+    }
 }
 
-// Makes at least wanted bytes available unless the file runs out first. A
-// byte is handed out only with the one after it in the buffer (or once the
-// file is drained), so that a CR before an LF and a final 0x1A are known.
-void fill(TextInput *input, std::size_t wanted) {
-    std::memmove(input->data, input->data + input->begin, available(input));
-    input->end = available(input);
-    input->begin = 0;
-    while (!input->drained && input->end < wanted) {
-        ssize_t count =
-            read(input->descriptor, input->data + input->end, TEXT_INPUT_CAPACITY - input->end);
-        if (count > 0)
-            input->end += static_cast<std::size_t>(count);
-        else if (count < 0 && errno == EINTR)
+// Decides the 0x1A bytes of the buffer not yet looked at. One after which
+// only CR and LF bytes follow up to the end of the text ends the text there;
+// one followed by any other byte is ordinary. Returns false while a 0x1A
+// waits for more of the text to be decided.
+bool settleMarks(TextInput *input) {
+    char *data = input->data;
+    for (;;) {
+        std::size_t from = input->marksScanned;
+        const char *mark =
+            static_cast<const char *>(std::memchr(data + from, kEndOfTextMark, input->end - from));
+        if (!mark) {
+            input->marksScanned = input->end;
+            return true;
+        }
+        std::size_t at = static_cast<std::size_t>(mark - data);
+        std::size_t after = at + 1;
+        while (after < input->end && isLineEndByte(data[after]))
+            ++after;
+        if (after < input->end) {
+            input->marksScanned = after;
             continue;
-        else
-            markDrained(input);
+        }
+        if (!input->drained) {
+            input->marksScanned = at;
+            return false;
+        }
+        input->end = input->marksScanned = at;
+        return true;
+    }
+}
+
+void takeFromSource(TextInput *input) {
+    long count = input->source(input, input->data + input->end, TEXT_INPUT_CAPACITY - input->end);
+    if (count > 0) {
+        input->end += static_cast<std::size_t>(count);
+        return;
+    }
+    input->drained = true;
+    if (count < 0 && !input->error) {
+        input->error = errno ? errno : EIO;
+        if (input->onError)
+            input->onError(input, input->error);
     }
 }
 
 } // namespace
 
-bool openTextInput(TextInput *input, const char *path) {
-    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+void fillTextInput(TextInput *input, std::size_t size) {
+    if (size > TEXT_INPUT_CAPACITY)
+        size = TEXT_INPUT_CAPACITY;
+    std::size_t kept = input->end - input->begin;
+    std::memmove(input->data, input->data + input->begin, kept);
+    input->offset += static_cast<int64_t>(input->begin);
+    input->marksScanned -= input->begin;
+    input->begin = 0;
+    input->end = kept;
+    bool settled = settleMarks(input);
+    while (!input->drained && (input->end < size || !settled)) {
+        if (input->end == TEXT_INPUT_CAPACITY) {
+            // A whole buffer of line ends after a 0x1A: the text goes on
+            // past what can be seen, so the 0x1A is taken as ordinary.
+            input->marksScanned = input->end;
+            break;
+        }
+        takeFromSource(input);
+        settled = settleMarks(input);
+    }
+}
+
+std::size_t takeTextLine(TextInput *input, const TextLine &line, char *buffer) {
+    if (line.foldedLineEnd) {
+        std::memcpy(buffer, line.start, line.length - 1);
+        buffer[line.length - 1] = '\n';
+    } else {
+        std::memcpy(buffer, line.start, line.length);
+    }
+    buffer[line.length] = '\0';
+    passTextLine(input, line);
+    return line.length;
+}
+
+std::size_t readTextLine(TextInput *input, char *line, std::size_t size) {
+    TextLine found;
+    if (!findTextLine(input, size, &found))
+        return 0;
+    return takeTextLine(input, found, line);
+}
+
+TextOpenResult openTextInput(TextInput *input, const char *path, TextInputErrorHandler onError) {
+    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
-        return false;
+        return TEXT_OPEN_FAILED;
     struct stat status;
-    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    TextOpenResult result = TEXT_OPENED;
+    if (fstat(descriptor, &status) != 0)
+        result = TEXT_OPEN_FAILED;
+    else if (S_ISDIR(status.st_mode))
+        result = (errno = EISDIR, TEXT_OPEN_FAILED);
+    else if (!S_ISREG(status.st_mode))
+        result = TEXT_NOT_REGULAR;
+    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+        result = TEXT_OPEN_FAILED;
+    if (result != TEXT_OPENED) {
+        int saved = errno;
         close(descriptor);
-        errno = EISDIR;
-        return false;
+        errno = saved;
+        return result;
     }
     input->descriptor = descriptor;
+    input->archive = nullptr;
+    input->source = readFile;
+    input->name = path;
+    input->onError = onError;
+    input->error = 0;
     input->endOfFile = false;
     input->drained = false;
-    input->begin = input->end = 0;
-    return true;
+    input->offset = 0;
+    input->begin = input->end = input->marksScanned = 0;
+    return TEXT_OPENED;
 }
 
-char *readTextLine(TextInput *input, char *line, std::size_t size) {
-    if (size == 0 || input->endOfFile)
-        return nullptr;
-    std::size_t limit = size - 1;
-    if (!input->drained && available(input) < size)
-        fill(input, size);
-    std::size_t window = available(input) < size ? available(input) : size;
-    if (window == 0) {
-        input->endOfFile = true;
-        return nullptr;
-    }
-    const char *start = input->data + input->begin;
-    const char *newline = static_cast<const char *>(std::memchr(start, '\n', window));
-    std::size_t copied;   // characters placed in line
-    std::size_t consumed; // bytes taken from the file
-    if (newline) {
-        std::size_t at = static_cast<std::size_t>(newline - start);
-        if (at > 0 && start[at - 1] == '\r') {
-            std::memcpy(line, start, at - 1);
-            line[at - 1] = '\n';
-            copied = at;
-            consumed = at + 1;
-        } else {
-            copied = consumed = at + 1 <= limit ? at + 1 : limit;
-            std::memcpy(line, start, copied);
-        }
-    } else {
-        copied = consumed = window < limit ? window : limit;
-        std::memcpy(line, start, copied);
-        if (copied < limit)
-            input->endOfFile = true;
-    }
-    line[copied] = '\0';
-    input->begin += consumed;
-    return line;
-}
-
-void skipTextLines(TextInput *input, std::size_t size, const char *firsts, std::size_t count) {
-    if (size == 0 || input->endOfFile)
-        return;
-    for (;;) {
-        if (!input->drained && available(input) < size)
-            fill(input, size);
-        const char *at = input->data + input->begin;
-        const char *end = input->data + input->end;
-        bool stopped = false;
-        while (at < end) {
-            if (std::memchr(firsts, *at, count)) {
-                stopped = true;
-                break;
-            }
-            std::size_t window = static_cast<std::size_t>(end - at) < size
-                                     ? static_cast<std::size_t>(end - at)
-                                     : size;
-            const char *newline = static_cast<const char *>(std::memchr(at, '\n', window));
-            if (!newline) {
-                stopped = window == size; // a line too long for one read
-                break;
-            }
-            std::size_t characters = static_cast<std::size_t>(newline - at) + 1;
-            if (newline > at && newline[-1] == '\r')
-                --characters;
-            if (characters > size - 1) {
-                stopped = true;
-                break;
-            }
-            at = newline + 1;
-        }
-        input->begin = static_cast<std::size_t>(at - input->data);
-        if (stopped || input->drained)
-            return;
-    }
-}
-
-int64_t textInputSize(const TextInput *input) {
+int64_t textInputSize(TextInput *input) {
     struct stat status;
     if (fstat(input->descriptor, &status) != 0)
         return -1;
@@ -142,7 +152,8 @@ int64_t textInputSize(const TextInput *input) {
 bool seekTextInput(TextInput *input, int64_t offset) {
     if (lseek(input->descriptor, static_cast<off_t>(offset), SEEK_SET) < 0)
         return false;
-    input->begin = input->end = 0;
+    input->offset = offset;
+    input->begin = input->end = input->marksScanned = 0;
     input->drained = false;
     input->endOfFile = false;
     return true;

@@ -58,8 +58,8 @@ void check(const Case &c) {
     ProgramResult result =
         runProgram(lumo ? LUMO_PATH : PINTA_PATH, c.program, c.arguments, dir.path());
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, crlf(c.out));
-    EXPECT_EQ(result.err, crlf(lumo ? kLumoBanner : kPintaBanner));
+    EXPECT_EQ(result.out, (c.out));
+    EXPECT_EQ(result.err, (lumo ? kLumoBanner : kPintaBanner));
 }
 
 const std::string kHead = "Zone,1,Z\r\nHost,5,Net,T,S,P,9600\r\n";
@@ -94,13 +94,19 @@ TEST(HostileNodelist, BrokenFiles) {
          "pinta",
          {"-q", "1:5/1"},
          0,
-         report("1:5/1", std::string(39, 'x'))},
-        {"NUL ends the text of a line",
+         report("1:5/1", std::string(252, 'x'))},
+        {"NUL bytes of a raw line pass whole",
          kHead + ",1,Nul\0Tail,T\r\n,2,Two\r\n"s,
          "lumo",
          {"-q", "1:5"},
          0,
-         "\nHost,5,Net,T,S,P,9600\n,1,Nul,2,Two\n"},
+         "\nHost,5,Net,T,S,P,9600\n,1,Nul\0Tail,T\n,2,Two\n"s},
+        {"NUL bytes translated with the line",
+         kHead + ",1,N\0_\r\n"s,
+         "lumo",
+         {"-q", "-tf_", "-tt ", "1:5"},
+         0,
+         "\nHost,5,Net,T,S,P,9600\n,1,N\0 \n"s},
         {"NUL in the node line",
          kHead + ",1,Nul\0Tail,T\r\n"s,
          "pinta",
@@ -154,12 +160,13 @@ TEST(HostileNodelist, LinesAtTheBufferLimits) {
                {"-q", "1:5/2"},
                0,
                report("1:5/2", "After", "S", "P", "T", "300")});
-        check({"the long line itself",
+        check({"the long line itself, whole within 255 characters",
                nodelist,
                "pinta",
                {"-q", "1:5/1"},
                0,
-               report("1:5/1", "Long", "S", "P", "T", "300", std::string(39, 'f'))});
+               report("1:5/1", "Long", "S", "P", "T", "300",
+                      std::string((length < 255 ? length : 255) - 18, 'f'))});
     }
 }
 
@@ -167,12 +174,12 @@ TEST(HostileNodelist, NumbersBeyond32Bits) {
     const std::string nodelist =
         "Zone,99999999999,Big\r\nHost,4294967296,Huge\r\n,1,One\r\n,99999,Five_Digits\r\n";
     const Case cases[] = {
-        {"zone and net clamped alike",
+        {"zone and net clamped alike: the zone's own net",
          nodelist,
          "lumo",
          {"-q", "4294967296:99999999999"},
          0,
-         "\nHost,4294967296,Huge\n,1,One\n,99999,Five_Digits\n"},
+         "\nZone,99999999999,Big\n"},
         {"a clamped zone", nodelist, "pinta", {"-q", "9999999999:9/1"}, 0, " No entry found\n"},
         {"node beyond 32 bits never matches",
          "Zone,1\r\nHost,1,N\r\n,99999,Five\r\n",
@@ -198,22 +205,22 @@ TEST(HostileNodelist, TakesOnlyOrdinaryFiles) {
     ASSERT_EQ(symlink("gone", dir.file("nodelist.998").c_str()), 0);
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, crlf("\nHost,5,Net,T,S,P,9600\n"));
+    EXPECT_EQ(result.out, ("\nHost,5,Net,T,S,P,9600\n"));
     EXPECT_EQ(result.err,
-              crlf(kLumoBanner + " >>> NODELIST.001 <<<  Hunting for Zone 1: Fnd!  Hunting for "
+              (kLumoBanner + " >>> NODELIST.001 <<<  Hunting for Zone 1: Fnd!  Hunting for "
                                  "Host 5: Fnd!"));
 
     TempDir only;
     std::filesystem::create_directory(only.file("nodelist.999"));
     result = runProgram(PINTA_PATH, "pinta", {"1:5/1"}, only.path());
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, crlf(kPintaBanner + "No matching nodelist found\n"));
+    EXPECT_EQ(result.err, (kPintaBanner + "No matching nodelist found\n"));
 
     std::filesystem::create_directory(only.file("nodelist"));
     only.write("nodelist.zip", "");
     result = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, only.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, crlf(kLumoBanner + "nodelist: Is a directory\n"));
+    EXPECT_EQ(result.err, (kLumoBanner + "nodelist: Is a directory\n"));
 }
 
 TEST(HostileArguments, LongArgumentsAndManyOptions) {
@@ -222,17 +229,17 @@ TEST(HostileArguments, LongArgumentsAndManyOptions) {
     ProgramResult result =
         runProgram(PINTA_PATH, "pinta", {std::string(1000, '1') + ":5/1"}, dir.path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, crlf("Invalid address format\n"));
+    EXPECT_EQ(result.out, ("Invalid address format\n"));
 
     result = runProgram(LUMO_PATH, "lumo", {std::string(1000, 'x')}, dir.path());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, crlf("Invalid zone:net format\n"));
+    EXPECT_EQ(result.out, ("Invalid zone:net format\n"));
 
     std::vector<std::string> options(5000, "-q");
     options.push_back("1:5");
     result = runProgram(LUMO_PATH, "lumo", options, dir.path());
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, crlf("\nHost,5,Net,T,S,P,9600\n"));
+    EXPECT_EQ(result.out, ("\nHost,5,Net,T,S,P,9600\n"));
 
     std::vector<std::string> bad(3000, "-z");
     bad.push_back("1:5/1");
@@ -241,7 +248,7 @@ TEST(HostileArguments, LongArgumentsAndManyOptions) {
     for (int i = 0; i < 3000; ++i)
         expected += "pinta: invalid option -- 'z'\n";
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, crlf(expected + kPintaBanner + kPintaUsage + "\n"));
+    EXPECT_EQ(result.err, (expected + kPintaBanner + kPintaUsage + "\n"));
 }
 
 TEST(HostileCountryList, LongBinaryAndDirectoryLists) {
@@ -271,14 +278,14 @@ TEST(HostileCountryList, LongBinaryAndDirectoryLists) {
         ProgramResult result =
             runProgram(PINTA_PATH, "pinta", {"-q", c.list, c.address}, dir.path());
         EXPECT_EQ(result.status, 0);
-        EXPECT_NE(result.out.find(crlf(std::string("      Country: ") + c.expected + "\n")),
+        EXPECT_NE(result.out.find((std::string("      Country: ") + c.expected + "\n")),
                   std::string::npos)
             << result.out;
     }
     ProgramResult result =
         runProgram(PINTA_PATH, "pinta", {"-q", "-cdir.lst", "1:5/1"}, dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, crlf(kPintaBanner + "dir.lst: Is a directory\n"));
+    EXPECT_EQ(result.err, (kPintaBanner + "dir.lst: Is a directory\n"));
 }
 
 } // namespace
@@ -290,11 +297,11 @@ TEST(HostileOutput, ReportsAFullStandardOutput) {
     dir.write("nodelist.001", "Zone,1\r\nHost,5,Net\r\n,1,One\r\n");
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), "/dev/full");
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, crlf(kLumoBanner + "standard output: No space left on device\n"));
+    EXPECT_EQ(result.err, (kLumoBanner + "standard output: No space left on device\n"));
 
     result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path(), "/dev/full");
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, crlf(kPintaBanner + "standard output: No space left on device\n"));
+    EXPECT_EQ(result.err, (kPintaBanner + "standard output: No space left on device\n"));
 
     result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/9"}, dir.path(), "/dev/full");
     EXPECT_EQ(result.status, 3); // "No entry found" could not be written either

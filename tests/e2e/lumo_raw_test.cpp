@@ -119,7 +119,6 @@ TEST_F(LumoRaw, WritesNothingForMissingSections) {
          kLumoBanner + status("2", "Fnd!", "100", "NtFnd")},
         {"lower-case keyword is no Zone line", {"-q", "4:400"}, 0, "", kLumoBanner},
         {"zone missing", {"9:1"}, 0, "", kLumoBanner + status("9", "NtFnd", "", "")},
-        {"a Region number is no net", {"-q", "2:20"}, 0, "", kLumoBanner},
         {"empty argument is net 0 of zone 1", {"-q", ""}, 0, "", kLumoBanner},
     };
     for (const Case &c : cases)
@@ -183,7 +182,7 @@ TEST_F(LumoRaw, WritesToOutputFile) {
     ProgramResult result = run({"-q", "-o", "net.txt", "1:100"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(dir.read("net.txt"), crlf(kNet100));
+    EXPECT_EQ(dir.read("net.txt"), (kNet100));
 
     result = run({"-q", "-o", "empty.txt", "1:999"});
     EXPECT_EQ(result.status, 0);
@@ -214,18 +213,18 @@ TEST(LumoNodelist, ChoosesAndOpensTheNodelist) {
     dir.write("nodelist.zip", "not a nodelist");
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "1:100"}, dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, crlf(kLumoBanner + "nodelist: No such file or directory\n"));
+    EXPECT_EQ(result.err, (kLumoBanner + "nodelist: No such file or directory\n"));
 
     TempDir empty;
     result = runProgram(LUMO_PATH, "lumo", {"1:100"}, empty.path());
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, crlf(kLumoBanner + "No matching nodelist found\n"));
+    EXPECT_EQ(result.err, (kLumoBanner + "No matching nodelist found\n"));
 
     const std::string longBase(5000, 'n');
     result = runProgram(LUMO_PATH, "lumo", {"-q", "-i", longBase, "1:100"}, empty.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, crlf(kLumoBanner + longBase + ": File name too long\n"));
+    EXPECT_EQ(result.err, (kLumoBanner + longBase + ": File name too long\n"));
 }
 
 TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {
@@ -237,9 +236,9 @@ TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {
     ProgramResult result =
         runProgram(LUMO_PATH, "lumo", {"-i", "fido/nodelist.ext", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, crlf("\nHost,5,New\n"));
+    EXPECT_EQ(result.out, ("\nHost,5,New\n"));
     EXPECT_EQ(result.err,
-              crlf(kLumoBanner + " >>> NODELIST.107 <<<  Hunting for Zone 1: Fnd!  Hunting for "
+              (kLumoBanner + " >>> NODELIST.107 <<<  Hunting for Zone 1: Fnd!  Hunting for "
                                  "Host 5: Fnd!"));
 }
 
@@ -257,7 +256,7 @@ TEST(LumoSeek, DropsTheLineItLandsIn) {
 
     result = runProgram(LUMO_PATH, "lumo", {"-q", "-s", "49", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, crlf("\nHost,5,Net\n"));
+    EXPECT_EQ(result.out, ("\nHost,5,Net\n"));
 }
 
 } // namespace

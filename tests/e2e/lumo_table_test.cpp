@@ -50,33 +50,44 @@ std::string right(const std::string &text, std::size_t width) {
 const std::string kH = "\xC4";
 const std::string kV = "\xB3";
 
-std::string columnRule(const std::string &joint) {
-    return "\xC3" + repeat(kH, 4) + joint + repeat(kH, 21) + joint + repeat(kH, 7) + joint +
-           repeat(kH, 21) + joint + repeat(kH, 15) + joint + repeat(kH, 4) + "\xB4\n";
+// The widths of the Node and Baud columns; the BBS Name and Phone columns
+// give up what they gain.
+struct Widths {
+    std::size_t node = 4, baud = 4;
+    std::size_t name() const { return 21 - (node - 4); }
+    std::size_t phone() const { return 15 - (baud - 4); }
+};
+
+std::string columnRule(const std::string &joint, Widths w = {}) {
+    return "\xC3" + repeat(kH, w.node) + joint + repeat(kH, w.name()) + joint + repeat(kH, 7) +
+           joint + repeat(kH, 21) + joint + repeat(kH, w.phone()) + joint + repeat(kH, w.baud) +
+           "\xB4\n";
 }
 
 // The date is masked as DATE, which the run's output is checked to hold.
 const std::string kDate = "MMM DD YYYY HH:MM:SS";
 
-std::string header(const std::string &zoneNet, const std::string &name) {
+std::string header(const std::string &zoneNet, const std::string &name, Widths w = {}) {
     return "\n\xDA" + repeat(kH, 77) + "\xBF\n" + kV + "lumo/2 0.91" + std::string(13, ' ') +
            "Quorvane" + std::string(45, ' ') + kV + "\n" + kV + "(Beta Beta)" +
            std::string(66, ' ') + kV + "\n" + "\xC3" + repeat(kH, 77) + "\xB4\n" + kV +
            left(zoneNet, 8) + std::string(24, ' ') + left(name, 12) + std::string(12, ' ') + " " +
-           kDate + kV + "\n" + columnRule("\xC2") + kV + "Node" + kV + "      BBS Name       " +
-           kV + " Area  " + kV + "     Sysop Name      " + kV + "     Phone     " + kV + "Baud" +
-           kV + "\n" + columnRule("\xC5");
+           kDate + kV + "\n" + columnRule("\xC2", w) + kV + right("Node", w.node) + kV +
+           std::string("      BBS Name       ").substr(0, w.name()) + kV + " Area  " + kV +
+           "     Sysop Name      " + kV + std::string("     Phone     ").substr(0, w.phone()) +
+           kV + right("Baud", w.baud) + kV + "\n" + columnRule("\xC5", w);
 }
 
 std::string row(const std::string &node, const std::string &name, const std::string &area,
-                const std::string &sysop, const std::string &phone, const std::string &baud) {
-    return kV + right(node, 4) + kV + left(name, 21) + kV + left(area, 7) + kV + left(sysop, 21) +
-           kV + right(phone, 15) + kV + right(baud, 4) + kV + "\n";
+                const std::string &sysop, const std::string &phone, const std::string &baud,
+                Widths w = {}) {
+    return kV + right(node, w.node) + kV + left(name, w.name()) + kV + left(area, 7) + kV +
+           left(sysop, 21) + kV + right(phone, w.phone()) + kV + right(baud, w.baud) + kV + "\n";
 }
 
-std::string footer(int count) {
+std::string footer(int count, Widths w = {}) {
     std::string number = right(std::to_string(count), 4);
-    return columnRule("\xC1") + kV + std::string(28, ' ') + number + " " +
+    return columnRule("\xC1", w) + kV + std::string(28, ' ') + number + " " +
            (count <= 1 ? "System Found " : "Systems Found") + std::string(31, ' ') + kV + "\n" +
            "\xC0" + repeat(kH, 77) + "\xD9\n";
 }
@@ -90,11 +101,11 @@ const std::string kRowNode1 =
 std::string maskDate(const std::string &out) {
     static const std::regex date(
         "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-3][0-9] [0-9]{4} "
-        "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\xB3\r\n");
+        "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\xB3\n");
     std::smatch found;
     if (!std::regex_search(out, found, date))
         return out;
-    return found.prefix().str() + kDate + "\xB3\r\n" + found.suffix().str();
+    return found.prefix().str() + kDate + "\xB3\n" + found.suffix().str();
 }
 
 struct Case {
@@ -112,8 +123,8 @@ protected:
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         ProgramResult result = runProgram(LUMO_PATH, "lumo", arguments, dir.path());
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(maskDate(result.out), crlf(c.out));
-        EXPECT_EQ(result.err, crlf(kLumoBanner));
+        EXPECT_EQ(maskDate(result.out), (c.out));
+        EXPECT_EQ(result.err, (kLumoBanner));
     }
     TempDir dir;
 };
@@ -204,13 +215,15 @@ TEST_F(LumoTable, DrawsTheTable) {
 TEST(LumoTableHeading, LongTextsPushTheRestOfTheRow) {
     TempDir dir;
     dir.write("averylongnodelistname.12345",
-              nodelistText("Zone,65535\nHost,65535,Big,Town,Sysop,1,9600\n"));
+              nodelistText("Zone,65534\nHost,65535,Big,Town,Sysop,1,9600\n"));
     ProgramResult result = runProgram(
-        LUMO_PATH, "lumo", {"-q", "-f", "-i", "averylongnodelistname", "65535:65535"}, dir.path());
+        LUMO_PATH, "lumo", {"-q", "-f", "-i", "averylongnodelistname", "65534:65535"}, dir.path());
     EXPECT_EQ(result.status, 0);
+    Widths wide;
+    wide.node = 5;
     EXPECT_EQ(maskDate(result.out),
-              crlf(header("65535:65535", "AVERYLONGNODELISTNAME.12345") +
-                   row("6553", "Big", "Town", "Sysop", "1", "9600") + footer(1)));
+              (header("65534:65535", "AVERYLONGNODELISTNAME.12345", wide) +
+               row("65535", "Big", "Town", "Sysop", "1", "9600", wide) + footer(1, wide)));
 }
 
 TEST(LumoTableOutput, WritesTheTableToAFile) {
@@ -221,7 +234,7 @@ TEST(LumoTableOutput, WritesTheTableToAFile) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(maskDate(dir.read("table.txt")),
-              crlf(header("2:250", "NODELIST.001") + kRowHost250 + kRowNode1 + footer(2)));
+              (header("2:250", "NODELIST.001") + kRowHost250 + kRowNode1 + footer(2)));
 }
 
 TEST(LumoTableOutput, WritesNoTableForAMissingNet) {

@@ -44,7 +44,7 @@ std::string report(const std::string &address, const std::string &name, const st
 }
 
 const std::string kNode17 = report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217",
-                                   "Hamburg DE", "1440", "CM,XA,V32B_X");
+                                   "Hamburg DE", "14400", "CM,XA,V32B_X");
 
 std::string status(const std::string &zone, const std::string &zoneMark, const std::string &net,
                    const std::string &netMark) {
@@ -78,13 +78,13 @@ TEST_F(Pinta, ReportsNodes) {
         {"country line",
          {"-q", "-c", "2:270/17"},
          0,
-         report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "1440",
+         report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
                 "CM,XA,V32B_X", "Germany"),
          quiet},
         {"country list named",
          {"-q", "-cother.lst", "2:270/17"},
          0,
-         report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "1440",
+         report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
                 "CM,XA,V32B_X", "Deutschland"),
          quiet},
         {"country unknown",
@@ -119,6 +119,11 @@ TEST_F(Pinta, ReportsNodes) {
          {"-q", "2:270/22"},
          0,
          report("2:270/22", "Short", "S", "1-555", "Town", "96", ""),
+         quiet},
+        {"a five-digit node, whole",
+         {"-q", "2:270/12345"},
+         0,
+         report("2:270/12345", "Five Digits", "S", "1-555", "Town", "9600", ""),
          quiet},
         {"last line without line end",
          {"-q", "3:300/9"},
@@ -155,8 +160,8 @@ TEST_F(Pinta, SaysWhenThereIsNoEntry) {
          0,
          "\n\nNo entry found\n",
          kPintaBanner + status("2", "Fnd!", "271", "Fnd!")},
-        {"a five-digit node is never found",
-         {"-q", "2:270/12345"},
+        {"a four-digit node is not its five-digit neighbour",
+         {"-q", "2:270/1234"},
          0,
          "No entry found\n",
          kPintaBanner},
@@ -222,21 +227,21 @@ TEST_F(Pinta, NeedsItsFiles) {
     ProgramResult result = runProgram(PINTA_PATH, "pinta", {"-c", "2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, crlf(kPintaBanner + "country.lst: No such file or directory\n"));
+    EXPECT_EQ(result.err, (kPintaBanner + "country.lst: No such file or directory\n"));
 
     result = runProgram(PINTA_PATH, "pinta", {"2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, crlf(kPintaBanner + "No matching nodelist found\n"));
+    EXPECT_EQ(result.err, (kPintaBanner + "No matching nodelist found\n"));
 
     empty.write("nodelist.zip", "");
     result = runProgram(PINTA_PATH, "pinta", {"2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, crlf(kPintaBanner + "nodelist: No such file or directory\n"));
+    EXPECT_EQ(result.err, (kPintaBanner + "nodelist: No such file or directory\n"));
 
     const std::string longBase(5000, 'n');
     result = runProgram(PINTA_PATH, "pinta", {"-q", "-i", longBase, "2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, crlf(kPintaBanner + longBase + ": File name too long\n"));
+    EXPECT_EQ(result.err, (kPintaBanner + longBase + ": File name too long\n"));
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "kelvra.h"
 #include "list_settings.h"
 #include "run_list.h"
+#include "translation.h"
+#include <cstdio>
 
 namespace {
 
-TextInput nodelist;
+NodelistSession session;
 
 } // namespace
 
@@ -30,13 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             listSettings.translate = 2;
             listSettings.fromChars = "_ ";
             listSettings.toChars = " _";
+            buildTranslation(listSettings.translation, "_ ", " _");
         }
         NOISYMODE = (data[0] & 16) ? 1 : 0;
-        if (!openTextInput(&nodelist, path))
+        session.input = TextInput{};
+        if (openTextInput(&session.input, path) != TEXT_OPENED)
             __builtin_trap();
+        std::snprintf(session.displayName, sizeof session.displayName, "NODELIST.001");
         QuietStreams quiet;
-        listNet(&nodelist, nowhere(), "NODELIST.001", request[0], request[1]);
-        closeTextInput(&nodelist);
+        ResultOutput output = {nowhere(), "nowhere", 0};
+        listNet(&session, &output, boxGlyphsForLocale(), request[0], request[1]);
+        closeNodelist(&session);
     }
     NOISYMODE = 1;
     return 0;

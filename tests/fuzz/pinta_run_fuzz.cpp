@@ -4,10 +4,11 @@
 #include "kelvra.h"
 #include "lookup_settings.h"
 #include "node_lookup.h"
+#include <cstdio>
 
 namespace {
 
-TextInput nodelist;
+NodelistSession session;
 
 } // namespace
 
@@ -26,11 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         lookupSettings = LookupSettings{};
         lookupSettings.countryEnabled = data[0] & 1;
         NOISYMODE = (data[0] & 2) ? 1 : 0;
-        if (!openTextInput(&nodelist, path))
+        session.input = TextInput{};
+        if (openTextInput(&session.input, path) != TEXT_OPENED)
             __builtin_trap();
+        std::snprintf(session.displayName, sizeof session.displayName, "NODELIST.001");
         QuietStreams quiet;
-        lookupNode(&nodelist, "NODELIST.001", request[0], request[1], request[2]);
-        closeTextInput(&nodelist);
+        lookupNode(&session, request[0], request[1], request[2]);
+        closeNodelist(&session);
     }
     NOISYMODE = 1;
     return 0;

@@ -9,13 +9,16 @@
 
 namespace {
 
-// What reading as text must yield: each CR before LF dropped, a final 0x1A
-// dropped.
+// What reading as text must yield: each CR before LF dropped, and the text
+// ended at a 0x1A after which only CR and LF bytes follow.
 std::string expectedText(const std::string &raw) {
     std::string text;
     std::size_t end = raw.size();
-    if (end && raw[end - 1] == 0x1A)
-        --end;
+    std::size_t tail = end;
+    while (tail > 0 && (raw[tail - 1] == '\r' || raw[tail - 1] == '\n'))
+        --tail;
+    if (tail > 0 && raw[tail - 1] == 0x1A)
+        end = tail - 1;
     for (std::size_t i = 0; i < end; ++i) {
         if (raw[i] == '\r' && i + 1 < end && raw[i + 1] == '\n')
             continue;
@@ -29,36 +32,35 @@ TextInput input;
 // Every piece that plain reads return.
 std::vector<std::string> plainReads(const std::string &path, std::size_t lineSize) {
     std::vector<std::string> pieces;
-    if (!openTextInput(&input, path.c_str()))
+    if (openTextInput(&input, path.c_str()) != TEXT_OPENED)
         std::abort();
     std::vector<char> line(lineSize);
-    while (readTextLine(&input, line.data(), lineSize))
-        pieces.emplace_back(line.data());
+    while (std::size_t length = readTextLine(&input, line.data(), lineSize))
+        pieces.emplace_back(line.data(), length);
     closeTextInput(&input);
     return pieces;
 }
 
-bool skippable(const std::string &piece, const char *firsts) {
-    return !piece.empty() && piece.back() == '\n' && !std::strchr(firsts, piece[0]);
-}
-
-// Skipping passes over exactly the pieces that end with a line end and do
-// not begin with one of firsts; the reads after it return the rest, in order.
-void checkSkipping(const std::string &path, std::size_t lineSize, const char *firsts) {
+// Passing over the lines that begin with one of firsts leaves exactly the
+// other pieces that plain reads return, in order.
+void checkPassing(const std::string &path, std::size_t lineSize, const char *firsts) {
     std::vector<std::string> expected;
     for (const std::string &piece : plainReads(path, lineSize)) {
-        if (!skippable(piece, firsts))
+        if (!std::strchr(firsts, piece[0]))
             expected.push_back(piece);
     }
-    if (!openTextInput(&input, path.c_str()))
+    if (openTextInput(&input, path.c_str()) != TEXT_OPENED)
         std::abort();
-    std::vector<char> line(lineSize);
+    std::vector<char> buffer(lineSize);
     std::vector<std::string> actual;
-    for (;;) {
-        skipTextLines(&input, lineSize, firsts, std::strlen(firsts));
-        if (!readTextLine(&input, line.data(), lineSize))
-            break;
-        actual.emplace_back(line.data());
+    TextLine line;
+    while (findTextLine(&input, lineSize, &line)) {
+        if (std::strchr(firsts, line.start[0])) {
+            passTextLine(&input, line);
+            continue;
+        }
+        std::size_t length = takeTextLine(&input, line, buffer.data());
+        actual.emplace_back(buffer.data(), length);
     }
     closeTextInput(&input);
     if (actual != expected)
@@ -72,22 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         return 0;
     // A buffer of one byte holds only the terminator: no read could progress.
     std::size_t lineSize = 2 + (data[0] | (data[1] << 8)) % 700;
-    // NUL bytes would hide a line's length from the check; the reader itself
-    // takes them as any byte.
     std::string raw(reinterpret_cast<const char *>(data + 2), size - 2);
-    for (char &c : raw)
-        if (c == '\0')
-            c = '\1';
-    if (!openTextInput(&input,
-                       inputFile(reinterpret_cast<const uint8_t *>(raw.data()), raw.size())))
+    if (openTextInput(&input, inputFile(reinterpret_cast<const uint8_t *>(raw.data()),
+                                        raw.size())) != TEXT_OPENED)
         std::abort();
     std::vector<char> line(lineSize + 1, '\x7f');
     std::string joined;
-    while (readTextLine(&input, line.data(), lineSize)) {
-        const char *end = static_cast<const char *>(std::memchr(line.data(), '\0', lineSize));
-        if (!end)
-            std::abort(); // no terminator within the buffer
-        std::size_t length = static_cast<std::size_t>(end - line.data());
+    while (std::size_t length = readTextLine(&input, line.data(), lineSize)) {
+        const char *end = line.data() + length;
+        if (*end != '\0')
+            std::abort(); // no terminator after the characters
         if (length > lineSize - 1 || (length == 0 && lineSize > 1))
             std::abort();
         const char *newline = static_cast<const char *>(std::memchr(line.data(), '\n', length));
@@ -105,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (joined != expectedText(raw))
         std::abort();
     std::string path = inputFile(reinterpret_cast<const uint8_t *>(raw.data()), raw.size());
-    checkSkipping(path, lineSize, "Z;");
+    checkPassing(path, lineSize, "Z;");
     return 0;
 }

@@ -41,7 +41,7 @@ void drain(int outFd, int errFd, std::string *out, std::string *err) {
 
 ProgramResult runProgram(const std::string &program, const std::string &name,
                          const std::vector<std::string> &arguments, const std::string &directory,
-                         const char *outputPath) {
+                         const char *outputPath, const char *locale) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -63,6 +63,7 @@ ProgramResult runProgram(const std::string &program, const std::string &name,
         dup2(errPipe[1], STDERR_FILENO);
         if (chdir(directory.c_str()) != 0)
             _exit(126);
+        setenv("LC_ALL", locale, 1);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -82,8 +83,8 @@ void expectRun(const std::string &program, const std::string &name, const RunCas
     SCOPED_TRACE(row.title);
     ProgramResult result = runProgram(program, name, row.arguments, directory);
     EXPECT_EQ(result.status, row.status);
-    EXPECT_EQ(result.out, crlf(row.out));
-    EXPECT_EQ(result.err, crlf(row.err));
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, row.err);
 }
 
 std::string crlf(const std::string &text) {

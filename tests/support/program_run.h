@@ -12,11 +12,12 @@ struct ProgramResult {
     std::string err;
 };
 
-// Runs program with arguments (argv[0] is name) in directory. With
-// outputPath, standard output goes to that file instead of being captured.
+// Runs program with arguments (argv[0] is name) in directory, with LC_ALL
+// set to locale. With outputPath, standard output goes to that file instead
+// of being captured.
 ProgramResult runProgram(const std::string &program, const std::string &name,
                          const std::vector<std::string> &arguments, const std::string &directory,
-                         const char *outputPath = nullptr);
+                         const char *outputPath = nullptr, const char *locale = "C");
 
 // One row of an end-to-end table: the arguments, then the exit status and
 // the bytes of standard output and standard error as written with "\n".
@@ -28,11 +29,11 @@ struct RunCase {
     std::string err;
 };
 
-// Runs the row's arguments and expects its status and, in CR LF, its bytes.
+// Runs the row's arguments and expects its status and its bytes.
 void expectRun(const std::string &program, const std::string &name, const RunCase &row,
                const std::string &directory);
 
-// The text with every "\n" written as CR LF, as the programs write it.
+// The text with every "\n" written as CR LF, as nodelists have their lines.
 std::string crlf(const std::string &text);
 
 // The text with CR LF line ends and a final 0x1A, as nodelists come.

@@ -1,47 +1,51 @@
-// Box characters: code page 437 bytes unless the stream is a UTF-8 terminal.
+// Box characters follow the locale's character set, whatever the stream.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "box_chars.h"
-#include "temp_dir.h"
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-TEST(BoxChars, WritesCodePage437BytesToFiles) {
-    TempDir dir;
-    int descriptor = open(dir.file("f").c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(descriptor, 0);
-    const BoxGlyphs &glyphs = boxGlyphsFor(descriptor);
-    close(descriptor);
-    const std::string expected[] = {"\xDA", "\xBF", "\xC0", "\xD9", "\xC4", "\xB3",
-                                    "\xC3", "\xB4", "\xC2", "\xC1", "\xC5"};
-    const char *actual[] = {glyphs.topLeft,     glyphs.topRight,   glyphs.bottomLeft,
-                            glyphs.bottomRight, glyphs.horizontal, glyphs.vertical,
-                            glyphs.leftTee,     glyphs.rightTee,   glyphs.teeDown,
-                            glyphs.teeUp,       glyphs.cross};
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(actual[i], expected[i]) << i;
-    EXPECT_EQ(std::string(boxGlyphsFor(-1).vertical), "\xB3");
+struct LocaleCase {
+    const char *lcAll, *lcCtype, *lang;
+    bool utf8;
+};
+
+void setOrUnset(const char *variable, const char *value) {
+    if (value)
+        setenv(variable, value, 1);
+    else
+        unsetenv(variable);
 }
 
-TEST(BoxChars, WritesUtf8GlyphsToAUtf8Terminal) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    const BoxGlyphs &glyphs = boxGlyphsFor(terminal);
+TEST(BoxChars, FollowTheLocalesCodeset) {
+    const LocaleCase cases[] = {
+        {"C.UTF-8", nullptr, nullptr, true},
+        {"en_US.utf8", nullptr, nullptr, true},
+        {"de_DE.UTF-8@euro", nullptr, nullptr, true},
+        {nullptr, "C.UTF-8", nullptr, true},
+        {nullptr, nullptr, "en_GB.UTF-8", true},
+        {"", "", "C.utf8", true}, // empty variables do not count
+        {"C", nullptr, "en_US.UTF-8", false},
+        {"POSIX", nullptr, nullptr, false},
+        {"en_US.ISO-8859-1", nullptr, nullptr, false},
+        {"UTF-8", nullptr, nullptr, false}, // a name without a codeset
+        {nullptr, nullptr, nullptr, false},
+    };
+    for (const LocaleCase &c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcCtype ? c.lcCtype : "-") +
+                     " " + (c.lang ? c.lang : "-"));
+        setOrUnset("LC_ALL", c.lcAll);
+        setOrUnset("LC_CTYPE", c.lcCtype);
+        setOrUnset("LANG", c.lang);
+        EXPECT_EQ(localeUsesUtf8(), c.utf8);
+        EXPECT_EQ(std::string(boxGlyphsForLocale().vertical), c.utf8 ? "\u2502" : "\xB3");
+    }
     unsetenv("LC_ALL");
-    EXPECT_EQ(std::string(glyphs.topLeft), "\u250C");
-    EXPECT_EQ(std::string(glyphs.horizontal), "\u2500");
-    EXPECT_EQ(std::string(glyphs.cross), "\u253C");
-    close(terminal);
-    close(master);
+    unsetenv("LC_CTYPE");
+    unsetenv("LANG");
 }
 
 } // namespace

@@ -1,8 +1,11 @@
-// The console writes: save the cursor, then write at it and go back there,
-// on the controlling terminal only, and nothing without one.
+// The console writes, against a pseudo-terminal that plays the screen: the
+// position comes from the terminal's own report, the characters go at it,
+// wrapped and cut at the screen's edges, and nothing is written where the
+// terminal cannot be written in place.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -14,62 +17,142 @@
 
 namespace {
 
-// The hunt's console calls, in a child process: exits 0 when a cursor
-// position could be remembered.
-[[noreturn]] void rememberAndWrite() {
+struct Screen {
+    const char *term;    // NULL: TERM unset
+    const char *answer;  // what the terminal answers to a position query; NULL: nothing
+    unsigned short rows, columns;
+    bool stderrOnTerminal;
+};
+
+struct Seen {
+    std::string bytes; // what reached the terminal
+    int remembered;    // child's exit status: 0 when a position was remembered
+};
+
+// In a child whose controlling terminal is the pseudo-terminal: opens the
+// console, remembers the cursor twice and writes chars at it.
+[[noreturn]] void runConsole(const std::string &slave, const Screen &screen, const char *chars) {
+    setsid();
+    int terminal = open(slave.c_str(), O_RDWR);
+    ioctl(terminal, TIOCSCTTY, 0);
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(screen.stderrOnTerminal ? terminal : devNull, STDERR_FILENO);
+    if (screen.term)
+        setenv("TERM", screen.term, 1);
+    else
+        unsetenv("TERM");
+    Console console;
+    openConsole(&console);
     ConsolePosition position;
-    readCursorPosition(&position);
-    writeCharsAt("12  ", 4, &position);
+    rememberCursor(&console, &position);
+    writeAtPosition(&console, chars, std::strlen(chars), &position);
+    ConsolePosition again;
+    rememberCursor(&console, &again); // a terminal that did not answer is not asked twice
+    closeConsole(&console);
     _exit(position.remembered ? 0 : 1);
 }
 
-// Runs the console calls in a child whose controlling terminal is a new
-// pseudo-terminal with TERM set to term; returns what reached the terminal.
-std::string consoleBytes(const char *term) {
+Seen playScreen(const Screen &screen, const char *chars) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     grantpt(master);
     unlockpt(master);
+    winsize size = {screen.rows, screen.columns, 0, 0};
     std::string slave = ptsname(master);
+    ioctl(master, TIOCSWINSZ, &size);
     pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        int terminal = open(slave.c_str(), O_RDWR);
-        ioctl(terminal, TIOCSCTTY, 0);
-        if (term)
-            setenv("TERM", term, 1);
-        else
-            unsetenv("TERM");
-        rememberAndWrite();
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::string bytes;
-    pollfd ready = {master, POLLIN, 0};
+    if (child == 0)
+        runConsole(slave, screen, chars);
+    Seen seen;
+    std::size_t answered = 0;
     char chunk[256];
-    while (poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) {
-        ssize_t count = read(master, chunk, sizeof chunk);
-        if (count <= 0)
+    for (;;) {
+        pollfd ready = {master, POLLIN, 0};
+        int status = 0;
+        if (poll(&ready, 1, 50) > 0 && (ready.revents & POLLIN)) {
+            ssize_t count = read(master, chunk, sizeof chunk);
+            if (count > 0)
+                seen.bytes.append(chunk, static_cast<std::size_t>(count));
+        } else if (waitpid(child, &status, WNOHANG) == child) {
+            seen.remembered = WEXITSTATUS(status);
             break;
-        bytes.append(chunk, static_cast<std::size_t>(count));
+        }
+        std::size_t query = seen.bytes.find("\033[6n", answered);
+        if (screen.answer && query != std::string::npos) {
+            answered = query + 1;
+            (void)write(master, screen.answer, std::strlen(screen.answer));
+        }
     }
     close(master);
-    return bytes;
+    return seen;
 }
 
-TEST(Console, WritesAtTheSavedCursorOnTheTerminal) {
-    EXPECT_EQ(consoleBytes("xterm"), "\0337\0338"
-                                     "12  "
-                                     "\0338");
-    EXPECT_EQ(consoleBytes("vt100"), "\0337\0338"
-                                     "12  "
-                                     "\0338");
+const Screen kScreen = {"xterm", "\033[5;10R", 24, 80, true};
+
+TEST(Console, WritesAtTheReportedPosition) {
+    Seen seen = playScreen(kScreen, "12  ");
+    EXPECT_EQ(seen.remembered, 0);
+    EXPECT_EQ(seen.bytes, "\033[6n\0337\033[5;10H12  \0338\033[6n");
 }
 
-TEST(Console, StaysSilentWithoutAUsableTerminal) {
-    EXPECT_EQ(consoleBytes(nullptr), "");
-    EXPECT_EQ(consoleBytes("dumb"), "");
-    EXPECT_EQ(consoleBytes("no-such-terminal-kelvra"), "");
+TEST(Console, WrapsAtTheRowsEndAndStopsAtTheScreensEnd) {
+    const struct {
+        const char *title;
+        const char *answer;
+        const char *written;
+    } cases[] = {
+        {"goes on at the start of the next row", "\033[5;79R", "\0337\033[5;79H24\033[6;1H80\0338"},
+        {"nothing past the last row", "\033[24;79R", "\0337\033[24;79H24\0338"},
+        {"fits the row", "\033[24;77R", "\0337\033[24;77H2480\0338"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        Screen screen = kScreen;
+        screen.answer = c.answer;
+        Seen seen = playScreen(screen, "2480");
+        EXPECT_EQ(seen.remembered, 0);
+        EXPECT_EQ(seen.bytes, std::string("\033[6n") + c.written + "\033[6n");
+    }
+}
+
+TEST(Console, WritesNothingWithoutAnAnswer) {
+    const struct {
+        const char *title;
+        const char *answer;
+        const char *bytes;
+    } cases[] = {
+        // The time limit holds, and a silent terminal is asked only once.
+        {"never answers", nullptr, "\033[6n"},
+        {"answers garbage", "xyz R", "\033[6n\033[6n"},
+        {"answers a broken report", "\033[5;xR", "\033[6n\033[6n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        Screen screen = kScreen;
+        screen.answer = c.answer;
+        Seen seen = playScreen(screen, "12  ");
+        EXPECT_EQ(seen.remembered, 1);
+        EXPECT_EQ(seen.bytes, c.bytes);
+    }
+}
+
+TEST(Console, StaysSilentWhereItMayNotWrite) {
+    const struct {
+        const char *title;
+        Screen screen;
+    } cases[] = {
+        {"standard error elsewhere", {"xterm", "\033[5;10R", 24, 80, false}},
+        {"TERM unset", {nullptr, "\033[5;10R", 24, 80, true}},
+        {"TERM dumb", {"dumb", "\033[5;10R", 24, 80, true}},
+        {"TERM unknown", {"no-such-terminal-kelvra", "\033[5;10R", 24, 80, true}},
+        {"no window size", {"xterm", "\033[5;10R", 0, 0, true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        Seen seen = playScreen(c.screen, "12  ");
+        EXPECT_EQ(seen.remembered, 1);
+        EXPECT_EQ(seen.bytes, "");
+    }
 }
 
 TEST(Console, StaysSilentWithoutAControllingTerminal) {
@@ -77,11 +160,15 @@ TEST(Console, StaysSilentWithoutAControllingTerminal) {
     if (child == 0) {
         setsid();
         setenv("TERM", "xterm", 1);
-        rememberAndWrite();
+        Console console;
+        openConsole(&console);
+        ConsolePosition position;
+        rememberCursor(&console, &position);
+        _exit(position.remembered ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1); // nothing remembered
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 } // namespace

@@ -56,14 +56,21 @@ TEST(FindNodelist, ChoosesTheHighestAllDigitExtension) {
         {"nothing matches: the pattern stays", {"other.123"}, nullptr, false, "nodelist*"},
         {"no extension is passed over", {"nodelist", "nodelist.5"}, nullptr, true, "nodelist.5"},
         {"a name ending in a dot counts as 0", {"nodelist."}, nullptr, true, "nodelist."},
-        {"longer name before the extension",
-         {"nodelistx.200", "nodelist.107"},
+        {"longer names before the extension are passed over",
+         {"nodelistx.200", "nodelist-old.999", "nodelist.107", "nodelist.352.bak"},
          nullptr,
          true,
-         "nodelist.200"},
+         "nodelist.107"},
+        {"only other forms: the base alone", {"nodelist-old.999"}, nullptr, true, "nodelist"},
         {"letters taken from the found name", {"NODELIST.352"}, nullptr, true, "NODELIST.352"},
         {"given base", {"nl.123", "nl.045", "nodelist.999"}, "nl", true, "nl.123"},
-        {"empty base takes every file", {"a.7", "b.12", "c.txt"}, "", true, ".12"},
+        {"empty base: only names that begin with the dot are numbered",
+         {"a.7", ".12", "c.txt"},
+         "",
+         true,
+         ".12"},
+        {"a base ending in / names the directory", {"nodelist.5", "x.9"}, "./", true,
+         "./nodelist.5"},
         {"number beyond 32 bits is clamped, the first such wins",
          {"nodelist.99999999999"},
          nullptr,
@@ -114,8 +121,31 @@ TEST(FindNodelist, RefusesABaseTooLongForThePath) {
 
 TEST(FindNodelist, FindsNothingInAMissingDirectory) {
     char path[KELVRA_PATH_MAX];
+    errno = EINVAL;
     EXPECT_EQ(FINDNODELIST("/nonexistent-kelvra-dir/nodelist", path), nullptr);
+    EXPECT_EQ(errno, 0);
     EXPECT_EQ(std::string(path), "/nonexistent-kelvra-dir/nodelist*");
+    errno = EINVAL;
+    TempDir empty;
+    EXPECT_EQ(FINDNODELIST((empty.path() + "/nodelist").c_str(), path), nullptr);
+    EXPECT_EQ(errno, 0);
+}
+
+TEST(FindNodelist, ReportsADirectoryThatCannotBeRead) {
+    char path[KELVRA_PATH_MAX];
+    errno = 0;
+    EXPECT_EQ(FINDNODELIST("/proc/self/fd/nodelist/", path), nullptr); // not a directory
+    EXPECT_EQ(errno, 0);
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("gone"));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.file("gone").c_str()), 0);
+    ASSERT_EQ(rmdir(dir.file("gone").c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(FINDNODELIST(nullptr, path), nullptr);
+    EXPECT_EQ(errno, ENOENT); // removed while it is the current directory
+    ASSERT_EQ(chdir(cwd), 0);
 }
 
 } // namespace

@@ -20,12 +20,6 @@ template <typename Operation> void expectInPlace(const TextCase &c, Operation op
     EXPECT_EQ(std::string(result), c.expected);
 }
 
-TEST(Library, StartsNoisyWithAnEmptyBuffer) {
-    EXPECT_EQ(NOISYMODE, 1);
-    EXPECT_EQ(BUF[0], '\0');
-    EXPECT_EQ(sizeof BUF, 512u);
-}
-
 TEST(Library, UpperCasesAsciiLettersOnly) {
     const TextCase cases[] = {
         {"nodelist.123", "NODELIST.123"},

@@ -35,8 +35,10 @@ TEST(NodeLine, SplitsLinesIntoTheRecord) {
         {"capacities cut long fields",
          ",12345,A_name_of_more_than_21_chars,Location9,"
          "A_sysop_name_of_many_chars,1-234-567-8901-234,14400,F\n",
-         NODE_OTHER, "1234", "A name of more than 2", "Locatio", "A sysop name of many ",
-         "1-234-567-8901-", "1440", "F"},
+         NODE_OTHER, "12345", "A name of more than 2", "Locatio", "A sysop name of many ",
+         "1-234-567-8901-", "14400", "F"},
+        {"node and baud cut to the widest columns", ",123456,N,L,S,P,1234567,F\n", NODE_OTHER,
+         "12345", "N", "L", "S", "P", "123456", "F"},
         {"a run of commas counts as one", ",1,,Name,,,Town,Sysop,Phone,300\n", NODE_OTHER, "1",
          "Name", "Town", "Sysop", "Phone", "300", ""},
         {"underscores in node and baud too", "Hub,1_2,N,L,S,P,9_6,A_B\n", NODE_HUB, "1 2", "N", "L",
@@ -75,7 +77,7 @@ TEST(NodeLine, SplitsOnlyTheFirst255Characters) {
     EXPECT_STREQ(parseNodeLine(line.c_str()).flags, std::string(29, 'F').c_str());
     std::string late = "," + std::string(250, '1') + ",Name_Past_255\n";
     const NodeLine &r = parseNodeLine(late.c_str());
-    EXPECT_STREQ(r.node, "1111");
+    EXPECT_STREQ(r.node, "11111");
     EXPECT_STREQ(r.name, "Nam");                           // cut with the line at 255 characters
     std::string edge = std::string(254, ',') + "7,Name\n"; // "7" is character 255
     EXPECT_STREQ(parseNodeLine(edge.c_str()).node, "7");
@@ -156,8 +158,7 @@ TEST(Translation, ReplacesInOnePass) {
 
 TEST(Translation, TranslatesEveryTextField) {
     listSettings = ListSettings{};
-    listSettings.fromChars = " 1";
-    listSettings.toChars = "_9";
+    buildTranslation(listSettings.translation, " 1", "_9");
     NodeLine &r = parseNodeLine(",1,A_B,C_D,E_F,1-2,1200,X_1\n");
     translateNodeLine(r);
     EXPECT_STREQ(r.node, "9");

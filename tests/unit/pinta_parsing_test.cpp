@@ -75,15 +75,15 @@ TEST(NodeDetail, SplitsLinesIntoTheRecord) {
          "Camden", "Fiona Grey", "-Unpublished-", "9600", "MO"},
         {"leading zeros kept in the text", "Hub,017,H,T,S,P,2400\n", "017", "H", "T", "S", "P",
          "2400", ""},
-        {"five digits keep four", ",12345,N,L,S,P,14400,F\n", "1234", "N", "L", "S", "P", "1440",
+        {"five digits whole", ",12345,N,L,S,P,33600,F\n", "12345", "N", "L", "S", "P", "33600",
          "F"},
-        {"capacities",
+        {"long fields whole",
          ",1,A_name_that_is_longer_than_thirty-nine_chars,A_location_of_20_chars,"
          "A_sysop_whose_name_is_longer_than_39_chars,+1-234-567-8901-23,9600\n",
-         "1", "A name that is longer than thirty-nine ", "A location of 20 ch",
-         "A sysop whose name is longer than 39 ch", "+1-234-567-8901", "9600", ""},
-        {"flags cut to 39", ",1,N,L,S,P,9600,CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.example,U\n", "1",
-         "N", "L", "S", "P", "9600", "CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.ex"},
+         "1", "A name that is longer than thirty-nine chars", "A location of 20 chars",
+         "A sysop whose name is longer than 39 chars", "+1-234-567-8901-23", "9600", ""},
+        {"flags whole", ",1,N,L,S,P,9600,CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.example,U\n", "1",
+         "N", "L", "S", "P", "9600", "CM,XA,V34,V32B,V42B,IBN,ITN,INA:host.example,U"},
         {"short baud ending the line keeps no line end", ",1,N,L,S,P,96\n", "1", "N", "L", "S", "P",
          "96", ""},
         {"fewer fields", ",1,N,L\n", "1", "N", "L", "", "", "", ""},
@@ -139,17 +139,26 @@ protected:
 };
 
 TEST_F(CountryLookup, FindsTheFirstEntryWithTheCode) {
-    const std::string list = "1 United_States\n44 United_Kingdom\n49 Germany\n";
-    EXPECT_EQ(countryOf(list, "44-71-555-123"), "United_Kingdom");
-    EXPECT_EQ(countryOf(list, "1-604-555-123"), "United_States");
-    EXPECT_EQ(countryOf(list, "-Unpublished-"), "<none>");
-    EXPECT_EQ(countryOf("44 First\n44 Second\n", "44-1"), "First");
-    EXPECT_EQ(countryOf("0 Unlisted\n", "-Unpublished-"), "Unlisted");
-    EXPECT_EQ(countryOf("not a code\n", "-Unpublished-"), ""); // a slot with code 0
-    EXPECT_EQ(countryOf("; only comments\n;44 UK\n", "44-1"), "<none>");
-    EXPECT_EQ(countryOf("", "44-1"), "<none>");
-    EXPECT_EQ(countryOf(" ;44 Blank_First\n", "44-1"), "<none>"); // not a comment: code 0
-    EXPECT_EQ(countryOf("\r\n44 Crlf\r\n\x1a", "44-1"), "Crlf");
+    const std::string usual = "1 United_States\n44 United_Kingdom\n49 Germany\n";
+    const struct {
+        std::string list;
+        const char *phone, *expected;
+    } cases[] = {
+        {usual, "44-71-555-123", "United_Kingdom"},
+        {usual, "1-604-555-123", "United_States"},
+        {usual, "-Unpublished-", "<none>"},
+        {"44 First\n44 Second\n", "44-1", "First"},
+        {"0 Unlisted\n", "-Unpublished-", "Unlisted"},
+        {"not a code\n", "-Unpublished-", ""}, // a slot with code 0
+        {"; only comments\n;44 UK\n", "44-1", "<none>"},
+        {"", "44-1", "<none>"},
+        {" ;44 Blank_First\n", "44-1", "<none>"}, // not a comment: code 0
+        {"\r\n44 Crlf\r\n\x1a", "44-1", "Crlf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list + " " + c.phone);
+        EXPECT_EQ(countryOf(c.list, c.phone), c.expected);
+    }
 }
 
 TEST_F(CountryLookup, StopsAt256Entries) {

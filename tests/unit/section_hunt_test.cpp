@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kelvra.h"
@@ -27,7 +28,7 @@ class SectionHunt : public ::testing::Test {
 protected:
     void SetUp() override {
         dir.write("nodelist", kNodelist);
-        ASSERT_TRUE(openTextInput(&input, dir.file("nodelist").c_str()));
+        ASSERT_EQ(openTextInput(&input, dir.file("nodelist").c_str()), TEXT_OPENED);
         captured = std::tmpfile();
         saved = stderr;
         stderr = captured;
@@ -42,6 +43,14 @@ protected:
     std::string nextLine() {
         char line[512];
         return readTextLine(&input, line, sizeof line) ? line : "<none>";
+    }
+    int hunt(const char *keyword, int32_t number, const char *stopKeyword,
+             const char *alternative = nullptr) {
+        std::size_t length = 0;
+        int found = huntSection({keyword, alternative, number, stopKeyword}, &input, &length);
+        if (found)
+            EXPECT_EQ(length, std::strlen(BUF));
+        return found;
     }
     std::string status() {
         std::fflush(captured);
@@ -60,53 +69,59 @@ protected:
 TextInput SectionHunt::input;
 
 TEST_F(SectionHunt, FindsTheZoneThenTheNet) {
-    ASSERT_EQ(huntSection("Zone", 1, &input, nullptr), 1);
+    ASSERT_EQ(hunt("Zone", 1, nullptr), 1);
     EXPECT_EQ(std::string(BUF), "Zone,1,First\n");
-    ASSERT_EQ(huntSection("Host", 10, &input, "Zone"), 1);
+    ASSERT_EQ(hunt("Host", 10, "Zone"), 1);
     EXPECT_EQ(std::string(BUF), "Host,10,Ten\n");
     EXPECT_EQ(nextLine(), ",1,Node\n");
     EXPECT_EQ(status(), "");
 }
 
 TEST_F(SectionHunt, PassesCommentsRegionsAndOtherCase) {
-    ASSERT_EQ(huntSection("Zone", 1, &input, nullptr), 1);
-    EXPECT_EQ(huntSection("Host", 30, &input, "Zone"), 1); // written 030
+    ASSERT_EQ(hunt("Zone", 1, nullptr), 1);
+    EXPECT_EQ(hunt("Host", 30, "Zone"), 1); // written 030
     EXPECT_EQ(std::string(BUF), "Host,030,Thirty\n");
 }
 
 TEST_F(SectionHunt, StopsAtTheNextZoneAndConsumesIt) {
-    ASSERT_EQ(huntSection("Zone", 1, &input, nullptr), 1);
-    EXPECT_EQ(huntSection("Host", 40, &input, "Zone"), 0);
+    ASSERT_EQ(hunt("Zone", 1, nullptr), 1);
+    EXPECT_EQ(hunt("Host", 40, "Zone"), 0);
     EXPECT_EQ(nextLine(), "Host,40,Forty\n");
 }
 
-TEST_F(SectionHunt, ARegionNumberIsNoNet) {
-    ASSERT_EQ(huntSection("Zone", 1, &input, nullptr), 1);
-    EXPECT_EQ(huntSection("Host", 20, &input, "Zone"), 0);
+TEST_F(SectionHunt, ARegionNumberIsNoHost) {
+    ASSERT_EQ(hunt("Zone", 1, nullptr), 1);
+    EXPECT_EQ(hunt("Host", 20, "Zone"), 0);
+}
+
+TEST_F(SectionHunt, TakesTheAlternativeKeywordToo) {
+    ASSERT_EQ(hunt("Zone", 1, nullptr), 1);
+    ASSERT_EQ(hunt("Host", 20, "Zone", "Region"), 1);
+    EXPECT_EQ(std::string(BUF), "Region,20,Region_Twenty\n");
 }
 
 TEST_F(SectionHunt, FindsALastLineWithoutLineEnd) {
-    ASSERT_EQ(huntSection("Zone", 12345, &input, nullptr), 1);
-    ASSERT_EQ(huntSection("Host", 50, &input, "Zone"), 1);
+    ASSERT_EQ(hunt("Zone", 12345, nullptr), 1);
+    ASSERT_EQ(hunt("Host", 50, "Zone"), 1);
     EXPECT_EQ(std::string(BUF), "Host,50,Last");
 }
 
 TEST_F(SectionHunt, NeverLooksBack) {
-    ASSERT_EQ(huntSection("Zone", 2, &input, nullptr), 1);
-    EXPECT_EQ(huntSection("Zone", 1, &input, nullptr), 0);
+    ASSERT_EQ(hunt("Zone", 2, nullptr), 1);
+    EXPECT_EQ(hunt("Zone", 1, nullptr), 0);
     EXPECT_EQ(nextLine(), "<none>");
 }
 
 TEST_F(SectionHunt, ShowsItsProgressWhenNoisy) {
     NOISYMODE = 1;
-    ASSERT_EQ(huntSection("Zone", 2, &input, nullptr), 1);
-    EXPECT_EQ(huntSection("Host", 99, &input, "Zone"), 0);
+    ASSERT_EQ(hunt("Zone", 2, nullptr), 1);
+    EXPECT_EQ(hunt("Host", 99, "Zone"), 0);
     EXPECT_EQ(status(), "  Hunting for Zone 2: Fnd!  Hunting for Host 99: NtFnd");
 }
 
 TEST_F(SectionHunt, EndsNotFoundAtTheEnd) {
     NOISYMODE = 1;
-    EXPECT_EQ(huntSection("Zone", 7, &input, nullptr), 0);
+    EXPECT_EQ(hunt("Zone", 7, nullptr), 0);
     EXPECT_EQ(status(), "  Hunting for Zone 7: NtFnd");
     EXPECT_EQ(nextLine(), "<none>");
 }

@@ -1,7 +1,9 @@
 // Reading text files line by line as the nodelist tools do.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,14 @@ std::vector<Read> readAll(const std::string &content, std::size_t size, int64_t 
     TempDir dir;
     dir.write("text", content);
     static TextInput input;
-    EXPECT_TRUE(openTextInput(&input, dir.file("text").c_str()));
+    EXPECT_EQ(openTextInput(&input, dir.file("text").c_str()), TEXT_OPENED);
     if (seek >= 0) {
         EXPECT_TRUE(seekTextInput(&input, seek));
     }
     std::vector<Read> reads;
     std::vector<char> line(size);
-    while (readTextLine(&input, line.data(), size))
-        reads.push_back({line.data(), textInputAtEnd(&input)});
+    while (std::size_t length = readTextLine(&input, line.data(), size))
+        reads.push_back({std::string(line.data(), length), textInputAtEnd(&input)});
     EXPECT_TRUE(textInputAtEnd(&input));
     EXPECT_EQ(closeTextInput(&input), 0);
     return reads;
@@ -59,6 +61,11 @@ TEST(TextInput, ReadsLinesAsText) {
          {{"one\n", false}, {"last", true}}},
         {"final 0x1A is not read", "one\r\n\x1a", 512, {{"one\n", false}}},
         {"final 0x1A after a last line without end", "last\x1a", 512, {{"last", true}}},
+        {"0x1A followed by line ends alone ends the text",
+         "one\r\n\x1a\r\n",
+         512,
+         {{"one\n", false}}},
+        {"0x1A then CR LF then more line ends", "one\n\x1a\r\n\n\r", 512, {{"one\n", false}}},
         {"0x1A elsewhere is ordinary",
          "a\x1a"
          "b\r\n\x1a\x1a",
@@ -67,6 +74,12 @@ TEST(TextInput, ReadsLinesAsText) {
            "b\n",
            false},
           {"\x1a", true}}},
+        {"0x1A before text is ordinary",
+         "\x1a\r\nnext\r\n",
+         512,
+         {{"\x1a\n", false}, {"next\n", false}}},
+        {"NUL bytes are characters", std::string("a\0b\r\nc", 6), 512,
+         {{std::string("a\0b\n", 4), false}, {"c", true}}},
         {"empty file", "", 512, {}},
         {"only 0x1A", "\x1a", 512, {}},
         {"CR at the very end is ordinary", "a\r", 512, {{"a\r", true}}},
@@ -86,6 +99,11 @@ TEST(TextInput, ReadsLinesAsText) {
          {{"abc", false}, {"def", false}, {"g\n", false}}},
         {"CR LF right after a full piece", "abc\r\n", 4, {{"abc", false}, {"\n", false}}},
         {"CR LF completing a piece", "ab\r\n", 4, {{"ab\n", false}}},
+        {"a buffer larger than the reader's is clamped to it",
+         std::string(TEXT_INPUT_CAPACITY + 10, 'x') + "\x1a" + "y",
+         TEXT_INPUT_CAPACITY + 100,
+         {{std::string(TEXT_INPUT_CAPACITY - 1, 'x'), false},
+          {std::string(11, 'x') + "\x1a" + "y", true}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
@@ -126,21 +144,50 @@ TEST(TextInput, SeeksToAByteOffset) {
     EXPECT_EQ(reads[0].line, "\n");
 }
 
-TEST(TextInput, RefusesMissingFilesAndDirectories) {
+TEST(TextInput, TakesRegularFilesOnly) {
     TempDir dir;
     static TextInput input;
     errno = 0;
-    EXPECT_FALSE(openTextInput(&input, dir.file("missing").c_str()));
+    EXPECT_EQ(openTextInput(&input, dir.file("missing").c_str()), TEXT_OPEN_FAILED);
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_FALSE(openTextInput(&input, dir.path().c_str()));
+    EXPECT_EQ(openTextInput(&input, dir.path().c_str()), TEXT_OPEN_FAILED);
     EXPECT_EQ(errno, EISDIR);
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(openTextInput(&input, dir.file("fifo").c_str()), TEXT_NOT_REGULAR);
+    EXPECT_EQ(openTextInput(&input, "/dev/null"), TEXT_NOT_REGULAR);
+}
+
+int reportedErrors;
+
+void noteError(const TextInput *, int error) {
+    ++reportedErrors;
+    EXPECT_EQ(error, EIO);
+}
+
+TEST(TextInput, EndsTheTextAtAReadErrorAndReportsItOnce) {
+    static TextInput input;
+    reportedErrors = 0;
+    TempDir dir;
+    dir.write("text", "one\ntwo\n");
+    ASSERT_EQ(openTextInput(&input, dir.file("text").c_str(), noteError), TEXT_OPENED);
+    input.source = [](TextInput *, char *, std::size_t) -> long {
+        errno = EIO;
+        return -1;
+    };
+    char line[512];
+    EXPECT_EQ(readTextLine(&input, line, sizeof line), 0u);
+    EXPECT_TRUE(textInputAtEnd(&input));
+    EXPECT_EQ(readTextLine(&input, line, sizeof line), 0u);
+    EXPECT_EQ(input.error, EIO);
+    EXPECT_EQ(reportedErrors, 1);
+    closeTextInput(&input);
 }
 
 TEST(TextInput, GivesTheFileSize) {
     TempDir dir;
     dir.write("text", "12345\r\n\x1a");
     static TextInput input;
-    ASSERT_TRUE(openTextInput(&input, dir.file("text").c_str()));
+    ASSERT_EQ(openTextInput(&input, dir.file("text").c_str()), TEXT_OPENED);
     EXPECT_EQ(textInputSize(&input), 8);
     closeTextInput(&input);
 }
@@ -149,46 +196,44 @@ TEST(TextInput, GivesTheFileSize) {
 
 namespace {
 
-// The reads that follow skipping before each read.
-std::vector<std::string> readSkipping(const std::string &content, std::size_t size,
-                                      const char *firsts) {
+// The lines that remain when those beginning with one of skipped are passed
+// over in the buffer: the same lines as plain reads give.
+std::vector<std::string> readPassing(const std::string &content, std::size_t size,
+                                     const char *skipped) {
     TempDir dir;
     dir.write("text", content);
     static TextInput input;
-    EXPECT_TRUE(openTextInput(&input, dir.file("text").c_str()));
+    EXPECT_EQ(openTextInput(&input, dir.file("text").c_str()), TEXT_OPENED);
     std::vector<std::string> reads;
-    std::vector<char> line(size);
-    for (;;) {
-        skipTextLines(&input, size, firsts, std::strlen(firsts));
-        if (!readTextLine(&input, line.data(), size))
-            break;
-        reads.emplace_back(line.data());
+    std::vector<char> buffer(size);
+    TextLine line;
+    while (findTextLine(&input, size, &line)) {
+        if (std::strchr(skipped, line.start[0])) {
+            passTextLine(&input, line);
+            continue;
+        }
+        std::size_t length = takeTextLine(&input, line, buffer.data());
+        reads.emplace_back(buffer.data(), length);
     }
     closeTextInput(&input);
     return reads;
 }
 
-TEST(TextInput, SkipsLinesThatCannotMatter) {
+TEST(TextInput, PassesOverLinesInItsBuffer) {
     const struct {
         const char *title;
         std::string content;
         std::size_t size;
         std::vector<std::string> expected;
     } cases[] = {
-        {"only lines that begin with a first are read",
-         ",1\r\nZone,2\r\n,3\r\nHost\r\n",
-         512,
-         {"Zone,2\n", "Host\n"}},
-        {"a last line without line end is read", ",1\r\n,2", 512, {",2"}},
-        // The last piece ends with the line end and is skipped like a line.
-        {"a long line is read in pieces", ",abcdef\r\n,1\r\n", 4, {",ab", "cde"}},
-        {"a line that just fits is skipped", ",a\r\nZ\r\n", 4, {"Z\n"}},
-        {"one character more is not", ",ab\r\nZ\r\n", 4, {",ab", "Z\n"}},
-        {"nothing to skip", "", 512, {}},
+        {"lines passed over", ",1\r\nZone,2\r\n,3\r\nHost\r\n", 512, {"Zone,2\n", "Host\n"}},
+        {"a last line without line end", ",1\r\nZ,2", 512, {"Z,2"}},
+        {"pieces are lines of their own", ",abcdefg\r\n,1\r\n", 4, {"cde", "fg\n"}},
+        {"nothing at all", "", 512, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(readSkipping(c.content, c.size, "ZH"), c.expected);
+        EXPECT_EQ(readPassing(c.content, c.size, ","), c.expected);
     }
 }
 

@@ -1,13 +1,17 @@
-// Text scanning shared by the library and the nodelist code: compiled into
-// each of them, exported by neither.
-#ifndef KELVRA_TEXT_SCAN_H
-#define KELVRA_TEXT_SCAN_H
+// ASCII character classes, decimal numbers and token splitting: plain ASCII
+// whatever the locale, inline in every user, exported by none.
+#ifndef TEXTSCAN_TEXT_SCAN_H
+#define TEXTSCAN_TEXT_SCAN_H
 
 #include <cstdint>
 #include <cstring>
 
 inline bool isAsciiDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
+}
+
+inline bool isAsciiLetter(char c) {
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
 
 inline char asciiLower(char c) {

@@ -1,0 +1,21 @@
+#include "file_error.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "status_line.h"
+
+void reportFileError(const char *name) {
+    const char *text = std::strerror(errno);
+    if (*name)
+        std::fprintf(stderr, "%s: %s\n", name, text);
+    else
+        std::fprintf(stderr, "%s\n", text);
+    statusLineEnded();
+}
+
+void reportNotRegularFile(const char *path) {
+    std::fprintf(stderr, "%s: Not a regular file\n", path);
+    statusLineEnded();
+}

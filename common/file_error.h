@@ -1,0 +1,12 @@
+// The perror form in which both programs report a failure of the system.
+#ifndef COMMON_FILE_ERROR_H
+#define COMMON_FILE_ERROR_H
+
+// Writes what perror(3) writes for name and errno to standard error: "name:
+// system text" and a line end, or the system text alone for an empty name.
+void reportFileError(const char *name);
+
+// Writes "path: Not a regular file" and a line end to standard error.
+void reportNotRegularFile(const char *path);
+
+#endif

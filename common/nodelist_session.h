@@ -1,0 +1,92 @@
+// One run over the nodelist, as both programs make it: the nodelist found,
+// opened and positioned; the status lead-in; the zone and net hunts; then
+// the net's lines one at a time, or every entry of the file with its full
+// address.
+#ifndef COMMON_NODELIST_SESSION_H
+#define COMMON_NODELIST_SESSION_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kelvra.h"
+#include "text_input.h"
+
+struct NodelistSession {
+    TextInput input;
+    char path[KELVRA_PATH_MAX];
+    char displayName[KELVRA_PATH_MAX]; // the file's name, upper-cased
+    std::size_t length;                // of the line in BUF
+};
+
+// Finds the newest nodelist for base (NULL: the default) and opens it. Ends
+// the program, after its message, with STATUS_CANNOT_OPEN when the base is
+// too long, its directory cannot be read or the nodelist cannot be opened
+// (or is no regular file), and with STATUS_NO_NODELIST when none matches.
+void openNodelist(NodelistSession *session, const char *base);
+
+// Ends the program with STATUS_OUTPUT_FAILED, after "<name>: input file is
+// output file", when descriptor is the nodelist itself.
+void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name);
+
+// Moves forward by percent of the nodelist's size and drops the rest of the
+// line the offset falls into (a whole line when it falls on a line's start).
+void seekNodelist(NodelistSession *session, int32_t percent);
+
+// Writes " >>> NAME <<<" and hunts zone and then net as the status display
+// shows it. A net is opened by its Host or Region line within the zone, or,
+// for the zone's own number, by the zone's Zone line. Returns true with the
+// net's first line in BUF.
+bool findNet(NodelistSession *session, int32_t zone, int32_t net);
+
+// Reads the net's next line into BUF, passing over comment lines. Returns
+// false where the net ends: at a line that begins with Zone, Region or Host
+// (not handed out), or at the end of the nodelist.
+bool nextNetLine(NodelistSession *session);
+
+// Where the net's next line begins, and a way back there for a second pass.
+int64_t netPosition(const NodelistSession *session);
+bool returnToNetPosition(NodelistSession *session, int64_t position);
+
+// The kinds of entry, as the first field tells.
+enum EntryKind {
+    ENTRY_NODE, // an ordinary node: no keyword, or one of no other meaning
+    ENTRY_ZONE,
+    ENTRY_REGION,
+    ENTRY_HOST,
+    ENTRY_HUB,
+    ENTRY_PVT,
+    ENTRY_DOWN,
+    ENTRY_HOLD,
+};
+
+// The keyword that names kind ("" for an ordinary node).
+const char *entryKindName(EntryKind kind);
+
+struct NodelistEntry {
+    int32_t zone, net, node;
+    EntryKind kind;
+};
+
+// The Zone, Region and Host lines passed so far.
+struct NodelistWalk {
+    int32_t zone, net;
+    bool continued; // the last piece read ended inside a line
+};
+
+// Reads the next entry of the nodelist into BUF, from where the stream
+// stands: every line but comments, blank lines and the further pieces of a
+// line longer than a read. Its address comes from the walk: a Zone line is
+// z:z/0 and its independents z:z/n, a Region line z:r/0 and its independents
+// z:r/n, a Host line z:n/0 and its nodes z:n/f. Returns false at the end.
+bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry);
+
+// True when a read of the nodelist failed (it was reported when it did).
+bool nodelistReadFailed(const NodelistSession *session);
+
+// Returns 0, or -1 when closing fails.
+int closeNodelist(NodelistSession *session);
+
+// Reports a failed read of input in the perror form, once, when it happens.
+void reportReadError(const TextInput *input, int error);
+
+#endif

@@ -1,0 +1,11 @@
+// The programs' names, versions and titles, as the boxes show them.
+#ifndef COMMON_PRODUCT_H
+#define COMMON_PRODUCT_H
+
+#define PRODUCT_LUMO "lumo/2 0.91"
+#define PRODUCT_PINTA "pinta/2 0.91"
+#define PRODUCT_TITLE "Quorvane"
+#define PRODUCT_BANNER_SECOND_ROW "Beta Beta"
+#define PRODUCT_TABLE_SECOND_ROW "(Beta Beta)"
+
+#endif

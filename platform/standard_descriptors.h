@@ -1,0 +1,9 @@
+#ifndef PLATFORM_STANDARD_DESCRIPTORS_H
+#define PLATFORM_STANDARD_DESCRIPTORS_H
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that the program was
+// started without, so that no file opened later takes a standard stream's
+// place.
+void reopenClosedStandardDescriptors();
+
+#endif
