@@ -26,6 +26,8 @@ build:
 # up one node with and without its country.
 demo: build
 	cd examples && ../$(RELEASE)/bin/lumo 2:240
+	cd examples && ../$(RELEASE)/bin/lumo 2:24
+	cd examples && ../$(RELEASE)/bin/lumo -f 2:240
 	cd examples && ../$(RELEASE)/bin/lumo -f 1:102
 	cd examples && ../$(RELEASE)/bin/pinta 2:250/2
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101

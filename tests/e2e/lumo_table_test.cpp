@@ -246,3 +246,106 @@ TEST(LumoTableOutput, WritesNoTableForAMissingNet) {
 }
 
 } // namespace
+
+namespace {
+
+// The Node and Baud columns grow to the net's longest numbers, up to 5 and
+// 6, and the BBS Name and Phone columns give up the room; longer texts are cut.
+TEST(LumoTableWidths, FitTheLongestNumbersOfTheRowsWritten) {
+    TempDir dir;
+    dir.write("nodelist.001",
+              nodelistText("Zone,2\nHost,5020,Moscow_Net,Moscow,Host,7-495-555-0000,9600\n"
+                           ",1200,A_Name_Of_Twenty_One_,Moscow,Ivan,7-495-555-1200-99,33600\n"
+                           ",12000,Five,Moscow,Pyotr,7-495-555-2000,9600\n"
+                           "Pvt,123456,Six,Moscow,Hidden,-Unpublished-,1234567\n"));
+    Widths fiveFive;
+    fiveFive.node = 5;
+    fiveFive.baud = 5;
+    Widths sixBaud;
+    sixBaud.node = 6 - 1; // the Pvt line's node is cut to 5
+    sixBaud.baud = 6;
+    const struct {
+        const char *title;
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {"five and five, the Pvt line left out",
+         {"-xp", "2:5020"},
+         header("2:5020", "NODELIST.001", fiveFive) +
+             row("5020", "Moscow Net", "Moscow", "Host", "7-495-555-0000", "9600", fiveFive) +
+             row("1200", "A Name Of Twenty One", "Moscow", "Ivan", "7-495-555-1200", "33600",
+                 fiveFive) +
+             row("12000", "Five", "Moscow", "Pyotr", "7-495-555-2000", "9600", fiveFive) +
+             footer(3, fiveFive)},
+        {"a baud of seven digits is cut to six",
+         {"2:5020"},
+         header("2:5020", "NODELIST.001", sixBaud) +
+             row("5020", "Moscow Net", "Moscow", "Host", "7-495-555-000", "9600", sixBaud) +
+             row("1200", "A Name Of Twenty One", "Moscow", "Ivan", "7-495-555-120", "33600",
+                 sixBaud) +
+             row("12000", "Five", "Moscow", "Pyotr", "7-495-555-200", "9600", sixBaud) +
+             row("12345", "Six", "Moscow", "Hidden", "-Unpublished-", "123456", sixBaud) +
+             footer(4, sixBaud)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> arguments = {"-q", "-f"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ProgramResult result = runProgram(LUMO_PATH, "lumo", arguments, dir.path());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(maskDate(result.out), c.out);
+    }
+}
+
+// Under a UTF-8 locale the same table is drawn with UTF-8 box glyphs, on a
+// pipe as on a terminal.
+TEST(LumoTableWidths, DrawsUtf8GlyphsUnderAUtf8Locale) {
+    TempDir dir;
+    dir.write("nodelist.001", nodelistText("Zone,3\nHost,5,Single,Perth,Ian,61-8,9600\n"));
+    ProgramResult result =
+        runProgram(LUMO_PATH, "lumo", {"-q", "-f", "3:5"}, dir.path(), nullptr, "C.UTF-8");
+    std::string expected = header("3:5", "NODELIST.001") +
+                           row("5", "Single", "Perth", "Ian", "61-8", "9600") + footer(1);
+    std::string utf8;
+    for (unsigned char c : expected) {
+        const char *glyph = nullptr;
+        switch (c) {
+        case 0xDA: glyph = "\u250C"; break;
+        case 0xBF: glyph = "\u2510"; break;
+        case 0xC0: glyph = "\u2514"; break;
+        case 0xD9: glyph = "\u2518"; break;
+        case 0xC4: glyph = "\u2500"; break;
+        case 0xB3: glyph = "\u2502"; break;
+        case 0xC3: glyph = "\u251C"; break;
+        case 0xB4: glyph = "\u2524"; break;
+        case 0xC2: glyph = "\u252C"; break;
+        case 0xC1: glyph = "\u2534"; break;
+        case 0xC5: glyph = "\u253C"; break;
+        }
+        utf8 += glyph ? glyph : std::string(1, static_cast<char>(c));
+    }
+    // Everything but the date, which the heading row holds between "3:5" and
+    // the next left tee.
+    std::string out = result.out;
+    EXPECT_EQ(out.size(), utf8.size());
+    EXPECT_EQ(out.substr(0, out.find("3:5")), utf8.substr(0, utf8.find("3:5")));
+    EXPECT_EQ(out.substr(out.find("\u251C", out.find("3:5"))),
+              utf8.substr(utf8.find("\u251C", utf8.find("3:5"))));
+    EXPECT_EQ(result.err, [] {
+        std::string banner;
+        for (unsigned char c : kLumoBanner) {
+            switch (c) {
+            case 0xDA: banner += "\u250C"; break;
+            case 0xBF: banner += "\u2510"; break;
+            case 0xC0: banner += "\u2514"; break;
+            case 0xD9: banner += "\u2518"; break;
+            case 0xC4: banner += "\u2500"; break;
+            case 0xB3: banner += "\u2502"; break;
+            default: banner += static_cast<char>(c);
+            }
+        }
+        return banner;
+    }());
+}
+
+} // namespace
