@@ -159,12 +159,31 @@ const char *entryKindName(EntryKind kind) {
     return names[kind];
 }
 
-bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry) {
-    while ((session->length = readTextLine(&session->input, BUF, sizeof BUF)) > 0) {
+EntryKind entryKindOfLine(const char *line) {
+    char work[NODE_WORK_SIZE];
+    NodeFields fields;
+    splitNodeFields(line, work, &fields);
+    return kindOfLine(line, fields.keyword);
+}
+
+bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry,
+               EntryFilter filter, const void *context) {
+    TextLine line;
+    while (findTextLine(&session->input, sizeof BUF, &line)) {
         bool piece = walk->continued;
-        walk->continued = BUF[session->length - 1] != '\n';
-        if (piece || isCommentLine(BUF))
+        char first = line.start[0];
+        walk->continued = !line.foldedLineEnd && line.start[line.length - 1] != '\n';
+        bool opensSection = first == 'Z' || first == 'R' || first == 'H';
+        if (piece || first == ';') {
+            passTextLine(&session->input, line);
             continue;
+        }
+        ++walk->read;
+        if (!opensSection && filter && !filter(line.start, line.length, context)) {
+            passTextLine(&session->input, line);
+            continue;
+        }
+        session->length = takeTextLine(&session->input, line, BUF);
         char work[NODE_WORK_SIZE];
         NodeFields fields;
         splitNodeFields(BUF, work, &fields);
@@ -180,6 +199,8 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entr
         }
         bool opensNet = entry->kind == ENTRY_ZONE || entry->kind == ENTRY_REGION ||
                         entry->kind == ENTRY_HOST;
+        if (opensNet && filter && !filter(BUF, session->length, context))
+            continue;
         entry->zone = walk->zone;
         entry->net = walk->net;
         entry->node = opensNet ? 0 : number;

@@ -62,6 +62,11 @@ enum EntryKind {
 // The keyword that names kind ("" for an ordinary node).
 const char *entryKindName(EntryKind kind);
 
+// The kind of the nodelist line: Zone, Region and Host as the hunt tells
+// them (the line's first characters, letter case counting), Hub, Pvt, Down
+// and Hold as the whole first field, letter case aside.
+EntryKind entryKindOfLine(const char *line);
+
 struct NodelistEntry {
     int32_t zone, net, node;
     EntryKind kind;
@@ -71,14 +76,22 @@ struct NodelistEntry {
 struct NodelistWalk {
     int32_t zone, net;
     bool continued; // the last piece read ended inside a line
+    int64_t read;   // entries read, those passed over included
 };
+
+// Tells from a line as it stands in the buffer (length bytes, not
+// terminated) whether its entry can matter; NULL takes every entry.
+typedef bool (*EntryFilter)(const char *line, std::size_t length, const void *context);
 
 // Reads the next entry of the nodelist into BUF, from where the stream
 // stands: every line but comments, blank lines and the further pieces of a
 // line longer than a read. Its address comes from the walk: a Zone line is
 // z:z/0 and its independents z:z/n, a Region line z:r/0 and its independents
-// z:r/n, a Host line z:n/0 and its nodes z:n/f. Returns false at the end.
-bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry);
+// z:r/n, a Host line z:n/0 and its nodes z:n/f. Lines that filter refuses
+// are passed over without a copy (the walk still follows every Zone, Region
+// and Host line). Returns false at the end.
+bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry,
+               EntryFilter filter = nullptr, const void *context = nullptr);
 
 // True when a read of the nodelist failed (it was reported when it did).
 bool nodelistReadFailed(const NodelistSession *session);

@@ -58,6 +58,14 @@ void showInPlace(const char *chars, std::size_t count, const ConsolePosition *po
         writeAtPosition(&status.console, chars, count, position);
 }
 
+bool statusLineOpen() {
+    return status.open && isatty(STDERR_FILENO);
+}
+
+bool resultsShareTheTerminal() {
+    return status.stdoutIsSame;
+}
+
 void statusLineEnded() {
     status.open = false;
 }

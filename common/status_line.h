@@ -23,6 +23,13 @@ void rememberStatusPosition(ConsolePosition *position);
 // Writes count characters at position on the console when NOISYMODE is on.
 void showInPlace(const char *chars, std::size_t count, const ConsolePosition *position);
 
+// True while the status line is open on a terminal: its last character was
+// no line end.
+bool statusLineOpen();
+
+// True when standard output is standard error's terminal.
+bool resultsShareTheTerminal();
+
 // Something else ended the status line on the terminal: a message of its
 // own, or results on a standard output that is the same terminal.
 void statusLineEnded();

@@ -78,9 +78,10 @@ int main(int argc, char *argv[]) {
 
     int errors = 0;
     int option;
-    while ((option = getopt(argc, argv, "fhx:i:o:qt:s:")) != -1) {
+    while ((option = getopt(argc, argv, "fhx:i:o:qt:s:j")) != -1) {
         switch (option) {
         case 'f': listSettings.formatted = true; break;
+        case 'j': listSettings.json = true; break;
         case 'h': usage(STATUS_DONE);
         case 'i': listSettings.nodelistBase = REMOVEEXT(optarg); break;
         case 'o': listSettings.outputPath = optarg; break;
@@ -101,7 +102,7 @@ int main(int argc, char *argv[]) {
         default: ++errors; break;
         }
     }
-    if (errors || optind >= argc)
+    if (errors || optind >= argc || (listSettings.json && listSettings.formatted))
         usage(STATUS_USAGE);
     checkTranslation();
 
@@ -113,6 +114,11 @@ int main(int argc, char *argv[]) {
         return STATUS_USAGE;
     }
     const BoxGlyphs &glyphs = boxGlyphsForLocale();
-    writeBannerBox(stderr, glyphs, PRODUCT_LUMO);
+    // JSON for a script: standard error keeps quiet unless a person watches.
+    bool script = listSettings.json && !isatty(listSettings.outputPath ? -1 : STDOUT_FILENO);
+    if (script)
+        NOISYMODE = 0;
+    else
+        writeBannerBox(stderr, glyphs, PRODUCT_LUMO);
     return runList(zone, net, glyphs);
 }

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "entry_json.h"
 #include "exclusion.h"
 #include "file_error.h"
 #include "kelvra.h"
 #include "list_settings.h"
 #include "list_table.h"
+#include "node_fields.h"
 #include "node_line.h"
 #include "run_status.h"
 #include "status_line.h"
@@ -101,6 +103,42 @@ void writeTableRow(Listing *listing) {
         ++listing->systemCount;
 }
 
+// One JSON line for the entry in BUF; the net's first line is node 0.
+void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
+    if (needsRecord() && !listedRecord(false))
+        return;
+    char work[NODE_WORK_SIZE];
+    NodeFields fields;
+    splitNodeFields(BUF, work, &fields);
+    char *texts[] = {fields.name, fields.location, fields.sysop, fields.phone, fields.baud,
+                     fields.flags};
+    for (char *&text : texts) {
+        if (!text) {
+            text = work + std::strlen(work); // an empty text
+            continue;
+        }
+        if (text != fields.flags)
+            CLEAN(text);
+        if (listSettings.translate)
+            translateBytes(text, std::strlen(text), listSettings.translation);
+    }
+    int32_t node = first || !fields.number ? 0 : leadingDecimal(fields.number);
+    JsonEntry entry = {zone,     net,      node,     entryKindName(entryKindOfLine(BUF)),
+                       texts[0], texts[1], texts[2], texts[3],
+                       texts[4], texts[5], false,    nullptr};
+    writeJsonEntry(listing->output->stream, entry);
+    if (listing->systemCount < INT32_MAX)
+        ++listing->systemCount;
+}
+
+void listJson(NodelistSession *session, Listing *listing, int32_t zone, int32_t net) {
+    bool first = true;
+    do {
+        writeJsonLine(listing, zone, net, first);
+        first = false;
+    } while (resultWritten(listing->output) && nextNetLine(session));
+}
+
 // The columns the table needs: the net is read once before its header is
 // written, then again from its second line for the rows.
 bool measureNet(NodelistSession *session, TableLayout *layout, int64_t *second) {
@@ -145,7 +183,9 @@ void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &gl
     if (!findNet(session, zone, net))
         return;
     Listing listing = {output, &glyphs, narrowestLayout(), 0, '\n'};
-    if (listSettings.formatted)
+    if (listSettings.json)
+        listJson(session, &listing, zone, net);
+    else if (listSettings.formatted)
         listTable(session, &listing, zone, net);
     else
         listRaw(session, &listing);

@@ -11,6 +11,8 @@ struct LookupSettings {
     bool countryEnabled;
     const char *countryFile; // NULL: country.lst
     bool countryReadFailed;  // a read of the country list failed
+    const char *searchText;  // -n: find systems by name; NULL: look up a node
+    bool json;               // -j: JSON Lines instead of the report
 };
 
 extern LookupSettings lookupSettings;
@@ -18,6 +20,7 @@ extern LookupSettings lookupSettings;
 // Exit status of the node lookup beyond those both programs share.
 enum LookupStatus {
     STATUS_NO_COUNTRY_LIST = 2,
+    STATUS_NONE_FOUND = 1, // -n found no system, as grep
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "kelvra.h"
 #include "lookup_settings.h"
 #include "product.h"
+#include "name_search.h"
 #include "run_lookup.h"
 #include "run_status.h"
 #include "seek_option.h"
@@ -50,7 +51,7 @@ int main(int argc, char *argv[]) {
 
     int errors = 0;
     int option;
-    while ((option = getopt(argc, argv, "hi:qs:c::")) != -1) {
+    while ((option = getopt(argc, argv, "hi:qs:c::n:j")) != -1) {
         switch (option) {
         case 'h': usage(STATUS_DONE, "");
         case 'i': lookupSettings.nodelistBase = REMOVEEXT(optarg); break;
@@ -60,19 +61,26 @@ int main(int argc, char *argv[]) {
             lookupSettings.countryEnabled = true;
             lookupSettings.countryFile = optarg;
             break;
+        case 'n': lookupSettings.searchText = optarg; break;
+        case 'j': lookupSettings.json = true; break;
         default: ++errors; break;
         }
     }
-    if (errors || optind >= argc)
+    bool search = lookupSettings.searchText != nullptr;
+    if (errors || (optind >= argc) != search)
         usage(STATUS_USAGE, "\n");
 
-    NodeAddress address;
-    if (!parseAddress(argv[optind], &address)) {
+    NodeAddress address = {};
+    if (!search && !parseAddress(argv[optind], &address)) {
         std::fputs("Invalid address format\n", stdout);
         return STATUS_USAGE;
     }
-    writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_PINTA);
+    // JSON for a script: standard error keeps quiet unless a person watches.
+    if (lookupSettings.json && !isatty(STDOUT_FILENO))
+        NOISYMODE = 0;
+    else
+        writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_PINTA);
     if (lookupSettings.countryEnabled)
         loadCountryList(lookupSettings.countryFile);
-    return runLookup(address);
+    return search ? runNameSearch(lookupSettings.searchText) : runLookup(address);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "country_list.h"
+#include "entry_json.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
 #include "node_fields.h"
@@ -12,12 +13,21 @@ namespace {
 
 NodeDetail record;
 
-const char *countryName(const char *phone) {
-    CountryEntry *entry = findCountry(phone);
-    return entry ? CLEAN(entry->name) : "<Unknown>";
+} // namespace
+
+const char *countryOfDetail(const NodeDetail &detail) {
+    CountryEntry *entry = findCountry(detail.phone);
+    return entry ? CLEAN(entry->name) : nullptr;
 }
 
-} // namespace
+void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *kind,
+                   const NodeDetail &detail) {
+    bool withCountry = lookupSettings.countryEnabled;
+    JsonEntry entry = {zone,         net,          node,        kind,
+                       detail.name,  detail.location, detail.sysop, detail.phone,
+                       detail.baud,  detail.flags, withCountry, withCountry ? countryOfDetail(detail) : nullptr};
+    writeJsonEntry(stdout, entry);
+}
 
 NodeDetail &parseNodeDetail(const char *line) {
     char work[NODE_WORK_SIZE];
@@ -34,7 +44,7 @@ void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &
     std::printf(" Phone Number: %s\n", detail.phone);
     std::printf("     Location: %s\n", detail.location);
     if (lookupSettings.countryEnabled)
-        std::printf("      Country: %s\n", countryName(detail.phone));
+        std::printf("      Country: %s\n", countryOfDetail(detail) ? countryOfDetail(detail) : "<Unknown>");
     std::printf("         Baud: %s\n", detail.baud);
     std::printf("        Flags: %s\n", detail.flags);
 }

@@ -27,4 +27,12 @@ NodeDetail &parseNodeDetail(const char *line);
 // with the country line when -c asked for it.
 void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &detail);
 
+// Writes detail as one line of JSON to standard output, kind being the
+// line's keyword ("" for an ordinary node), with its country under -c.
+void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *kind,
+                   const NodeDetail &detail);
+
+// The country of detail's phone under -c, underscores as blanks, or NULL.
+const char *countryOfDetail(const NodeDetail &detail);
+
 #endif

@@ -1,0 +1,12 @@
+// Nodelist text as Unicode: bytes above 0x7F are read as code page 437,
+// the FidoNet default, so that what is made of them is always valid UTF-8.
+#ifndef COMMON_CP437_TEXT_H
+#define COMMON_CP437_TEXT_H
+
+#include <string>
+
+// Returns text in UTF-8: ASCII as it stands, every other byte as the code
+// page 437 character it is.
+std::string cp437ToUtf8(const char *text);
+
+#endif
