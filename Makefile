@@ -10,7 +10,7 @@ CTEST        ?= ctest
 FUZZ_SECONDS ?= 60
 PREFIX       ?= /usr/local
 FUZZ_TARGETS := text_input_fuzz node_line_fuzz node_detail_fuzz library_text_fuzz \
-                arguments_fuzz country_list_fuzz lumo_run_fuzz pinta_run_fuzz
+                arguments_fuzz country_list_fuzz lumo_run_fuzz pinta_run_fuzz internet_flags_fuzz
 SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
 FORMATTED    := $(shell find lib common lumo pinta platform tests bench -name '*.cpp' -o -name '*.h')
 

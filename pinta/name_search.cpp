@@ -108,6 +108,7 @@ int runNameSearch(const char *text) {
     NodelistEntry entry;
     int64_t found = 0, shown = 0;
     bool inPlace = true;
+    bool lineOpen = NOISYMODE != 0;
     while (resultWritten(&output) && nextEntry(&session, &walk, &entry, lineMayMatch, &needle)) {
         if (inPlace && walk.read - shown >= kCountStep) {
             shown = walk.read;
@@ -121,7 +122,7 @@ int runNameSearch(const char *text) {
             // The matches scroll the screen: the in-place count ends here.
             std::fputs("\n", stdout);
             statusLineEnded();
-            inPlace = false;
+            inPlace = lineOpen = false;
         }
         printMatch(entry, detail);
         ++found;
@@ -129,7 +130,7 @@ int runNameSearch(const char *text) {
     if (inPlace)
         showCount(walk.read, &position);
     if (NOISYMODE) {
-        std::fprintf(stderr, "%s%lld %s found\n", statusLineOpen() ? "\n" : "",
+        std::fprintf(stderr, "%s%lld %s found\n", lineOpen ? "\n" : "",
                      static_cast<long long>(found), found == 1 ? "system" : "systems");
         statusLineEnded();
     }

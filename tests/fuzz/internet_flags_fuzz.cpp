@@ -1,0 +1,39 @@
+// The Internet flag decoder over any flags field and system name, and the
+// JSON line made of them: always valid UTF-8 that parses back.
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "entry_json.h"
+#include "fuzz_support.h"
+#include "internet_flags.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    std::size_t split = text.find('\n');
+    std::string flags = text.substr(0, split);
+    std::string name = split == std::string::npos ? "" : text.substr(split + 1);
+    flags = flags.c_str(); // up to a NUL, as a field is
+    name = name.c_str();
+    InternetAddress addresses[INTERNET_MAX_ADDRESSES];
+    int count = decodeInternetFlags(flags.c_str(), name.c_str(), addresses);
+    if (count < 0 || count > INTERNET_MAX_ADDRESSES)
+        __builtin_trap();
+    for (int i = 0; i < count; ++i) {
+        if (!addresses[i].host[0] || std::strlen(addresses[i].host) >= INTERNET_HOST_SIZE)
+            __builtin_trap();
+    }
+    static FILE *sink = std::tmpfile();
+    std::rewind(sink);
+    JsonEntry entry = {1, 2, 3, "", name.c_str(), name.c_str(), "", "", flags.c_str(),
+                       flags.c_str(), true, nullptr};
+    writeJsonEntry(sink, entry);
+    long length = std::ftell(sink);
+    std::string line(static_cast<std::size_t>(length), '\0');
+    std::rewind(sink);
+    if (std::fread(line.data(), 1, line.size(), sink) != line.size())
+        __builtin_trap();
+    if (!nlohmann::json::accept(line))
+        __builtin_trap();
+    return 0;
+}
