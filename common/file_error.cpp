@@ -15,6 +15,14 @@ void reportFileError(const char *name) {
     statusLineEnded();
 }
 
+void reportLibraryError(const char *name, const char *text) {
+    if (*name)
+        std::fprintf(stderr, "%s: %s\n", name, text);
+    else
+        std::fprintf(stderr, "%s\n", text);
+    statusLineEnded();
+}
+
 void reportNotRegularFile(const char *path) {
     std::fprintf(stderr, "%s: Not a regular file\n", path);
     statusLineEnded();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "archive_input.h"
 #include "file_error.h"
 #include "node_fields.h"
 #include "nodelist_lines.h"
@@ -85,21 +86,32 @@ EntryKind kindOfLine(const char *line, const char *keyword) {
 } // namespace
 
 void reportReadError(const TextInput *input, int error) {
+    if (input->errorText[0]) {
+        reportLibraryError(input->name, input->errorText);
+        return;
+    }
     errno = error;
     reportFileError(input->name);
 }
 
 void openNodelist(NodelistSession *session, const char *base) {
     locateNodelist(session, base);
-    TextOpenResult opened = openTextInput(&session->input, session->path, reportReadError);
+    bool packed = looksPacked(session->path);
+    TextInput *input = &session->input;
+    TextOpenResult opened = packed ? openPackedInput(input, session->path, reportReadError)
+                                   : openTextInput(input, session->path, reportReadError);
     if (opened != TEXT_OPENED) {
         if (opened == TEXT_NOT_REGULAR)
             reportNotRegularFile(session->path);
+        else if (packed && input->errorText[0])
+            reportLibraryError(session->path, input->errorText);
         else
             reportFileError(session->path);
         std::exit(STATUS_CANNOT_OPEN);
     }
-    makeDisplayName(session->path, session->displayName, sizeof session->displayName);
+    // A packed nodelist is shown by the name of the nodelist it holds.
+    makeDisplayName(packed ? input->member : session->path, session->displayName,
+                    sizeof session->displayName);
     session->length = 0;
 }
 

@@ -48,12 +48,19 @@ KELVRA_API int32_t GETNUMBER(const char *line);
  * directory, and a base ending in "/" means "nodelist" in that directory.
  * Its directory is searched for regular files (and links to them) whose
  * names begin with the base's last component, ignoring ASCII letter case.
- * Among them the numbered nodelists are those named, letter case aside, the
+ * The candidates are the numbered nodelists, named, letter case aside, the
  * last component, ".", and an all-digit extension N (an empty one counting
- * as 0): of these the one with the highest N wins, the first found among
- * equals. The path is the base's directory part as given, then the found
- * name. When names match but none is a numbered nodelist, path holds the
- * base alone.
+ * as 0), and the packed ones: archives named the last component, ".", a
+ * letter and two digits (NODELIST.Z52), or the last component followed by
+ * ".zip", ".gz", ".xz" or ".bz2", whose first member is a numbered nodelist
+ * (its N counts). When every candidate's first line carries a date
+ * (";A FidoNet Nodelist for Friday, December 18, 2026 -- ..."), the newest
+ * date wins, then a plain list over a packed one, then the highest N; when
+ * any carries none, the highest N wins, then a plain list. Among equals the
+ * first found wins. The path is the base's directory part as given, then
+ * the found name (the archive's, for a packed list). When names match but
+ * none is a candidate, path holds the base alone. An archive that cannot be
+ * read is the result at once, for its reader to report.
  *
  * NULL sets errno: 0 when no name matches (also in a directory that does
  * not exist), ENAMETOOLONG when base is too long for path, and the system's

@@ -21,6 +21,23 @@ long readFile(TextInput *input, char *data, std::size_t room) {
     }
 }
 
+bool seekFile(TextInput *input, int64_t offset) {
+    return lseek(input->descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+int64_t fileSize(TextInput *input) {
+    struct stat status;
+    if (fstat(input->descriptor, &status) != 0)
+        return -1;
+    return static_cast<int64_t>(status.st_size);
+}
+
+int closeFile(TextInput *input) {
+    return close(input->descriptor) == 0 ? 0 : -1;
+}
+
+const TextSource kFileSource = {readFile, seekFile, fileSize, closeFile};
+
 // Decides the 0x1A bytes of the buffer not yet looked at. One after which
 // only CR and LF bytes follow up to the end of the text ends the text there;
 // one followed by any other byte is ordinary. Returns false while a 0x1A
@@ -53,7 +70,9 @@ bool settleMarks(TextInput *input) {
 }
 
 void takeFromSource(TextInput *input) {
-    long count = input->source(input, input->data + input->end, TEXT_INPUT_CAPACITY - input->end);
+    errno = 0;
+    long count =
+        input->source->read(input, input->data + input->end, TEXT_INPUT_CAPACITY - input->end);
     if (count > 0) {
         input->end += static_cast<std::size_t>(count);
         return;
@@ -109,48 +128,60 @@ std::size_t readTextLine(TextInput *input, char *line, std::size_t size) {
     return takeTextLine(input, found, line);
 }
 
-TextOpenResult openTextInput(TextInput *input, const char *path, TextInputErrorHandler onError) {
+int openRegularFile(const char *path, TextOpenResult *result) {
     int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    *result = TEXT_OPEN_FAILED;
     if (descriptor < 0)
-        return TEXT_OPEN_FAILED;
+        return -1;
     struct stat status;
-    TextOpenResult result = TEXT_OPENED;
     if (fstat(descriptor, &status) != 0)
-        result = TEXT_OPEN_FAILED;
+        *result = TEXT_OPEN_FAILED;
     else if (S_ISDIR(status.st_mode))
-        result = (errno = EISDIR, TEXT_OPEN_FAILED);
+        *result = (errno = EISDIR, TEXT_OPEN_FAILED);
     else if (!S_ISREG(status.st_mode))
-        result = TEXT_NOT_REGULAR;
-    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
-        result = TEXT_OPEN_FAILED;
-    if (result != TEXT_OPENED) {
-        int saved = errno;
-        close(descriptor);
-        errno = saved;
-        return result;
-    }
+        *result = TEXT_NOT_REGULAR;
+    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0)
+        *result = TEXT_OPENED;
+    if (*result == TEXT_OPENED)
+        return descriptor;
+    int saved = errno;
+    close(descriptor);
+    errno = saved;
+    return -1;
+}
+
+void startTextInput(TextInput *input, int descriptor, const TextSource *source, const char *name,
+                    TextInputErrorHandler onError) {
     input->descriptor = descriptor;
     input->archive = nullptr;
-    input->source = readFile;
-    input->name = path;
+    input->source = source;
+    input->name = name;
     input->onError = onError;
     input->error = 0;
+    input->errorText[0] = '\0';
+    input->member[0] = '\0';
+    input->delivered = 0;
+    input->knownSize = -1;
     input->endOfFile = false;
     input->drained = false;
     input->offset = 0;
     input->begin = input->end = input->marksScanned = 0;
-    return TEXT_OPENED;
+}
+
+TextOpenResult openTextInput(TextInput *input, const char *path, TextInputErrorHandler onError) {
+    TextOpenResult result;
+    int descriptor = openRegularFile(path, &result);
+    if (descriptor >= 0)
+        startTextInput(input, descriptor, &kFileSource, path, onError);
+    return result;
 }
 
 int64_t textInputSize(TextInput *input) {
-    struct stat status;
-    if (fstat(input->descriptor, &status) != 0)
-        return -1;
-    return static_cast<int64_t>(status.st_size);
+    return input->source->size(input);
 }
 
 bool seekTextInput(TextInput *input, int64_t offset) {
-    if (lseek(input->descriptor, static_cast<off_t>(offset), SEEK_SET) < 0)
+    if (!input->source->seek(input, offset))
         return false;
     input->offset = offset;
     input->begin = input->end = input->marksScanned = 0;
@@ -160,5 +191,5 @@ bool seekTextInput(TextInput *input, int64_t offset) {
 }
 
 int closeTextInput(TextInput *input) {
-    return close(input->descriptor) == 0 ? 0 : -1;
+    return input->source->close(input);
 }

@@ -21,17 +21,32 @@ struct TextInput;
 // Called once, when a read of the input fails, with the errno of the failure.
 typedef void (*TextInputErrorHandler)(const TextInput *input, int error);
 
-// Where the bytes come from: a file, or a member of an archive (see
-// archive_input.h). Returns the bytes read, 0 at the end, -1 with errno set.
-typedef long (*TextInputSource)(TextInput *input, char *data, std::size_t room);
+// Where the bytes come from: a plain file, or the member of an archive
+// (archive_input.h).
+struct TextSource {
+    // Returns the bytes read, 0 at the end, -1 with errno (or errorText) set.
+    long (*read)(TextInput *input, char *data, std::size_t room);
+    // Makes the next read start at offset; false when it cannot.
+    bool (*seek)(TextInput *input, int64_t offset);
+    // The text's size in bytes, or -1.
+    int64_t (*size)(TextInput *input);
+    // Returns 0, or -1 when closing fails.
+    int (*close)(TextInput *input);
+};
+
+enum { TEXT_ERROR_TEXT_SIZE = 256, TEXT_MEMBER_NAME_SIZE = 256 };
 
 struct TextInput {
-    int descriptor;
-    void *archive; // the archive being read, or NULL for a plain file
-    TextInputSource source;
+    int descriptor;  // the file itself, also for an archive
+    void *archive;   // the archive being read, or NULL for a plain file
+    const TextSource *source;
     const char *name; // for the error handler
     TextInputErrorHandler onError;
-    int error;      // of the read that failed, or 0
+    int error;        // of the read that failed, or 0
+    char errorText[TEXT_ERROR_TEXT_SIZE]; // the archive library's own text for it, or ""
+    char member[TEXT_MEMBER_NAME_SIZE];   // the archive member's name, or ""
+    int64_t delivered; // bytes the source gave since it was opened or moved
+    int64_t knownSize; // the text's size where the source knows it, or -1
     bool endOfFile; // set by the read that ran out of text, as feof
     bool drained;   // the text has nothing more to give
     int64_t offset; // of data[0] in the text's bytes
@@ -59,6 +74,14 @@ enum TextOpenResult {
 // a device; only a regular file is taken. onError may be NULL.
 TextOpenResult openTextInput(TextInput *input, const char *path,
                              TextInputErrorHandler onError = nullptr);
+
+// Opens path as openTextInput does and returns its descriptor, or -1 (result
+// in *result).
+int openRegularFile(const char *path, TextOpenResult *result);
+
+// Sets the input up to read through source, from its start.
+void startTextInput(TextInput *input, int descriptor, const TextSource *source, const char *name,
+                    TextInputErrorHandler onError);
 
 // Makes available what a read of size bytes needs (size is clamped to the
 // buffer). Internal to findTextLine.

@@ -48,8 +48,9 @@ protected:
              const char *alternative = nullptr) {
         std::size_t length = 0;
         int found = huntSection({keyword, alternative, number, stopKeyword}, &input, &length);
-        if (found)
+        if (found) {
             EXPECT_EQ(length, std::strlen(BUF));
+        }
         return found;
     }
     std::string status() {

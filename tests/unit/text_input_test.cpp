@@ -170,10 +170,12 @@ TEST(TextInput, EndsTheTextAtAReadErrorAndReportsItOnce) {
     TempDir dir;
     dir.write("text", "one\ntwo\n");
     ASSERT_EQ(openTextInput(&input, dir.file("text").c_str(), noteError), TEXT_OPENED);
-    input.source = [](TextInput *, char *, std::size_t) -> long {
+    static TextSource failing = *input.source;
+    failing.read = [](TextInput *, char *, std::size_t) -> long {
         errno = EIO;
         return -1;
     };
+    input.source = &failing;
     char line[512];
     EXPECT_EQ(readTextLine(&input, line, sizeof line), 0u);
     EXPECT_TRUE(textInputAtEnd(&input));
