@@ -133,6 +133,22 @@ void seekNodelist(NodelistSession *session, int32_t percent) {
     session->length = readTextLine(&session->input, BUF, sizeof BUF);
 }
 
+void startRun(NodelistSession *session, int32_t percent) {
+    startStatusLine();
+    if (percent != 0)
+        seekNodelist(session, percent);
+}
+
+int endRun(NodelistSession *session, ResultOutput *output, bool otherReadFailed) {
+    bool written = finishResultOutput(output);
+    int closed = closeNodelist(session);
+    if (!written)
+        return STATUS_OUTPUT_FAILED;
+    if (nodelistReadFailed(session) || otherReadFailed)
+        return STATUS_READ_FAILED;
+    return closed == 0 ? STATUS_DONE : STATUS_CLOSE_FAILED;
+}
+
 bool findNet(NodelistSession *session, int32_t zone, int32_t net) {
     statusText(" >>> %s <<<", session->displayName);
     HuntTarget zoneHunt = kZoneHunt;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kelvra.h"
+#include "output_result.h"
 #include "text_input.h"
 
 struct NodelistSession {
@@ -31,6 +32,15 @@ void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, cons
 // Moves forward by percent of the nodelist's size and drops the rest of the
 // line the offset falls into (a whole line when it falls on a line's start).
 void seekNodelist(NodelistSession *session, int32_t percent);
+
+// Starts the status display and, for a percent other than 0, seeks.
+void startRun(NodelistSession *session, int32_t percent);
+
+// Finishes output and closes the nodelist; returns the run's status:
+// STATUS_OUTPUT_FAILED when the results did not all get there, else
+// STATUS_READ_FAILED when a read of the nodelist (or, otherReadFailed, of
+// another input) failed, else that of closing the nodelist.
+int endRun(NodelistSession *session, ResultOutput *output, bool otherReadFailed);
 
 // Writes " >>> NAME <<<" and hunts zone and then net as the status display
 // shows it. A net is opened by its Host or Region line within the zone, or,

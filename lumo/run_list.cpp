@@ -196,15 +196,7 @@ int runList(const char *zone, const char *net, const BoxGlyphs &glyphs) {
     static NodelistSession session;
     openNodelist(&session, listSettings.nodelistBase);
     ResultOutput output = openOutput(session);
-    startStatusLine();
-    if (listSettings.seekPercent != 0)
-        seekNodelist(&session, listSettings.seekPercent);
+    startRun(&session, listSettings.seekPercent);
     listNet(&session, &output, glyphs, leadingDecimal(zone), leadingDecimal(net));
-    bool written = finishResultOutput(&output);
-    int closed = closeNodelist(&session);
-    if (!written)
-        return STATUS_OUTPUT_FAILED;
-    if (nodelistReadFailed(&session))
-        return STATUS_READ_FAILED;
-    return closed == 0 ? STATUS_DONE : STATUS_CLOSE_FAILED;
+    return endRun(&session, &output, false);
 }

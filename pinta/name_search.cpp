@@ -96,9 +96,7 @@ int runNameSearch(const char *text) {
 
     openNodelist(&session, lookupSettings.nodelistBase);
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
-    startStatusLine();
-    if (lookupSettings.seekPercent != 0)
-        seekNodelist(&session, lookupSettings.seekPercent);
+    startRun(&session, lookupSettings.seekPercent);
     statusText(" >>> %s <<<  Searching for \"%s\": ", session.displayName, text);
     ConsolePosition position;
     rememberStatusPosition(&position);
@@ -135,13 +133,8 @@ int runNameSearch(const char *text) {
         statusLineEnded();
     }
     noteTerminalOutput(stdout, '\n');
-    bool written = finishResultOutput(&output);
-    int closed = closeNodelist(&session);
-    if (!written)
-        return STATUS_OUTPUT_FAILED;
-    if (nodelistReadFailed(&session) || lookupSettings.countryReadFailed)
-        return STATUS_READ_FAILED;
-    if (closed != 0)
-        return STATUS_CLOSE_FAILED;
-    return found > 0 ? int{STATUS_DONE} : int{STATUS_NONE_FOUND};
+    int status = endRun(&session, &output, lookupSettings.countryReadFailed);
+    if (status == STATUS_DONE && found == 0)
+        return STATUS_NONE_FOUND;
+    return status;
 }
