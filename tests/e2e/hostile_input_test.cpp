@@ -29,17 +29,6 @@ std::string garbage(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-std::string report(const std::string &address, const std::string &name,
-                   const std::string &sysop = "", const std::string &phone = "",
-                   const std::string &location = "", const std::string &baud = "",
-                   const std::string &flags = "", const char *country = nullptr) {
-    std::string text = "      Address: " + address + "\n     BBS Name: " + name +
-                       "\n   Sysop Name: " + sysop + "\n Phone Number: " + phone +
-                       "\n     Location: " + location + "\n";
-    if (country)
-        text += std::string("      Country: ") + country + "\n";
-    return text + "         Baud: " + baud + "\n        Flags: " + flags + "\n";
-}
 
 struct Case {
     const char *title;
@@ -88,13 +77,13 @@ TEST(HostileNodelist, BrokenFiles) {
          "pinta",
          {"-q", "1:5/2"},
          0,
-         report("1:5/2", "Two")},
+         nodeReport("1:5/2", "Two")},
         {"the start of a line of 1 MB",
          kHead + megabyteLine + "\r\n",
          "pinta",
          {"-q", "1:5/1"},
          0,
-         report("1:5/1", std::string(252, 'x'))},
+         nodeReport("1:5/1", std::string(252, 'x'))},
         {"NUL bytes of a raw line pass whole",
          kHead + ",1,Nul\0Tail,T\r\n,2,Two\r\n"s,
          "lumo",
@@ -112,7 +101,7 @@ TEST(HostileNodelist, BrokenFiles) {
          "pinta",
          {"-q", "1:5/1"},
          0,
-         report("1:5/1", "Nul")},
+         nodeReport("1:5/1", "Nul")},
         {"0x1A inside lines is text",
          kHead + ",1,Sub\x1aMid,T\r\n\x1a\r\n\x1a",
          "lumo",
@@ -130,7 +119,7 @@ TEST(HostileNodelist, BrokenFiles) {
          "pinta",
          {"-q", "1:5/1"},
          0,
-         report("1:5/1", "A\rB", "", "", "T\r")},
+         nodeReport("1:5/1", "A\rB", "", "", "T\r")},
         {"lines with LF alone",
          "Zone,1\nHost,5,Net\n,1,One\n",
          "lumo",
@@ -159,13 +148,13 @@ TEST(HostileNodelist, LinesAtTheBufferLimits) {
                "pinta",
                {"-q", "1:5/2"},
                0,
-               report("1:5/2", "After", "S", "P", "T", "300")});
+               nodeReport("1:5/2", "After", "S", "P", "T", "300")});
         check({"the long line itself, whole within 255 characters",
                nodelist,
                "pinta",
                {"-q", "1:5/1"},
                0,
-               report("1:5/1", "Long", "S", "P", "T", "300",
+               nodeReport("1:5/1", "Long", "S", "P", "T", "300",
                       std::string((length < 255 ? length : 255) - 18, 'f'))});
     }
 }

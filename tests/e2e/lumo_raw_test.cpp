@@ -48,10 +48,6 @@ const std::string kNet200 = "\n"
                             ",1,First,City,Sysop_F,2-555-0201,9600\n"
                             ",3,Third,City,Sysop_G,2-555-0203,9600\n";
 
-std::string status(const std::string &zone, const std::string &zoneMark, const std::string &net,
-                   const std::string &netMark) {
-    return statusLine("NODELIST.001", zone, zoneMark, net, netMark);
-}
 
 using Case = RunCase;
 
@@ -70,7 +66,7 @@ TEST_F(LumoRaw, ListsNets) {
         {"zone:net, quiet", {"-q", "1:100"}, 0, kNet100, kLumoBanner},
         {"net alone is zone 1", {"-q", "100"}, 0, kNet100, kLumoBanner},
         {"options after the net", {"1:100", "-q"}, 0, kNet100, kLumoBanner},
-        {"status display", {"1:100"}, 0, kNet100, kLumoBanner + status("1", "Fnd!", "100", "Fnd!")},
+        {"status display", {"1:100"}, 0, kNet100, kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "100", "Fnd!")},
         {"comment inside the net passed over, next Host ends it",
          {"-q", "2:200"},
          0,
@@ -111,14 +107,14 @@ TEST_F(LumoRaw, WritesNothingForMissingSections) {
          {"2:999"},
          0,
          "",
-         kLumoBanner + status("2", "Fnd!", "999", "NtFnd")},
+         kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd")},
         {"net of another zone: the next Zone line stops the hunt",
          {"2:100"},
          0,
          "",
-         kLumoBanner + status("2", "Fnd!", "100", "NtFnd")},
+         kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "100", "NtFnd")},
         {"lower-case keyword is no Zone line", {"-q", "4:400"}, 0, "", kLumoBanner},
-        {"zone missing", {"9:1"}, 0, "", kLumoBanner + status("9", "NtFnd", "", "")},
+        {"zone missing", {"9:1"}, 0, "", kLumoBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "")},
         {"empty argument is net 0 of zone 1", {"-q", ""}, 0, "", kLumoBanner},
     };
     for (const Case &c : cases)

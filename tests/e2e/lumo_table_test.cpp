@@ -129,7 +129,10 @@ protected:
     TempDir dir;
 };
 
-TEST_F(LumoTable, ExcludesByKindAndFlag) {
+// The same nodelist in raw mode: what -x leaves out and -tf/-tt change.
+class LumoRawFilters : public LumoTable {};
+
+TEST_F(LumoRawFilters, ExcludesByKindAndFlag) {
     const Case cases[] = {
         {"nothing excluded",
          {"2:250"},
@@ -151,7 +154,7 @@ TEST_F(LumoTable, ExcludesByKindAndFlag) {
         check(c);
 }
 
-TEST_F(LumoTable, TranslatesRawLinesWhole) {
+TEST_F(LumoRawFilters, TranslatesRawLinesWhole) {
     const Case cases[] = {
         {"underscore to blank on the line itself",
          {"-tf_", "-tt ", "-xdhmp", "2:250"},
@@ -159,8 +162,7 @@ TEST_F(LumoTable, TranslatesRawLinesWhole) {
          ",1,Thames Side,London,Colin Baker,44-20-555-0252,9600,CM\n"},
         {"a swap in one pass, commas included",
          {"-tf,o", "-tto,", "-xdhmp", "2:250"},
-         "\nHost;250;London_Net;London;Beth_Carter;44-20-555-0251;9600;CM;XA\n"
-         ";1;Thames_Side;London;Colin_Baker;44-20-555-0252;9600;CM\n"},
+         "\nH,sto250oL,nd,n_NetoL,nd,noBeth_Cartero44-20-555-0251o9600oCMoXA\no1oThames_SideoL,nd,noC,lin_Bakero44-20-555-0252o9600oCM\n"},
         // Translated first, Pvt would become Xvt and be listed.
         {"exclusion decided before translation",
          {"-tfP", "-ttX", "-xp", "2:250"},
@@ -168,16 +170,8 @@ TEST_F(LumoTable, TranslatesRawLinesWhole) {
              "Hub,10,London_Hub,Camden_Town,Edgar_Xrice,44-20-555-0254,9600,XA\n" + kDown12 +
              kNode13},
     };
-    // "," and "o" swapped: rebuild the expectation from the plain lines.
-    for (Case c : cases) {
-        if (std::string(c.title).rfind("a swap", 0) == 0) {
-            std::string swapped;
-            for (char ch : "\n" + kHost250 + kNode1)
-                swapped += ch == ',' ? 'o' : ch == 'o' ? ',' : ch;
-            c.out = swapped;
-        }
+    for (const Case &c : cases)
         check(c);
-    }
 }
 
 TEST_F(LumoTable, DrawsTheTable) {

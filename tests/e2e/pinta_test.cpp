@@ -32,24 +32,10 @@ const char kCountries[] = "; test list\n"
                           "49 Germany\n"
                           "44 United_Kingdom\n";
 
-std::string report(const std::string &address, const std::string &name, const std::string &sysop,
-                   const std::string &phone, const std::string &location, const std::string &baud,
-                   const std::string &flags, const char *country = nullptr) {
-    std::string text = "      Address: " + address + "\n" + "     BBS Name: " + name + "\n" +
-                       "   Sysop Name: " + sysop + "\n" + " Phone Number: " + phone + "\n" +
-                       "     Location: " + location + "\n";
-    if (country)
-        text += std::string("      Country: ") + country + "\n";
-    return text + "         Baud: " + baud + "\n" + "        Flags: " + flags + "\n";
-}
 
-const std::string kNode17 = report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217",
+const std::string kNode17 = nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217",
                                    "Hamburg DE", "14400", "CM,XA,V32B_X");
 
-std::string status(const std::string &zone, const std::string &zoneMark, const std::string &net,
-                   const std::string &netMark) {
-    return statusLine("NODELIST.001", zone, zoneMark, net, netMark);
-}
 
 using Case = RunCase;
 
@@ -71,64 +57,64 @@ TEST_F(Pinta, ReportsNodes) {
          {"2:270/17"},
          0,
          "\n\n" + kNode17,
-         kPintaBanner + status("2", "Fnd!", "270", "Fnd!")},
+         kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "270", "Fnd!")},
         {"quiet", {"-q", "2:270/17"}, 0, kNode17, quiet},
         {"option after the address", {"2:270/17", "-q"}, 0, kNode17, quiet},
         {"point part ignored", {"-q", "2:270/17.5"}, 0, kNode17, quiet},
         {"country line",
          {"-q", "-c", "2:270/17"},
          0,
-         report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
+         nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
                 "CM,XA,V32B_X", "Germany"),
          quiet},
         {"country list named",
          {"-q", "-cother.lst", "2:270/17"},
          0,
-         report("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
+         nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
                 "CM,XA,V32B_X", "Deutschland"),
          quiet},
         {"country unknown",
          {"-q", "-c", "2:270/20"},
          0,
-         report("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO",
+         nodeReport("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO",
                 "<Unknown>"),
          quiet},
         {"country name with blanks",
          {"-q", "-c", "2:270/21"},
          0,
-         report("2:270/21", "Gone", "Down Sysop", "44-20-555-0221", "Hamburg", "9600", "",
+         nodeReport("2:270/21", "Gone", "Down Sysop", "44-20-555-0221", "Hamburg", "9600", "",
                 "United Kingdom"),
          quiet},
         {"node 0 is the Host line",
          {"-q", "2:270/0"},
          0,
-         report("2:270/0", "Hamburg Net", "Host Sysop", "49-40-555-0270", "Hamburg DE", "9600",
+         nodeReport("2:270/0", "Hamburg Net", "Host Sysop", "49-40-555-0270", "Hamburg DE", "9600",
                 "CM,XA"),
          quiet},
         {"a hub",
          {"-q", "2:270/10"},
          0,
-         report("2:270/10", "The Hub", "Hub Sysop", "49-40-555-0210", "Altona", "9600", "XA"),
+         nodeReport("2:270/10", "The Hub", "Hub Sysop", "49-40-555-0210", "Altona", "9600", "XA"),
          quiet},
         {"after a comment line inside the net",
          {"-q", "2:270/20"},
          0,
-         report("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO"),
+         nodeReport("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO"),
          quiet},
         {"a short baud ending the line",
          {"-q", "2:270/22"},
          0,
-         report("2:270/22", "Short", "S", "1-555", "Town", "96", ""),
+         nodeReport("2:270/22", "Short", "S", "1-555", "Town", "96", ""),
          quiet},
         {"a five-digit node, whole",
          {"-q", "2:270/12345"},
          0,
-         report("2:270/12345", "Five Digits", "S", "1-555", "Town", "9600", ""),
+         nodeReport("2:270/12345", "Five Digits", "S", "1-555", "Town", "9600", ""),
          quiet},
         {"last line without line end",
          {"-q", "3:300/9"},
          0,
-         report("3:300/9", "Last Node", "Last Sysop", "61-8-555-0309", "Perth", "2400", "XA"),
+         nodeReport("3:300/9", "Last Node", "Last Sysop", "61-8-555-0309", "Perth", "2400", "XA"),
          quiet},
     };
     for (const Case &c : cases)
@@ -141,13 +127,13 @@ TEST_F(Pinta, SaysWhenThereIsNoEntry) {
          {"9:1/1"},
          0,
          "\n\n No entry found\n",
-         kPintaBanner + status("9", "NtFnd", "", "")},
+         kPintaBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "")},
         {"zone missing, quiet", {"-q", "9:1/1"}, 0, " No entry found\n", kPintaBanner},
         {"net missing, noisy",
          {"2:999/1"},
          0,
          "\n\n No entry found\n",
-         kPintaBanner + status("2", "Fnd!", "999", "NtFnd")},
+         kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd")},
         {"net missing, quiet", {"-q", "2:999/1"}, 0, " No entry found\n", kPintaBanner},
         {"node missing, the next net ends the search",
          {"-q", "2:270/5"},
@@ -159,7 +145,7 @@ TEST_F(Pinta, SaysWhenThereIsNoEntry) {
          {"2:271/6"},
          0,
          "\n\nNo entry found\n",
-         kPintaBanner + status("2", "Fnd!", "271", "Fnd!")},
+         kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "271", "Fnd!")},
         {"a four-digit node is not its five-digit neighbour",
          {"-q", "2:270/1234"},
          0,

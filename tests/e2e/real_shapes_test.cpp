@@ -45,13 +45,6 @@ std::string nodelist() {
     return nodelistText(text);
 }
 
-std::string report(const std::string &address, const std::string &name, const std::string &sysop,
-                   const std::string &phone, const std::string &location, const std::string &baud,
-                   const std::string &flags) {
-    return "      Address: " + address + "\n     BBS Name: " + name + "\n   Sysop Name: " + sysop +
-           "\n Phone Number: " + phone + "\n     Location: " + location +
-           "\n         Baud: " + baud + "\n        Flags: " + flags + "\n";
-}
 
 std::string lumoStatus(const std::string &zone, const std::string &net) {
     return kLumoBanner + statusLine("NODELIST.352", zone, "Fnd!", net, "Fnd!");
@@ -96,23 +89,23 @@ TEST_F(RealShapes, ZoneAndRegionBlocksAreNets) {
         {"a zone independent",
          {"-q", "2:2/2"},
          0,
-         report("2:2/2", "Fidonews Editor", "Ed Itor", "32-2-555-0202", "Brussels", "9600", "CM"),
+         nodeReport("2:2/2", "Fidonews Editor", "Ed Itor", "32-2-555-0202", "Brussels", "9600", "CM"),
          kPintaBanner},
         {"a region independent after a comment line",
          {"-q", "2:24/1"},
          0,
-         report("2:24/1", "Region Independent", "Pia Indy", "49-331-555-0241", "Potsdam", "9600",
+         nodeReport("2:24/1", "Region Independent", "Pia Indy", "49-331-555-0241", "Potsdam", "9600",
                 ""),
          kPintaBanner},
         {"node 0 of a region is its Region line",
          {"-q", "2:24/0"},
          0,
-         report("2:24/0", "Germany", "Reg Sysop", "49-30-555-0240", "Berlin", "9600", "CM"),
+         nodeReport("2:24/0", "Germany", "Reg Sysop", "49-30-555-0240", "Berlin", "9600", "CM"),
          kPintaBanner},
         {"node 0 of the zone's net is the Zone line",
          {"-q", "21:21/0"},
          0,
-         report("21:21/0", "fsxNet", "Zone Sysop", "64-4-555-0021", "Wellington", "9600", ""),
+         nodeReport("21:21/0", "fsxNet", "Zone Sysop", "64-4-555-0021", "Wellington", "9600", ""),
          kPintaBanner},
         {"the Region line ends the zone's independents",
          {"-q", "2:2/1"},
@@ -130,17 +123,17 @@ TEST_F(RealShapes, PintaComparesWholeNumbersAndShowsWholeFields) {
         {"five digits found whole",
          {"-q", "2:5020/12345"},
          0,
-         report("2:5020/12345", "Plastica", "Olga", "7-495-555-2345", "Moscow", "9600", "CM"),
+         nodeReport("2:5020/12345", "Plastica", "Olga", "7-495-555-2345", "Moscow", "9600", "CM"),
          kPintaBanner},
         {"a baud of 33600",
          {"-q", "2:5020/1200"},
          0,
-         report("2:5020/1200", "Four Digits", "Ivan", "7-495-555-1200", "Moscow", "33600", "CM"),
+         nodeReport("2:5020/1200", "Four Digits", "Ivan", "7-495-555-1200", "Moscow", "33600", "CM"),
          kPintaBanner},
         {"flags of 80 characters",
          {"-q", "2:5020/3"},
          0,
-         report("2:5020/3", "Long Flags", "Anna", "7-495-555-0003", "Moscow", "9600", kFlags80),
+         nodeReport("2:5020/3", "Long Flags", "Anna", "7-495-555-0003", "Moscow", "9600", kFlags80),
          kPintaBanner},
     };
     for (const RunCase &row : rows)

@@ -27,6 +27,19 @@ inline std::string statusLine(const std::string &name, const std::string &zone,
     return text;
 }
 
+// pinta's labelled report, the country line only when country is given.
+inline std::string nodeReport(const std::string &address, const std::string &name,
+                              const std::string &sysop = "", const std::string &phone = "",
+                              const std::string &location = "", const std::string &baud = "",
+                              const std::string &flags = "", const char *country = nullptr) {
+    std::string text = "      Address: " + address + "\n     BBS Name: " + name +
+                       "\n   Sysop Name: " + sysop + "\n Phone Number: " + phone +
+                       "\n     Location: " + location + "\n";
+    if (country)
+        text += std::string("      Country: ") + country + "\n";
+    return text + "         Baud: " + baud + "\n        Flags: " + flags + "\n";
+}
+
 const std::string kLumoBanner = bannerBox("lumo/2 0.91");
 const std::string kPintaBanner = bannerBox("pinta/2 0.91");
 
