@@ -9,17 +9,22 @@ CMAKE        ?= cmake
 CTEST        ?= ctest
 FUZZ_SECONDS ?= 60
 PREFIX       ?= /usr/local
+WERROR       ?= OFF
 FUZZ_TARGETS := text_input_fuzz node_line_fuzz node_detail_fuzz library_text_fuzz \
                 arguments_fuzz country_list_fuzz lumo_run_fuzz pinta_run_fuzz internet_flags_fuzz
 SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
 FORMATTED    := $(shell find lib common lumo pinta platform tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all build demo check install package fuzz fuzz-build lint bench clean
+.PHONY: all deps build demo check install package fuzz fuzz-build lint bench clean
 
 all: build
 
+# Installs the packages that the tests, lint and packaging need (as root).
+deps:
+	.ci/deps
+
 build:
-	$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKELVRA_WERROR=$(WERROR)
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
 # Lists a net of the bundled example nodelist, raw and as a table, and looks
@@ -34,16 +39,21 @@ demo: build
 
 # Every test, against a sanitizer build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and against the release build, then a short run
-# of every fuzz target.
+# of every fuzz target; warnings are errors. The last lines count each suite
+# and the whole run.
+check: WERROR = ON
 check: build fuzz-build
-	$(CMAKE) -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=Debug -DKELVRA_SANITIZE=ON
+	$(CMAKE) -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=Debug -DKELVRA_SANITIZE=ON -DKELVRA_WERROR=ON
 	$(CMAKE) --build $(CHECK) -j $(JOBS)
-	cd $(CHECK) && $(CTEST) --output-on-failure -j $(JOBS)
-	cd $(RELEASE) && $(CTEST) --output-on-failure -j $(JOBS)
-	cd $(FUZZ) && $(CTEST) --output-on-failure -j $(JOBS)
+	tests/run_suites.sh $(JOBS) "sanitizer build=$(CHECK)" "release build=$(RELEASE)" \
+	    "fuzz smoke=$(FUZZ)"
 
 # PREFIX and DESTDIR as usual: make install DESTDIR=/tmp/stage PREFIX=/usr
 install: build
+
+# Installs the packages that the tests, lint and packaging need (as root).
+deps:
+	.ci/deps
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(RELEASE) --prefix $(PREFIX)
 
 # A Debian package in $(RELEASE)/package, with its dependencies from
@@ -53,7 +63,7 @@ package: build
 
 fuzz-build:
 	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DKELVRA_FUZZ=ON
+	    -DKELVRA_FUZZ=ON -DKELVRA_WERROR=$(WERROR)
 	$(CMAKE) --build $(FUZZ) -j $(JOBS)
 
 # Runs every fuzz target for FUZZ_SECONDS, growing a corpus in $(FUZZ)/corpus.
@@ -63,8 +73,9 @@ fuzz: fuzz-build
 	        $(FUZZ_SECONDS) $(FUZZ)/corpus/$$target || failed=1; \
 	done; exit $$failed
 
+# Findings only: clang-tidy's count of the warnings it left out is dropped.
 lint: build
-	clang-tidy -p $(RELEASE) --quiet $(SOURCES)
+	tests/quiet_tidy.sh -p $(RELEASE) --quiet $(SOURCES)
 	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
 	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I lumo -I pinta \
 	    lib common lumo pinta platform

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -22,7 +23,10 @@ const std::string &benchFile(std::size_t *lines) {
     static std::string path;
     static std::size_t count;
     if (path.empty()) {
-        path = "/tmp/kelvra-bench-" + std::to_string(getpid());
+        const char *directory = std::getenv("TMPDIR");
+        path = std::string(directory && *directory ? directory : "/tmp") + "/kelvra-bench-" +
+               std::to_string(getpid());
+        std::atexit([] { std::remove(path.c_str()); });
         FILE *file = std::fopen(path.c_str(), "wb");
         std::string crlfLine(kLine, sizeof kLine - 2);
         crlfLine += "\r\n";

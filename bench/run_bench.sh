@@ -9,6 +9,8 @@ runs=${BENCH_RUNS:-7}
 bin="$build/bin"
 work="$build/bench-data"
 mkdir -p "$work"
+# Scratch files of the runs stay in the build tree.
+export MEASURE_OUTPUT="$work/measure-output" TMPDIR="$work"
 
 measure() {
     "$bin/measure" "$runs" "$@"

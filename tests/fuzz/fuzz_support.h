@@ -9,9 +9,21 @@
 #include <string>
 #include <unistd.h>
 
-// Writes data to a file of this process's own and returns its path.
+// A file of this process's own, in TMPDIR (the fuzz run's scratch
+// directory); it goes when the process ends.
+inline const std::string &inputPath() {
+    static const std::string path = [] {
+        const char *directory = std::getenv("TMPDIR");
+        std::atexit([] { std::remove(inputPath().c_str()); });
+        return std::string(directory && *directory ? directory : "/tmp") + "/kelvra-fuzz-" +
+               std::to_string(getpid());
+    }();
+    return path;
+}
+
+// Writes data to the input file and returns its path.
 inline const char *inputFile(const uint8_t *data, std::size_t size) {
-    static std::string path = "/tmp/kelvra-fuzz-" + std::to_string(getpid());
+    const std::string &path = inputPath();
     FILE *file = std::fopen(path.c_str(), "wb");
     if (!file)
         std::abort();

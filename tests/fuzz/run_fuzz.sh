@@ -14,6 +14,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$work"
 cp -n "$seeds"/* "$work"/ 2>/dev/null || true
 log="$scratch/log"
+export TMPDIR="$scratch"
 "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$scratch/" -print_final_stats=1 "$work" >"$log" 2>&1
 status=$?
