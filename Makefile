@@ -4,6 +4,7 @@ RELEASE      := $(BUILD)/release
 CHECK        := $(BUILD)/check
 FUZZ         := $(BUILD)/fuzz
 BENCH        := $(BUILD)/bench
+PACKAGE      := $(BUILD)/package
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE        ?= cmake
 CTEST        ?= ctest
@@ -56,10 +57,18 @@ deps:
 	.ci/deps
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(RELEASE) --prefix $(PREFIX)
 
-# A Debian package in $(RELEASE)/package, with its dependencies from
-# dpkg-shlibdeps.
-package: build
-	cpack -G DEB --config $(RELEASE)/CPackConfig.cmake -B $(RELEASE)/package
+# The Debian packages in $(PACKAGE), built for /usr without a run path, with
+# their dependencies from dpkg-shlibdeps; lintian checks them when it is
+# installed.
+package:
+	$(CMAKE) -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DKELVRA_PACKAGE=ON -DKELVRA_TESTS=OFF
+	$(CMAKE) --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack -G DEB
+	@if command -v lintian >/dev/null 2>&1; then \
+	    lintian --fail-on error,warning \
+	        $(PACKAGE)/*.deb && echo "lintian: no error, no warning"; \
+	else echo "lintian is not installed: the packages are not checked"; fi
 
 fuzz-build:
 	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -27,18 +27,22 @@ check_tree() {
     for program in lumo pinta; do
         [ -x "$root/usr/bin/$program" ] || fail "$what: no $program"
     done
-    out=$(cd "$work" && "$root/usr/bin/lumo" -q 2:241 2>/dev/null | tr -d '\r' | sed -n 2p)
+    out=$(cd "$work" && "$root/usr/bin/lumo" -q 2:241 2>/dev/null | sed -n 2p)
     [ "$out" = "$expected_lumo" ] || fail "$what: lumo wrote \"$out\""
-    out=$(cd "$work" && "$root/usr/bin/pinta" -q -c 2:241/1 2>/dev/null | tr -d '\r' | grep Country)
+    out=$(cd "$work" && "$root/usr/bin/pinta" -q -c 2:241/1 2>/dev/null | grep Country)
     [ "$out" = "$expected_pinta" ] || fail "$what: pinta wrote \"$out\""
-    [ -L "$root/usr/lib/libkelvra.so.0" ] || fail "$what: no SONAME link"
+    soname=no
+    for link in "$root"/usr/lib/libkelvra.so.0 "$root"/usr/lib/*/libkelvra.so.0; do
+        [ -L "$link" ] && soname=yes
+    done
+    [ "$soname" = yes ] || fail "$what: no SONAME link"
     [ -f "$root/usr/include/kelvra.h" ] || fail "$what: no header"
     [ -f "$root/usr/share/doc/kelvra/country.lst" ] || fail "$what: no example country list"
     for page in lumo pinta; do
-        file="$root/usr/share/man/man1/$page.1"
+        file="$root/usr/share/man/man1/$page.1.gz"
         if [ ! -f "$file" ]; then
-            fail "$what: no man page $page.1"
-        elif [ -n "$(groff -ww -z -man "$file" 2>&1)" ]; then
+            fail "$what: no man page $page.1.gz"
+        elif [ -n "$(gzip -dc "$file" | groff -ww -z -man 2>&1)" ]; then
             fail "$what: man page $page.1 has warnings"
         fi
     done
@@ -59,9 +63,16 @@ check_tree "DESTDIR install" "$work/stage"
 
 if command -v dpkg-deb >/dev/null 2>&1; then
     if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null 2>&1; then
-        deb=$(ls "$work"/package/*.deb)
-        dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "package: no libc6 dependency"
-        dpkg-deb -x "$deb" "$work/unpacked"
+        for name in kelvra libkelvra0 libkelvra-dev; do
+            deb=$(ls "$work"/package/${name}_*.deb 2>/dev/null)
+            if [ -z "$deb" ]; then
+                fail "package: no $name package"
+                continue
+            fi
+            dpkg-deb -x "$deb" "$work/unpacked"
+        done
+        deb=$(ls "$work"/package/kelvra_*.deb)
+        dpkg-deb -f "$deb" Depends | grep -q 'libkelvra0' || fail "package: no libkelvra0 dependency"
         check_tree "package" "$work/unpacked"
     else
         fail "cpack"
