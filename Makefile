@@ -14,7 +14,7 @@ WERROR       ?= OFF
 FUZZ_TARGETS := text_input_fuzz node_line_fuzz node_detail_fuzz library_text_fuzz \
                 arguments_fuzz country_list_fuzz lumo_run_fuzz pinta_run_fuzz internet_flags_fuzz
 SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
-FORMATTED    := $(shell find lib common lumo pinta platform tests bench -name '*.cpp' -o -name '*.h')
+FORMATTED    := $(shell find lib common lumo pinta platform textscan tests bench -name '*.cpp' -o -name '*.h')
 
 .PHONY: all deps build demo check install package fuzz fuzz-build lint bench clean
 
@@ -51,10 +51,6 @@ check: build fuzz-build
 
 # PREFIX and DESTDIR as usual: make install DESTDIR=/tmp/stage PREFIX=/usr
 install: build
-
-# Installs the packages that the tests, lint and packaging need (as root).
-deps:
-	.ci/deps
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(RELEASE) --prefix $(PREFIX)
 
 # The Debian packages in $(PACKAGE), built for /usr without a run path, with
@@ -86,8 +82,8 @@ fuzz: fuzz-build
 lint: build
 	tests/quiet_tidy.sh -p $(RELEASE) --quiet $(SOURCES)
 	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
-	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I lumo -I pinta \
-	    lib common lumo pinta platform
+	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I textscan -I lumo -I pinta \
+	    lib common lumo pinta platform textscan
 	clang-format --dry-run --Werror $(FORMATTED)
 
 # Times the programs on generated nodelists of 1, 10 and 100 MB beside wc and

@@ -75,7 +75,8 @@ void splitValue(const char *value, std::size_t length, InternetAddress *address)
         hostEnd = colon ? colon : end;
     }
     copyHost(address->host, value, static_cast<std::size_t>(hostEnd - value));
-    if (hostEnd < end && *hostEnd == ':' && allDigits(hostEnd + 1, static_cast<std::size_t>(end - hostEnd - 1)))
+    if (hostEnd < end && *hostEnd == ':' &&
+        allDigits(hostEnd + 1, static_cast<std::size_t>(end - hostEnd - 1)))
         address->port = portOf(hostEnd + 1, static_cast<std::size_t>(end - hostEnd - 1));
 }
 

@@ -75,7 +75,8 @@ EntryKind kindOfLine(const char *line, const char *keyword) {
     const struct {
         const char *word;
         EntryKind kind;
-    } kinds[] = {{"Hub", ENTRY_HUB}, {"Pvt", ENTRY_PVT}, {"Down", ENTRY_DOWN}, {"Hold", ENTRY_HOLD}};
+    } kinds[] = {
+        {"Hub", ENTRY_HUB}, {"Pvt", ENTRY_PVT}, {"Down", ENTRY_DOWN}, {"Hold", ENTRY_HOLD}};
     for (const auto &known : kinds) {
         if (equalsIgnoringCase(keyword, known.word))
             return known.kind;
@@ -150,13 +151,13 @@ int endRun(NodelistSession *session, ResultOutput *output, bool otherReadFailed)
 }
 
 bool findNet(NodelistSession *session, int32_t zone, int32_t net) {
-    statusText(" >>> %s <<<", session->displayName);
+    statusNodelistName(session->displayName);
     HuntTarget zoneHunt = kZoneHunt;
     zoneHunt.number = zone;
     if (!huntSection(zoneHunt, &session->input, &session->length))
         return false;
     if (net == zone) {
-        statusText("  Hunting for %s %d: ", kNetHunt.keyword, net);
+        statusHunt(kNetHunt.keyword, net);
         statusText("Fnd!");
         return true;
     }
@@ -225,8 +226,8 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entr
         case ENTRY_HOST: walk->net = number; break;
         default: break;
         }
-        bool opensNet = entry->kind == ENTRY_ZONE || entry->kind == ENTRY_REGION ||
-                        entry->kind == ENTRY_HOST;
+        bool opensNet =
+            entry->kind == ENTRY_ZONE || entry->kind == ENTRY_REGION || entry->kind == ENTRY_HOST;
         if (opensNet && filter && !filter(BUF, session->length, context))
             continue;
         entry->zone = walk->zone;

@@ -32,7 +32,7 @@ bool mayMatter(char first, const HuntTarget &target) {
 
 int huntSection(const HuntTarget &target, TextInput *stream, std::size_t *length) {
     ConsolePosition position;
-    statusText("  Hunting for %s %d: ", target.keyword, target.number);
+    statusHunt(target.keyword, target.number);
     rememberStatusPosition(&position);
     bool stop = false;
     TextLine line;

@@ -1,6 +1,5 @@
 #include "status_line.h"
 
-#include <cstdarg>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -10,8 +9,8 @@ namespace {
 
 struct StatusLine {
     bool started;
-    bool open;           // the last character written to the terminal was no line end
-    bool stdoutIsSame;   // standard output is standard error's terminal
+    bool open;         // the last character written to the terminal was no line end
+    bool stdoutIsSame; // standard output is standard error's terminal
     Console console;
 };
 
@@ -37,13 +36,24 @@ void startStatusLine() {
         std::atexit(endOpenLine);
 }
 
-void statusText(const char *format, ...) {
+void statusText(const char *text) {
     if (!NOISYMODE)
         return;
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
+    std::fputs(text, stderr);
+    status.open = true;
+}
+
+void statusNodelistName(const char *displayName) {
+    if (!NOISYMODE)
+        return;
+    std::fprintf(stderr, " >>> %s <<<", displayName);
+    status.open = true;
+}
+
+void statusHunt(const char *keyword, int32_t number) {
+    if (!NOISYMODE)
+        return;
+    std::fprintf(stderr, "  Hunting for %s %d: ", keyword, number);
     status.open = true;
 }
 

@@ -4,6 +4,7 @@
 #define COMMON_STATUS_LINE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "console.h"
@@ -13,9 +14,13 @@
 // written as the program ends if the status line was left open.
 void startStatusLine();
 
-// Writes text (printf format) to standard error when NOISYMODE is on. The
-// status texts never end their line.
-void statusText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Writes text to standard error when NOISYMODE is on. The status texts never
+// end their line.
+void statusText(const char *text);
+
+// The status texts with a name or a number in them.
+void statusNodelistName(const char *displayName);     // " >>> NAME <<<"
+void statusHunt(const char *keyword, int32_t number); // "  Hunting for Host 270: "
 
 // Remembers where the cursor stands, for showInPlace.
 void rememberStatusPosition(ConsolePosition *position);

@@ -47,9 +47,9 @@ const char *numberedExtension(const char *name, const char *stem, std::size_t st
 // (";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352"), or
 // -1 when it carries none.
 int32_t headerDate(const char *line) {
-    static const char *const months[] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+    static const char *const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     for (const char *at = line; *at; ++at) {
         for (int month = 0; month < 12; ++month) {
             std::size_t length = std::strlen(months[month]);
@@ -109,7 +109,7 @@ bool newerByDate(const Candidate &candidate, const Candidate &best) {
 }
 
 struct Search {
-    char *path;                 // the directory part, then room for a name
+    char *path; // the directory part, then room for a name
     std::size_t directoryLength;
     const char *stem;
     std::size_t stemLength;

@@ -7,7 +7,7 @@
 
 struct ListSettings {
     bool formatted;
-    bool json; // -j: JSON Lines, one object per listed entry
+    bool json;                // -j: JSON Lines, one object per listed entry
     const char *nodelistBase; // NULL: the default nodelist
     const char *outputPath;   // NULL: standard output
     int32_t seekPercent;

@@ -22,7 +22,7 @@ struct Columns {
 };
 
 Columns columnsOf(const TableLayout &layout) {
-    return {layout.nodeWidth, kNameWidth - (layout.nodeWidth - kNarrowNode), kAreaWidth,
+    return {layout.nodeWidth, kNameWidth - (layout.nodeWidth - kNarrowNode),  kAreaWidth,
             kSysopWidth,      kPhoneWidth - (layout.baudWidth - kNarrowBaud), layout.baudWidth};
 }
 

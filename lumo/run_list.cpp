@@ -110,8 +110,8 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
     char work[NODE_WORK_SIZE];
     NodeFields fields;
     splitNodeFields(BUF, work, &fields);
-    char *texts[] = {fields.name, fields.location, fields.sysop, fields.phone, fields.baud,
-                     fields.flags};
+    char *texts[] = {fields.name,  fields.location, fields.sysop,
+                     fields.phone, fields.baud,     fields.flags};
     for (char *&text : texts) {
         if (!text) {
             text = work + std::strlen(work); // an empty text
@@ -178,8 +178,8 @@ void listTable(NodelistSession *session, Listing *listing, int32_t zone, int32_t
 
 } // namespace
 
-void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs,
-             int32_t zone, int32_t net) {
+void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs, int32_t zone,
+             int32_t net) {
     if (!findNet(session, zone, net))
         return;
     Listing listing = {output, &glyphs, narrowestLayout(), 0, '\n'};

@@ -17,7 +17,7 @@ int runList(const char *zone, const char *net, const BoxGlyphs &glyphs);
 // Hunts the net in the session's nodelist and lists it to output, from its
 // first line to where the next zone, region or net begins or the nodelist
 // ends.
-void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs,
-             int32_t zone, int32_t net);
+void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs, int32_t zone,
+             int32_t net);
 
 #endif

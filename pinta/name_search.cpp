@@ -97,7 +97,10 @@ int runNameSearch(const char *text) {
     openNodelist(&session, lookupSettings.nodelistBase);
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
     startRun(&session, lookupSettings.seekPercent);
-    statusText(" >>> %s <<<  Searching for \"%s\": ", session.displayName, text);
+    statusNodelistName(session.displayName);
+    statusText("  Searching for \"");
+    statusText(text);
+    statusText("\": ");
     ConsolePosition position;
     rememberStatusPosition(&position);
 

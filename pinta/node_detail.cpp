@@ -23,9 +23,10 @@ const char *countryOfDetail(const NodeDetail &detail) {
 void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *kind,
                    const NodeDetail &detail) {
     bool withCountry = lookupSettings.countryEnabled;
-    JsonEntry entry = {zone,         net,          node,        kind,
-                       detail.name,  detail.location, detail.sysop, detail.phone,
-                       detail.baud,  detail.flags, withCountry, withCountry ? countryOfDetail(detail) : nullptr};
+    JsonEntry entry = {zone,         net,          node,
+                       kind,         detail.name,  detail.location,
+                       detail.sysop, detail.phone, detail.baud,
+                       detail.flags, withCountry,  withCountry ? countryOfDetail(detail) : nullptr};
     writeJsonEntry(stdout, entry);
 }
 
@@ -44,7 +45,8 @@ void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &
     std::printf(" Phone Number: %s\n", detail.phone);
     std::printf("     Location: %s\n", detail.location);
     if (lookupSettings.countryEnabled)
-        std::printf("      Country: %s\n", countryOfDetail(detail) ? countryOfDetail(detail) : "<Unknown>");
+        std::printf("      Country: %s\n",
+                    countryOfDetail(detail) ? countryOfDetail(detail) : "<Unknown>");
     std::printf("         Baud: %s\n", detail.baud);
     std::printf("        Flags: %s\n", detail.flags);
 }

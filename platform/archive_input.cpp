@@ -50,8 +50,7 @@ archive *newReader(const char *path) {
 
 void noteError(TextInput *input, archive *reader) {
     const char *text = archive_error_string(reader);
-    std::snprintf(input->errorText, sizeof input->errorText, "%s",
-                  text ? text : "Damaged archive");
+    std::snprintf(input->errorText, sizeof input->errorText, "%s", text ? text : "Damaged archive");
 }
 
 // Opens the archive over descriptor (from its start) at its first member

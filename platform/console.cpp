@@ -16,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "text_scan.h"
 #include "write_all.h"
 
 namespace {
@@ -102,8 +103,7 @@ std::size_t readReport(int descriptor, char *reply, std::size_t size) {
 
 // Finds "ESC [ row ; column R" at the end of reply. Bytes before it were
 // typed ahead and are handed back to the terminal's input where it allows.
-bool parseReport(int descriptor, const char *reply, std::size_t length,
-                 ConsolePosition *position) {
+bool parseReport(int descriptor, const char *reply, std::size_t length, ConsolePosition *position) {
     const char *start = nullptr;
     for (const char *p = reply; p + 1 < reply + length; ++p) {
         if (p[0] == '\033' && p[1] == '[')
@@ -113,10 +113,10 @@ bool parseReport(int descriptor, const char *reply, std::size_t length,
         return false;
     for (const char *p = reply; p < start; ++p)
         ioctl(descriptor, TIOCSTI, p);
-    int row = 0, column = 0;
-    char end = 0;
-    if (std::sscanf(start + 2, "%4d;%4d%c", &row, &column, &end) != 3 || end != 'R' || row < 1 ||
-        column < 1)
+    int32_t row = 0, column = 0;
+    const char *at = start + 2;
+    if (!isAsciiDigit(*at) || !scanDecimal(&at, &row) || *at++ != ';' || !isAsciiDigit(*at) ||
+        !scanDecimal(&at, &column) || *at != 'R' || row < 1 || column < 1)
         return false;
     position->row = row - 1;
     position->column = column - 1;
@@ -194,7 +194,8 @@ void rememberCursor(Console *console, ConsolePosition *position) {
     if (console->descriptor < 0 || continued || console->queryTimedOut ||
         !inForeground(console->descriptor))
         return;
-    position->remembered = queryPosition(console, position) && position->row < console->screenRows &&
+    position->remembered = queryPosition(console, position) &&
+                           position->row < console->screenRows &&
                            position->column < console->screenColumns;
 }
 
@@ -211,7 +212,7 @@ void writeAtPosition(Console *console, const char *chars, std::size_t count,
     while (count > 0 && row < console->screenRows) {
         std::size_t room = static_cast<std::size_t>(console->screenColumns - column);
         std::size_t piece = count < room ? count : room;
-        if (used + piece + 2 * CONSOLE_CONTROL_SIZE > sizeof sequence)
+        if (used + piece + std::size_t{2} * CONSOLE_CONTROL_SIZE > sizeof sequence)
             break;
         appendMove(sequence, sizeof sequence, &used, row, column);
         std::memcpy(sequence + used, chars, piece);

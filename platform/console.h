@@ -10,8 +10,8 @@
 enum { CONSOLE_CONTROL_SIZE = 32 };
 
 struct Console {
-    int descriptor;         // -1: no in-place writes
-    bool queryTimedOut;     // the terminal gave no position once: not asked again
+    int descriptor;                // -1: no in-place writes
+    bool queryTimedOut;            // the terminal gave no position once: not asked again
     int screenRows, screenColumns; // the screen's size
     char saveCursor[CONSOLE_CONTROL_SIZE];
     char restoreCursor[CONSOLE_CONTROL_SIZE];

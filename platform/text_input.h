@@ -37,19 +37,19 @@ struct TextSource {
 enum { TEXT_ERROR_TEXT_SIZE = 256, TEXT_MEMBER_NAME_SIZE = 256 };
 
 struct TextInput {
-    int descriptor;  // the file itself, also for an archive
-    void *archive;   // the archive being read, or NULL for a plain file
+    int descriptor; // the file itself, also for an archive
+    void *archive;  // the archive being read, or NULL for a plain file
     const TextSource *source;
     const char *name; // for the error handler
     TextInputErrorHandler onError;
-    int error;        // of the read that failed, or 0
+    int error;                            // of the read that failed, or 0
     char errorText[TEXT_ERROR_TEXT_SIZE]; // the archive library's own text for it, or ""
     char member[TEXT_MEMBER_NAME_SIZE];   // the archive member's name, or ""
-    int64_t delivered; // bytes the source gave since it was opened or moved
-    int64_t knownSize; // the text's size where the source knows it, or -1
-    bool endOfFile; // set by the read that ran out of text, as feof
-    bool drained;   // the text has nothing more to give
-    int64_t offset; // of data[0] in the text's bytes
+    int64_t delivered;                    // bytes the source gave since it was opened or moved
+    int64_t knownSize;                    // the text's size where the source knows it, or -1
+    bool endOfFile;                       // set by the read that ran out of text, as feof
+    bool drained;                         // the text has nothing more to give
+    int64_t offset;                       // of data[0] in the text's bytes
     std::size_t begin, end;
     std::size_t marksScanned; // the 0x1A bytes before it are decided
     char data[TEXT_INPUT_CAPACITY];
@@ -57,11 +57,11 @@ struct TextInput {
 
 // One line ahead in the input's buffer, as a read of size bytes returns it.
 struct TextLine {
-    const char *start;     // inside the buffer
-    std::size_t length;    // characters of the line, its "\n" included
-    std::size_t consumed;  // bytes it takes from the text (its CR included)
-    bool foldedLineEnd;    // the line's "\n" stands for CR LF in the text
-    bool endsText;         // a last line without "\n", shorter than a piece
+    const char *start;    // inside the buffer
+    std::size_t length;   // characters of the line, its "\n" included
+    std::size_t consumed; // bytes it takes from the text (its CR included)
+    bool foldedLineEnd;   // the line's "\n" stands for CR LF in the text
+    bool endsText;        // a last line without "\n", shorter than a piece
 };
 
 enum TextOpenResult {

@@ -29,7 +29,6 @@ std::string garbage(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-
 struct Case {
     const char *title;
     std::string nodelist; // written as nodelist.001, byte for byte
@@ -155,7 +154,7 @@ TEST(HostileNodelist, LinesAtTheBufferLimits) {
                {"-q", "1:5/1"},
                0,
                nodeReport("1:5/1", "Long", "S", "P", "T", "300",
-                      std::string((length < 255 ? length : 255) - 18, 'f'))});
+                          std::string((length < 255 ? length : 255) - 18, 'f'))});
     }
 }
 
@@ -197,7 +196,7 @@ TEST(HostileNodelist, TakesOnlyOrdinaryFiles) {
     EXPECT_EQ(result.out, ("\nHost,5,Net,T,S,P,9600\n"));
     EXPECT_EQ(result.err,
               (kLumoBanner + " >>> NODELIST.001 <<<  Hunting for Zone 1: Fnd!  Hunting for "
-                                 "Host 5: Fnd!"));
+                             "Host 5: Fnd!"));
 
     TempDir only;
     std::filesystem::create_directory(only.file("nodelist.999"));

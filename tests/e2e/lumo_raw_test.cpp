@@ -48,7 +48,6 @@ const std::string kNet200 = "\n"
                             ",1,First,City,Sysop_F,2-555-0201,9600\n"
                             ",3,Third,City,Sysop_G,2-555-0203,9600\n";
 
-
 using Case = RunCase;
 
 class LumoRaw : public ::testing::Test {
@@ -66,7 +65,11 @@ TEST_F(LumoRaw, ListsNets) {
         {"zone:net, quiet", {"-q", "1:100"}, 0, kNet100, kLumoBanner},
         {"net alone is zone 1", {"-q", "100"}, 0, kNet100, kLumoBanner},
         {"options after the net", {"1:100", "-q"}, 0, kNet100, kLumoBanner},
-        {"status display", {"1:100"}, 0, kNet100, kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "100", "Fnd!")},
+        {"status display",
+         {"1:100"},
+         0,
+         kNet100,
+         kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "100", "Fnd!")},
         {"comment inside the net passed over, next Host ends it",
          {"-q", "2:200"},
          0,
@@ -114,7 +117,11 @@ TEST_F(LumoRaw, WritesNothingForMissingSections) {
          "",
          kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "100", "NtFnd")},
         {"lower-case keyword is no Zone line", {"-q", "4:400"}, 0, "", kLumoBanner},
-        {"zone missing", {"9:1"}, 0, "", kLumoBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "")},
+        {"zone missing",
+         {"9:1"},
+         0,
+         "",
+         kLumoBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "")},
         {"empty argument is net 0 of zone 1", {"-q", ""}, 0, "", kLumoBanner},
     };
     for (const Case &c : cases)
@@ -235,7 +242,7 @@ TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {
     EXPECT_EQ(result.out, ("\nHost,5,New\n"));
     EXPECT_EQ(result.err,
               (kLumoBanner + " >>> NODELIST.107 <<<  Hunting for Zone 1: Fnd!  Hunting for "
-                                 "Host 5: Fnd!"));
+                             "Host 5: Fnd!"));
 }
 
 // The seek moves a percentage of the file's size in bytes and drops the rest

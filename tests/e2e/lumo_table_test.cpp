@@ -74,8 +74,8 @@ std::string header(const std::string &zoneNet, const std::string &name, Widths w
            left(zoneNet, 8) + std::string(24, ' ') + left(name, 12) + std::string(12, ' ') + " " +
            kDate + kV + "\n" + columnRule("\xC2", w) + kV + right("Node", w.node) + kV +
            std::string("      BBS Name       ").substr(0, w.name()) + kV + " Area  " + kV +
-           "     Sysop Name      " + kV + std::string("     Phone     ").substr(0, w.phone()) +
-           kV + right("Baud", w.baud) + kV + "\n" + columnRule("\xC5", w);
+           "     Sysop Name      " + kV + std::string("     Phone     ").substr(0, w.phone()) + kV +
+           right("Baud", w.baud) + kV + "\n" + columnRule("\xC5", w);
 }
 
 std::string row(const std::string &node, const std::string &name, const std::string &area,
@@ -162,7 +162,8 @@ TEST_F(LumoRawFilters, TranslatesRawLinesWhole) {
          ",1,Thames Side,London,Colin Baker,44-20-555-0252,9600,CM\n"},
         {"a swap in one pass, commas included",
          {"-tf,o", "-tto,", "-xdhmp", "2:250"},
-         "\nH,sto250oL,nd,n_NetoL,nd,noBeth_Cartero44-20-555-0251o9600oCMoXA\no1oThames_SideoL,nd,noC,lin_Bakero44-20-555-0252o9600oCM\n"},
+         "\nH,sto250oL,nd,n_NetoL,nd,noBeth_Cartero44-20-555-0251o9600oCMoXA\no1oThames_SideoL,nd,"
+         "noC,lin_Bakero44-20-555-0252o9600oCM\n"},
         // Translated first, Pvt would become Xvt and be listed.
         {"exclusion decided before translation",
          {"-tfP", "-ttX", "-xp", "2:250"},

@@ -31,7 +31,7 @@ struct NetEnd {
     const char *nodelist; // NULL: kNodelist, with CR LF and a final 0x1A
     const char *net;      // for lumo
     std::string listing;
-    const char *node;     // for pinta
+    const char *node; // for pinta
     std::string report;
 };
 

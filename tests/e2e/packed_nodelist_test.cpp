@@ -13,7 +13,8 @@
 namespace {
 
 std::string dated(const std::string &date, const std::string &net) {
-    return nodelistText(";A FidoNet Nodelist for " + date + " -- Day number 1 : 1\n"
+    return nodelistText(";A FidoNet Nodelist for " + date +
+                        " -- Day number 1 : 1\n"
                         "Zone,1,Zone\nHost,5," +
                         net + "\n,1,One\n");
 }
@@ -64,7 +65,8 @@ TEST(PackedNodelist, TakesTheNewestDate) {
         const char *expected;
     } cases[] = {
         {"the turn of the year: January wins",
-         {{"nodelist.362", "Monday, December 28, 2026"}, {"nodelist.003", "Sunday, January 3, 2027"}},
+         {{"nodelist.362", "Monday, December 28, 2026"},
+          {"nodelist.003", "Sunday, January 3, 2027"}},
          "nodelist.003"},
         {"two lists of one year: the later date",
          {{"nodelist.150", "Monday, June 1, 2026"}, {"nodelist.140", "Friday, June 5, 2026"}},
@@ -140,7 +142,10 @@ TEST(PackedNodelist, SeeksAndDrawsTablesInTheUnpackedText) {
     EXPECT_EQ(lumo(dir, {"-q", "-s", "99", "1:5"}).out, "");
     Listed table = lumo(dir, {"-q", "-f", "1:5"});
     EXPECT_EQ(table.status, 0);
-    EXPECT_NE(table.out.find("\xB3" "   1\xB3One"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\xB3"
+                             "   1\xB3One"),
+              std::string::npos)
+        << table.out;
     EXPECT_NE(table.out.find("   2 Systems Found"), std::string::npos) << table.out;
 
     ProgramResult pinta = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());

@@ -32,10 +32,8 @@ const char kCountries[] = "; test list\n"
                           "49 Germany\n"
                           "44 United_Kingdom\n";
 
-
 const std::string kNode17 = nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217",
-                                   "Hamburg DE", "14400", "CM,XA,V32B_X");
-
+                                       "Hamburg DE", "14400", "CM,XA,V32B_X");
 
 using Case = RunCase;
 
@@ -64,32 +62,32 @@ TEST_F(Pinta, ReportsNodes) {
         {"country line",
          {"-q", "-c", "2:270/17"},
          0,
-         nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
-                "CM,XA,V32B_X", "Germany"),
+         nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE",
+                    "14400", "CM,XA,V32B_X", "Germany"),
          quiet},
         {"country list named",
          {"-q", "-cother.lst", "2:270/17"},
          0,
-         nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE", "14400",
-                "CM,XA,V32B_X", "Deutschland"),
+         nodeReport("2:270/17", "Seventeen BBS", "Joe Sysop", "49-40-555-0217", "Hamburg DE",
+                    "14400", "CM,XA,V32B_X", "Deutschland"),
          quiet},
         {"country unknown",
          {"-q", "-c", "2:270/20"},
          0,
          nodeReport("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO",
-                "<Unknown>"),
+                    "<Unknown>"),
          quiet},
         {"country name with blanks",
          {"-q", "-c", "2:270/21"},
          0,
          nodeReport("2:270/21", "Gone", "Down Sysop", "44-20-555-0221", "Hamburg", "9600", "",
-                "United Kingdom"),
+                    "United Kingdom"),
          quiet},
         {"node 0 is the Host line",
          {"-q", "2:270/0"},
          0,
          nodeReport("2:270/0", "Hamburg Net", "Host Sysop", "49-40-555-0270", "Hamburg DE", "9600",
-                "CM,XA"),
+                    "CM,XA"),
          quiet},
         {"a hub",
          {"-q", "2:270/10"},

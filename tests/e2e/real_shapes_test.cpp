@@ -45,7 +45,6 @@ std::string nodelist() {
     return nodelistText(text);
 }
 
-
 std::string lumoStatus(const std::string &zone, const std::string &net) {
     return kLumoBanner + statusLine("NODELIST.352", zone, "Fnd!", net, "Fnd!");
 }
@@ -78,7 +77,9 @@ TEST_F(RealShapes, ZoneAndRegionBlocksAreNets) {
          0,
          "\nZone,21,fsxNet,Wellington,Zone_Sysop,64-4-555-0021,9600\n",
          kLumoBanner},
-        {"the next Region line ends a net", {"-q", "21:1"}, 0,
+        {"the next Region line ends a net",
+         {"-q", "21:1"},
+         0,
          "\nHost,1,Net_One,Auckland,Host_One,64-9-555-0001,9600\n"
          ",1,Node_One,Auckland,Nora,64-9-555-0011,9600\n",
          kLumoBanner},
@@ -89,13 +90,14 @@ TEST_F(RealShapes, ZoneAndRegionBlocksAreNets) {
         {"a zone independent",
          {"-q", "2:2/2"},
          0,
-         nodeReport("2:2/2", "Fidonews Editor", "Ed Itor", "32-2-555-0202", "Brussels", "9600", "CM"),
+         nodeReport("2:2/2", "Fidonews Editor", "Ed Itor", "32-2-555-0202", "Brussels", "9600",
+                    "CM"),
          kPintaBanner},
         {"a region independent after a comment line",
          {"-q", "2:24/1"},
          0,
-         nodeReport("2:24/1", "Region Independent", "Pia Indy", "49-331-555-0241", "Potsdam", "9600",
-                ""),
+         nodeReport("2:24/1", "Region Independent", "Pia Indy", "49-331-555-0241", "Potsdam",
+                    "9600", ""),
          kPintaBanner},
         {"node 0 of a region is its Region line",
          {"-q", "2:24/0"},
@@ -128,7 +130,8 @@ TEST_F(RealShapes, PintaComparesWholeNumbersAndShowsWholeFields) {
         {"a baud of 33600",
          {"-q", "2:5020/1200"},
          0,
-         nodeReport("2:5020/1200", "Four Digits", "Ivan", "7-495-555-1200", "Moscow", "33600", "CM"),
+         nodeReport("2:5020/1200", "Four Digits", "Ivan", "7-495-555-1200", "Moscow", "33600",
+                    "CM"),
          kPintaBanner},
         {"flags of 80 characters",
          {"-q", "2:5020/3"},
@@ -184,8 +187,7 @@ TEST(RealFiles, TheOutputNeverDestroysTheNodelist) {
     ASSERT_EQ(symlink("nodelist.122", dir.file("soft").c_str()), 0);
     for (const char *name : {"nodelist.122", "hard", "soft"}) {
         SCOPED_TRACE(name);
-        ProgramResult result =
-            runProgram(LUMO_PATH, "lumo", {"-q", "-o", name, "1:5"}, dir.path());
+        ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-o", name, "1:5"}, dir.path());
         EXPECT_EQ(result.status, 3);
         EXPECT_EQ(result.err, kLumoBanner + name + ": input file is output file\n");
         EXPECT_EQ(dir.read("nodelist.122"), text);
@@ -193,16 +195,17 @@ TEST(RealFiles, TheOutputNeverDestroysTheNodelist) {
     for (const std::string &program : {std::string(LUMO_PATH), std::string(PINTA_PATH)}) {
         bool lumo = program == LUMO_PATH;
         ProgramResult result =
-            runProgram(program, lumo ? "lumo" : "pinta", {"-q", lumo ? "1:5" : "1:5/1"},
-                       dir.path(), dir.file("nodelist.122").c_str());
+            runProgram(program, lumo ? "lumo" : "pinta", {"-q", lumo ? "1:5" : "1:5/1"}, dir.path(),
+                       dir.file("nodelist.122").c_str());
         EXPECT_EQ(result.status, 3);
-        EXPECT_EQ(result.err,
-                  (lumo ? kLumoBanner : kPintaBanner) + "standard output: input file is output file\n");
+        EXPECT_EQ(result.err, (lumo ? kLumoBanner : kPintaBanner) +
+                                  "standard output: input file is output file\n");
         EXPECT_EQ(dir.read("nodelist.122"), text);
     }
     // Another file named by -o is emptied as before.
     dir.write("old.txt", "old contents that are longer than the listing\n");
-    ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-o", "old.txt", "1:5"}, dir.path());
+    ProgramResult result =
+        runProgram(LUMO_PATH, "lumo", {"-q", "-o", "old.txt", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("old.txt"), "\nHost,5,Net\n,1,One\n");
 }

@@ -57,8 +57,8 @@ protected:
 std::string match(const std::string &address, const std::string &kind, const std::string &name,
                   const std::string &location, const std::string &sysop) {
     char line[512];
-    std::snprintf(line, sizeof line, "%-16s %-6s %-30s %-24s %s\n", address.c_str(),
-                  kind.c_str(), name.c_str(), location.c_str(), sysop.c_str());
+    std::snprintf(line, sizeof line, "%-16s %-6s %-30s %-24s %s\n", address.c_str(), kind.c_str(),
+                  name.c_str(), location.c_str(), sysop.c_str());
     return line;
 }
 
@@ -70,19 +70,33 @@ TEST_F(SearchAndJson, FindsSystemsByName) {
         int status;
         std::string out;
     } cases[] = {
-        {"a system name, folded", {"-q", "-n", "SPREE"}, 0,
+        {"a system name, folded",
+         {"-q", "-n", "SPREE"},
+         0,
          match("2:240/100", "Hub", "Spree Hub", "Berlin", "Rita Vogel")},
-        {"a location", {"-q", "-n", "potsdam"}, 0,
+        {"a location",
+         {"-q", "-n", "potsdam"},
+         0,
          match("2:24/1", "", "Region Office", "Potsdam", "Petra Sommer")},
-        {"a sysop name, underscore and blank alike", {"-q", "-n", "ida_berg"}, 0,
+        {"a sysop name, underscore and blank alike",
+         {"-q", "-n", "ida_berg"},
+         0,
          match("2:240/3", "Pvt", "Quiet Point", "Berlin", "Ida Berg")},
-        {"a Zone line and a zone independent", {"-q", "-n", "brussels"}, 0,
+        {"a Zone line and a zone independent",
+         {"-q", "-n", "brussels"},
+         0,
          zone + match("2:2/2", "", "Fidonews Desk", "Brussels", "Nora Quill")},
-        {"a Region line", {"-q", "-n", "paula"}, 0,
+        {"a Region line",
+         {"-q", "-n", "paula"},
+         0,
          match("2:24/0", "Region", "Germany", "Berlin", "Paula Richter")},
-        {"a Hold line", {"-q", "-n", "held over"}, 0,
+        {"a Hold line",
+         {"-q", "-n", "held over"},
+         0,
          match("2:240/7", "Hold", "Held Over", "Berlin", "Holger Hold")},
-        {"with its country", {"-q", "-c", "-n", "quentin"}, 0,
+        {"with its country",
+         {"-q", "-c", "-n", "quentin"},
+         0,
          "2:240/0          Host   Berlin Net                     Berlin                   "
          "Quentin Hahn  Germany\n"},
         {"no match, as grep", {"-q", "-n", "nowhere-at-all"}, 1, ""},
@@ -98,7 +112,8 @@ TEST_F(SearchAndJson, FindsSystemsByName) {
     ProgramResult result = pinta({"-n", "berlin_net"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              kPintaBanner + " >>> NODELIST.352 <<<  Searching for \"berlin_net\": \n1 system found\n");
+              kPintaBanner +
+                  " >>> NODELIST.352 <<<  Searching for \"berlin_net\": \n1 system found\n");
 
     result = pinta({"-n", "x", "2:240/1"});
     EXPECT_EQ(result.status, 1);

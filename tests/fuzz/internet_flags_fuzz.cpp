@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     static FILE *sink = std::tmpfile();
     std::rewind(sink);
-    JsonEntry entry = {1, 2, 3, "", name.c_str(), name.c_str(), "", "", flags.c_str(),
-                       flags.c_str(), true, nullptr};
+    JsonEntry entry = {
+        1,    2,      3, "", name.c_str(), name.c_str(), "", "", flags.c_str(), flags.c_str(),
+        true, nullptr};
     writeJsonEntry(sink, entry);
     long length = std::ftell(sink);
     std::string line(static_cast<std::size_t>(length), '\0');

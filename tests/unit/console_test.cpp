@@ -18,8 +18,8 @@
 namespace {
 
 struct Screen {
-    const char *term;    // NULL: TERM unset
-    const char *answer;  // what the terminal answers to a position query; NULL: nothing
+    const char *term;   // NULL: TERM unset
+    const char *answer; // what the terminal answers to a position query; NULL: nothing
     unsigned short rows, columns;
     bool stderrOnTerminal;
 };

@@ -3,8 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "temp_dir.h"
@@ -78,7 +78,9 @@ TEST(TextInput, ReadsLinesAsText) {
          "\x1a\r\nnext\r\n",
          512,
          {{"\x1a\n", false}, {"next\n", false}}},
-        {"NUL bytes are characters", std::string("a\0b\r\nc", 6), 512,
+        {"NUL bytes are characters",
+         std::string("a\0b\r\nc", 6),
+         512,
          {{std::string("a\0b\n", 4), false}, {"c", true}}},
         {"empty file", "", 512, {}},
         {"only 0x1A", "\x1a", 512, {}},
