@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # What a person sees: the programs run in a real terminal (tmux), their
 # status line written in place and their boxes drawn with box glyphs under a
 # UTF-8 locale.
@@ -39,16 +39,17 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Runs a command in a fresh 100x40 terminal and prints the screen when it ends.
+# Runs a command in a fresh terminal (100x40, or the size given as $2 and
+# $3) and prints the screen, its scrollback included, when it ends.
 screen_of() {
     rm -f "$work/done"
-    tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 40 \
-        "cd '$work' && LANG=C.UTF-8 LC_ALL= $1; touch '$work/done'; sleep 60"
+    tmux -L "$socket" -f /dev/null new-session -d -x "${2:-100}" -y "${3:-40}" \
+        "cd '$work' && LANG=C.UTF-8 LC_ALL= TERM=xterm $1; touch '$work/done'; sleep 60"
     for _ in $(seq 100); do
         [ -e "$work/done" ] && break
         sleep 0.1
     done
-    tmux -L "$socket" capture-pane -p
+    tmux -L "$socket" capture-pane -p -S -200
     tmux -L "$socket" kill-server >/dev/null 2>&1
 }
 
@@ -84,6 +85,74 @@ expect_line "pinta banner row" "$screen" \
 expect_line "pinta report" "$screen" "      Address: 2:270/17"
 expect_line "pinta country" "$screen" "      Country: Germany"
 expect_line "pinta flags" "$screen" "        Flags: CM,XA"
+
+# Many nets are passed before the one hunted, so that many numbers are
+# written in place.
+{
+    printf '%s\r\n' ';A Terminal test nodelist' 'Zone,2,Two,Far,Sysop,2-555-0002,9600'
+    for net in $(seq 1000 1400); do
+        printf 'Host,%s,Net,Far,Sysop,2-555-0000,9600\r\n,1,Node,Far,Sysop,2-555-0001,9600\r\n' "$net"
+    done
+    printf '%s\r\n' 'Host,2480,Big_Net,Far,Sysop,2-555-2480,9600'
+    for node in $(seq 1 387); do
+        printf ',%s,Node,Far,Sysop,2-555-0001,9600\r\n' "$node"
+    done
+} >"$work/big.200"
+
+# Standard error elsewhere: no number is left on the screen, the count stays whole.
+screen=$(screen_of "'$lumo' -i big 2:2480 2>err.txt | wc -l")
+expect_line "stderr redirected: the count" "$screen" "389"
+if printf '%s\n' "$screen" | grep -q '^[0-9]*[0-9][0-9][0-9][0-9]$' ; then
+    fail "stderr redirected: digits left on the screen"
+    printf '%s\n' "$screen"
+fi
+screen=$(screen_of "'$lumo' -i big 2:2480 2>/dev/null | head -n 2; echo MARK")
+expect_line "stderr to /dev/null: the listing starts clean" "$screen" \
+    "Host,2480,Big_Net,Far,Sysop,2-555-2480,9600"
+expect_line "stderr to /dev/null: the prompt's line" "$screen" "MARK"
+
+# The numbers are written in place: a five-digit one keeps its last digit
+# beside the "Fnd!" that covers the first four.
+printf 'Zone,2\r\nHost,12345,A\r\nHost,99999,B\r\n' >"$work/five.300"
+screen=$(screen_of "'$lumo' -i five 2:99999 >/dev/null")
+expect_line "five digits in place" "$screen" \
+    " >>> FIVE.300 <<<  Hunting for Zone 2: Fnd!  Hunting for Host 99999: Fnd!9"
+
+# The in-place numbers never scroll the screen nor stay behind: with them
+# and without them (TERM=dumb) the screens end the same, since every number
+# has four digits and Fnd! covers it. In a narrow pane with the cursor on
+# the bottom row, the status line itself wraps there.
+fill='seq 30;'
+for size in "100 40" "60 12" "47 12" "69 12" "68 12"; do
+    set -- $size
+    with=$(screen_of "$fill '$lumo' -i big -q 2:9 >/dev/null; '$lumo' -i big 2:1400 >/dev/null" "$1" "$2")
+    without=$(screen_of "$fill TERM=dumb '$lumo' -i big -q 2:9 >/dev/null; TERM=dumb '$lumo' -i big 2:1400 >/dev/null" "$1" "$2")
+    if [ "$with" != "$without" ]; then
+        fail "a ${1}x${2} pane: the in-place numbers changed the screen"
+        diff <(printf '%s\n' "$without") <(printf '%s\n' "$with")
+    fi
+done
+
+# A background job is not stopped for the display (tostop) and writes none.
+screen=$(screen_of "stty tostop; '$lumo' -i big -o out.txt 2:2480 2>err.txt & wait \$!; echo status=\$?; wc -l < out.txt")
+expect_line "background job with tostop: finished" "$screen" "status=0"
+expect_line "background job with tostop: its listing" "$screen" "389"
+
+# The prompt comes back on a line of its own.
+screen=$(screen_of "'$lumo' -i big 9:1; echo MARK")
+expect_line "not found: the status line" "$screen" \
+    " >>> BIG.200 <<<  Hunting for Zone 9: NtFnd"
+expect_line "not found: a clean line after it" "$screen" "MARK"
+screen=$(screen_of "'$lumo' -i big -o x.txt 2:1000; echo MARK")
+expect_line "listing to a file: a clean line after the status" "$screen" "MARK"
+
+# Under the C locale the boxes are code page 437 bytes, no UTF-8 glyphs.
+screen=$(screen_of "LC_ALL=C '$lumo' -i nodelist.123 -q -f 2:270 >/dev/null; LC_ALL=C '$lumo' -i nodelist.123 -q -f 2:270 | od -An -tx1 | head -n 2 | tail -n 1")
+case "$screen" in
+*"┌"*) fail "C locale: UTF-8 box glyphs" ;;
+esac
+expect_line "C locale: code page 437 bytes" "$screen" \
+    " c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures terminal check(s) failed"
