@@ -1,7 +1,9 @@
 // Writes a made-up nodelist of about the given size, the same bytes for the
 // same size: zones, regions and nets separated by ";" lines, hubs, Pvt, Down
 // and Hold systems, long flag lists, CR LF line ends and a final 0x1A.
-// Prints the last net's zone:net and its last node number to standard output.
+// One system in every 5000 has a sysop of its own, "Wanda_Quill", for the
+// search by name; a net of 10000 nodes closes the list. Prints the last
+// net's zone:net, its last node number and the large net's zone:net.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +40,13 @@ const char *const kFlags[] = {"CM,XA,V34,V42B,IBN,ITN,INA:bbs.example.net,U,ENC,
                               "CM,XX,H16,V32T,VFC,V42B,IBN,ITN,IVM,INA:b.example.de"};
 const char *const kKeywords[] = {"", "", "", "", "", "", "", "", "Pvt", "Down", "Hold"};
 
+int systems = 0;
+
 void line(std::string &out, const char *keyword, int number, const char *name, int zone) {
     char text[400];
+    const char *sysop = ++systems % 5000 == 0 ? "Wanda_Quill" : pick(kSysops, 12);
     int length = std::snprintf(text, sizeof text, "%s,%d,%s,%s,%s,%d-%d-555-%04u,%s,%s\r\n",
-                               keyword, number, name, pick(kPlaces, 15), pick(kSysops, 12),
+                               keyword, number, name, pick(kPlaces, 15), sysop,
                                zone * 10 + static_cast<int>(next() % 9),
                                static_cast<int>(next() % 900 + 100), next() % 10000,
                                (next() % 3) ? "33600" : "9600", pick(kFlags, 5));
@@ -92,9 +97,14 @@ int main(int argc, char *argv[]) {
             out.clear();
         }
     }
+    const int largeNet = net;
+    out += ";\r\n";
+    line(out, "Host", largeNet, "Large_Net", zone - 1);
+    for (int node = 1; node <= 10000; ++node)
+        line(out, "", node, pick(kNames, 12), zone - 1);
     out += "\x1a";
     std::fwrite(out.data(), 1, out.size(), file);
     std::fclose(file);
-    std::printf("%d:%d %d\n", zone - 1, lastNet, lastNode);
+    std::printf("%d:%d %d %d:%d\n", zone - 1, lastNet, lastNode, zone - 1, largeNet);
     return 0;
 }

@@ -27,9 +27,10 @@ for megabytes in 1 10 100; do
     mkdir -p "$work/$megabytes"
     base="$work/$megabytes/nodelist"
     file="$base.352"
-    last=$("$bin/generate_nodelist" $((megabytes * 1000000)) "$file")
-    net=${last% *}
-    node=${last#* }
+    set -- $("$bin/generate_nodelist" $((megabytes * 1000000)) "$file")
+    net=$1
+    node=$2
+    large=$3
     set -- $(measure wc -l "$file"); wcTime=$1; wcPeak=$2
     set -- $(measure grep -c '^Host' "$file"); grepTime=$1; grepPeak=$2
     row() {
@@ -44,7 +45,29 @@ for megabytes in 1 10 100; do
     set -- $(measure "$bin/lumo" -q -f -i "$base" "$net"); row "lumo -q -f $net" "$1" "$2"
     set -- $(measure "$bin/pinta" -q -i "$base" "$net/$node"); row "pinta -q $net/$node" "$1" "$2"
     set -- $(measure "$bin/lumo" -q -i "$base" 32767:1); row "lumo -q 32767:1 (full scan)" "$1" "$2"
+    set -- $(measure grep -i -c 'wanda_quill' "$file"); row "grep -i -c wanda_quill" "$1" "$2"
+    searchGrep=$1
+    set -- $(measure "$bin/pinta" -q -n 'wanda quill' -i "$base")
+    row "pinta -q -n 'wanda quill'" "$1" "$2"
+    echo "| $megabytes MB | pinta -n over grep -i -c | $(awk -v a="$1" -v b="$searchGrep" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
+    set -- $(measure grep -i -c 'citrus' "$file"); citrusGrep=$1; row "grep -i -c citrus" "$1" "$2"
+    set -- $(measure "$bin/pinta" -q -n citrus -i "$base")
+    row "pinta -q -n citrus (1 in 12 matches)" "$1" "$2"
+    echo "| $megabytes MB | pinta -n citrus over grep -i -c | $(awk -v a="$1" -v b="$citrusGrep" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
+    set -- $(measure "$bin/lumo" -q -i "$base" "$large"); rawTime=$1; row "lumo -q $large (raw, 10000 nodes)" "$1" "$2"
+    set -- $(measure "$bin/lumo" -q -j -i "$base" "$large"); row "lumo -q -j $large" "$1" "$2"
+    echo "| $megabytes MB | lumo -j over raw | $(awk -v a="$1" -v b="$rawTime" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
 done
+
+# A packed 100 MB list, read as it stands in a gzip file, beside zcat | wc -l.
+packed="$work/packed"
+mkdir -p "$packed"
+gzip -c "$work/100/nodelist.352" >"$packed/nodelist.gz"
+set -- $(measure sh -c "zcat '$packed/nodelist.gz' | wc -l"); zcatTime=$1
+awk -v t="$1" -v p="$2" 'BEGIN { printf "| 100 MB gzip | zcat \| wc -l | %.4f | | | %d |\n", t, p }' >>"$table"
+set -- $(measure "$bin/lumo" -q -i "$packed/nodelist" 32767:1)
+awk -v t="$1" -v p="$2" -v z="$zcatTime" \
+    'BEGIN { printf "| 100 MB gzip | lumo -q 32767:1 (full scan) | %.4f | x zcat: %.2f | | %d |\n", t, t / z, p }' >>"$table"
 
 example="$(cd "$(dirname "$0")/.." && pwd)/examples/nodelist.352"
 set -- $(measure wc -l "$example"); wcTime=$1; wcPeak=$2

@@ -29,13 +29,20 @@ void appendUtf8(std::string &out, char16_t code) {
 
 } // namespace
 
-std::string cp437ToUtf8(const char *text) {
-    std::string out;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
-        if (*p < 0x80)
-            out += static_cast<char>(*p);
-        else
+void appendCp437AsUtf8(std::string &out, const char *text) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    while (*p) {
+        const unsigned char *ascii = p;
+        while (*p && *p < 0x80)
+            ++p;
+        out.append(reinterpret_cast<const char *>(ascii), static_cast<std::size_t>(p - ascii));
+        for (; *p >= 0x80; ++p)
             appendUtf8(out, kHighHalf[*p - 0x80]);
     }
+}
+
+std::string cp437ToUtf8(const char *text) {
+    std::string out;
+    appendCp437AsUtf8(out, text);
     return out;
 }

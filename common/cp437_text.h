@@ -5,8 +5,11 @@
 
 #include <string>
 
-// Returns text in UTF-8: ASCII as it stands, every other byte as the code
-// page 437 character it is.
+// Appends text to out in UTF-8: ASCII as it stands, every other byte as the
+// code page 437 character it is.
+void appendCp437AsUtf8(std::string &out, const char *text);
+
+// The same as a string of its own.
 std::string cp437ToUtf8(const char *text);
 
 #endif

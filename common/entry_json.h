@@ -15,7 +15,8 @@ struct JsonEntry {
     const char *country; // NULL: none known
 };
 
-// Writes entry to out as one JSON object and a line end: address ("z:n/f"),
+// Writes entry to out as one JSON object and a line end (withCountry the
+// same for every entry of a run): address ("z:n/f"),
 // zone, net, node, kind, name, location, sysop, phone, baud (a number when
 // all digits), flags (an array), internet (an array of protocol, host and
 // port), and country with -c. Nodelist text is read as code page 437.

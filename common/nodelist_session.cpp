@@ -213,9 +213,8 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entr
             continue;
         }
         session->length = takeTextLine(&session->input, line, BUF);
-        char work[NODE_WORK_SIZE];
-        NodeFields fields;
-        splitNodeFields(BUF, work, &fields);
+        NodeFields &fields = entry->fields;
+        splitNodeFields(BUF, entry->work, &fields);
         if (!fields.number)
             continue;
         int32_t number = leadingDecimal(fields.number);
@@ -228,7 +227,7 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entr
         }
         bool opensNet =
             entry->kind == ENTRY_ZONE || entry->kind == ENTRY_REGION || entry->kind == ENTRY_HOST;
-        if (opensNet && filter && !filter(BUF, session->length, context))
+        if (opensSection && filter && !filter(BUF, session->length, context))
             continue;
         entry->zone = walk->zone;
         entry->net = walk->net;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kelvra.h"
+#include "node_fields.h"
 #include "output_result.h"
 #include "text_input.h"
 
@@ -77,9 +78,13 @@ const char *entryKindName(EntryKind kind);
 // and Hold as the whole first field, letter case aside.
 EntryKind entryKindOfLine(const char *line);
 
+// An entry with its full address and its fields, split from BUF into work
+// (not to be copied: the fields point into work).
 struct NodelistEntry {
     int32_t zone, net, node;
     EntryKind kind;
+    char work[NODE_WORK_SIZE];
+    NodeFields fields;
 };
 
 // The Zone, Region and Host lines passed so far.

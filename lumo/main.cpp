@@ -115,7 +115,7 @@ int main(int argc, char *argv[]) {
     }
     const BoxGlyphs &glyphs = boxGlyphsForLocale();
     // JSON for a script: standard error keeps quiet unless a person watches.
-    bool script = listSettings.json && !isatty(listSettings.outputPath ? -1 : STDOUT_FILENO);
+    bool script = listSettings.json && !isatty(STDOUT_FILENO);
     if (script)
         NOISYMODE = 0;
     else

@@ -132,6 +132,9 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
 }
 
 void listJson(NodelistSession *session, Listing *listing, int32_t zone, int32_t net) {
+    // On the terminal the status line is ended first, as the raw listing does.
+    if (NOISYMODE && listing->output->stream == stdout)
+        std::fputs("\n", stdout);
     bool first = true;
     do {
         writeJsonLine(listing, zone, net, first);

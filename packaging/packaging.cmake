@@ -52,6 +52,9 @@ place on the terminal.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libkelvra0)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+# libarchive is loaded when a packed nodelist is first read, so dpkg-shlibdeps
+# cannot see it.
+set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4)")
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
 set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of lumo and pinta (shared library)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools

@@ -7,6 +7,7 @@
 
 #include "kelvra.h"
 #include "lookup_settings.h"
+#include "entry_json.h"
 #include "node_detail.h"
 #include "nodelist_session.h"
 #include "output_result.h"
@@ -34,7 +35,12 @@ bool lineMayMatch(const char *line, std::size_t length, const void *context) {
 }
 
 bool fieldMatches(const char *field, const Needle &needle) {
-    return holdsFolded(field, std::strlen(field), needle.text, needle.length);
+    return field && holdsFolded(field, std::strlen(field), needle.text, needle.length);
+}
+
+// A field as the report shows it: underscores as blanks, "" when absent.
+const char *shown(char *field) {
+    return field ? CLEAN(field) : "";
 }
 
 void showCount(int64_t read, const ConsolePosition *position) {
@@ -43,20 +49,25 @@ void showCount(int64_t read, const ConsolePosition *position) {
     showInPlace(shown, static_cast<std::size_t>(length), position);
 }
 
-void printMatch(const NodelistEntry &entry, const NodeDetail &detail) {
+void printMatch(NodelistEntry &entry) {
+    NodeFields &f = entry.fields;
     const char *kind = entryKindName(entry.kind);
+    const char *name = shown(f.name), *location = shown(f.location), *sysop = shown(f.sysop);
+    const char *phone = shown(f.phone);
+    const char *country = lookupSettings.countryEnabled ? countryOfPhone(phone) : nullptr;
     if (lookupSettings.json) {
-        printNodeJson(entry.zone, entry.net, entry.node, kind, detail);
+        JsonEntry json = {entry.zone, entry.net,  entry.node,    kind,
+                          name,       location,   sysop,         phone,
+                          shown(f.baud), f.flags ? f.flags : "", lookupSettings.countryEnabled,
+                          country};
+        writeJsonEntry(stdout, json);
         return;
     }
     char address[48];
     std::snprintf(address, sizeof address, "%d:%d/%d", entry.zone, entry.net, entry.node);
-    std::printf("%-16s %-6s %-30s %-24s %s", address, kind, detail.name, detail.location,
-                detail.sysop);
-    if (lookupSettings.countryEnabled) {
-        const char *country = countryOfDetail(detail);
+    std::printf("%-16s %-6s %-30s %-24s %s", address, kind, name, location, sysop);
+    if (lookupSettings.countryEnabled)
         std::printf("  %s", country ? country : "<Unknown>");
-    }
     std::fputs("\n", stdout);
 }
 
@@ -68,6 +79,24 @@ char *foldSearchText(char *text) {
     return text;
 }
 
+// The other spelling of a folded character: its upper case, or "_" for a
+// blank; the character itself when it has none.
+char otherSpelling(char folded) {
+    if (folded == ' ')
+        return '_';
+    return folded >= 'a' && folded <= 'z' ? static_cast<char>(folded - 'a' + 'A') : folded;
+}
+
+// The first place in [from, last] where first or other stands, or NULL.
+const char *nextCandidate(const char *from, const char *last, char first, char other) {
+    std::size_t span = static_cast<std::size_t>(last - from) + 1;
+    const char *a = static_cast<const char *>(std::memchr(from, first, span));
+    if (other == first)
+        return a;
+    const char *b = static_cast<const char *>(std::memchr(from, other, a ? a - from : span));
+    return b ? b : a;
+}
+
 bool holdsFolded(const char *field, std::size_t length, const char *needle,
                  std::size_t needleLength) {
     if (needleLength == 0)
@@ -75,11 +104,14 @@ bool holdsFolded(const char *field, std::size_t length, const char *needle,
     if (length < needleLength)
         return false;
     const char first = needle[0];
-    for (std::size_t at = 0; at + needleLength <= length; ++at) {
-        if (folded(field[at]) != first)
-            continue;
+    const char other = otherSpelling(first);
+    const char *last = field + (length - needleLength); // the last place a match can begin
+    for (const char *at = field; at <= last; ++at) {
+        at = nextCandidate(at, last, first, other);
+        if (!at)
+            return false;
         std::size_t i = 1;
-        while (i < needleLength && folded(field[at + i]) == needle[i])
+        while (i < needleLength && folded(at[i]) == needle[i])
             ++i;
         if (i == needleLength)
             return true;
@@ -94,6 +126,9 @@ int runNameSearch(const char *text) {
     foldSearchText(needle.text);
     needle.length = std::strlen(needle.text);
 
+    // A search writes many lines: buffered as grep's, unlike the one report.
+    static char buffer[64 * 1024];
+    std::setvbuf(stdout, buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof buffer);
     openNodelist(&session, lookupSettings.nodelistBase);
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
     startRun(&session, lookupSettings.seekPercent);
@@ -106,7 +141,7 @@ int runNameSearch(const char *text) {
 
     ResultOutput output = {stdout, "standard output", 0};
     NodelistWalk walk = {};
-    NodelistEntry entry;
+    static NodelistEntry entry;
     int64_t found = 0, shown = 0;
     bool inPlace = true;
     bool lineOpen = NOISYMODE != 0;
@@ -115,9 +150,9 @@ int runNameSearch(const char *text) {
             shown = walk.read;
             showCount(shown, &position);
         }
-        const NodeDetail &detail = parseNodeDetail(BUF);
-        if (!fieldMatches(detail.name, needle) && !fieldMatches(detail.location, needle) &&
-            !fieldMatches(detail.sysop, needle))
+        const NodeFields &fields = entry.fields;
+        if (!fieldMatches(fields.name, needle) && !fieldMatches(fields.location, needle) &&
+            !fieldMatches(fields.sysop, needle))
             continue;
         if (resultsShareTheTerminal() && statusLineOpen()) {
             // The matches scroll the screen: the in-place count ends here.
@@ -125,7 +160,7 @@ int runNameSearch(const char *text) {
             statusLineEnded();
             inPlace = lineOpen = false;
         }
-        printMatch(entry, detail);
+        printMatch(entry);
         ++found;
     }
     if (inPlace)

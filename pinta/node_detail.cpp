@@ -15,8 +15,8 @@ NodeDetail record;
 
 } // namespace
 
-const char *countryOfDetail(const NodeDetail &detail) {
-    CountryEntry *entry = findCountry(detail.phone);
+const char *countryOfPhone(const char *phone) {
+    CountryEntry *entry = findCountry(phone);
     return entry ? CLEAN(entry->name) : nullptr;
 }
 
@@ -26,7 +26,7 @@ void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *kind,
     JsonEntry entry = {zone,         net,          node,
                        kind,         detail.name,  detail.location,
                        detail.sysop, detail.phone, detail.baud,
-                       detail.flags, withCountry,  withCountry ? countryOfDetail(detail) : nullptr};
+                       detail.flags, withCountry,  withCountry ? countryOfPhone(detail.phone) : nullptr};
     writeJsonEntry(stdout, entry);
 }
 
@@ -46,7 +46,7 @@ void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &
     std::printf("     Location: %s\n", detail.location);
     if (lookupSettings.countryEnabled)
         std::printf("      Country: %s\n",
-                    countryOfDetail(detail) ? countryOfDetail(detail) : "<Unknown>");
+                    countryOfPhone(detail.phone) ? countryOfPhone(detail.phone) : "<Unknown>");
     std::printf("         Baud: %s\n", detail.baud);
     std::printf("        Flags: %s\n", detail.flags);
 }

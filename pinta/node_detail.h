@@ -32,7 +32,7 @@ void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &
 void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *kind,
                    const NodeDetail &detail);
 
-// The country of detail's phone under -c, underscores as blanks, or NULL.
-const char *countryOfDetail(const NodeDetail &detail);
+// The country of a phone field under -c, underscores as blanks, or NULL.
+const char *countryOfPhone(const char *phone);
 
 #endif

@@ -31,7 +31,7 @@ void lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t nod
         return;
     }
     if (NOISYMODE)
-        say("\n\n");
+        std::fputs("\n\n", stdout);
     if (node == 0) {
         report(zone, net, 0, parseNodeDetail(BUF));
         return;

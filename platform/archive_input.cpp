@@ -5,12 +5,68 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "text_scan.h"
 
 namespace {
+
+// libarchive is loaded when a packed nodelist is first looked into, so that
+// a run over plain lists does not pay for loading it and the libraries it
+// brings (zstd, xml2, icu ...).
+const char kArchiveLibrary[] = "libarchive.so.13";
+
+struct ArchiveCalls {
+    bool tried, loaded;
+    decltype(&::archive_read_new) readNew;
+    decltype(&::archive_read_support_filter_all) supportFilterAll;
+    decltype(&::archive_read_support_format_all) supportFormatAll;
+    decltype(&::archive_read_support_format_raw) supportFormatRaw;
+    decltype(&::archive_read_open_fd) openFd;
+    decltype(&::archive_read_next_header) nextHeader;
+    decltype(&::archive_read_data) readData;
+    decltype(&::archive_read_free) readFree;
+    decltype(&::archive_error_string) errorString;
+    decltype(&::archive_format) format;
+    decltype(&::archive_entry_filetype) entryFiletype;
+    decltype(&::archive_entry_pathname) entryPathname;
+    decltype(&::archive_entry_size_is_set) entrySizeIsSet;
+    decltype(&::archive_entry_size) entrySize;
+};
+
+ArchiveCalls calls;
+
+template <typename Function> bool bind(void *library, Function *function, const char *name) {
+    *function = reinterpret_cast<Function>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+bool archiveLibrary() {
+    if (calls.tried)
+        return calls.loaded;
+    calls.tried = true;
+    void *library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    calls.loaded =
+        bind(library, &calls.readNew, "archive_read_new") &&
+        bind(library, &calls.supportFilterAll, "archive_read_support_filter_all") &&
+        bind(library, &calls.supportFormatAll, "archive_read_support_format_all") &&
+        bind(library, &calls.supportFormatRaw, "archive_read_support_format_raw") &&
+        bind(library, &calls.openFd, "archive_read_open_fd") &&
+        bind(library, &calls.nextHeader, "archive_read_next_header") &&
+        bind(library, &calls.readData, "archive_read_data") &&
+        bind(library, &calls.readFree, "archive_read_free") &&
+        bind(library, &calls.errorString, "archive_error_string") &&
+        bind(library, &calls.format, "archive_format") &&
+        bind(library, &calls.entryFiletype, "archive_entry_filetype") &&
+        bind(library, &calls.entryPathname, "archive_entry_pathname") &&
+        bind(library, &calls.entrySizeIsSet, "archive_entry_size_is_set") &&
+        bind(library, &calls.entrySize, "archive_entry_size");
+    return calls.loaded;
+}
 
 enum { ARCHIVE_BLOCK_SIZE = 64 * 1024 };
 
@@ -38,18 +94,20 @@ bool mayBeSingleFile(const char *path) {
 }
 
 archive *newReader(const char *path) {
-    archive *reader = archive_read_new();
+    if (!archiveLibrary())
+        return nullptr;
+    archive *reader = calls.readNew();
     if (!reader)
         return nullptr;
-    archive_read_support_filter_all(reader);
-    archive_read_support_format_all(reader);
+    calls.supportFilterAll(reader);
+    calls.supportFormatAll(reader);
     if (mayBeSingleFile(path))
-        archive_read_support_format_raw(reader);
+        calls.supportFormatRaw(reader);
     return reader;
 }
 
 void noteError(TextInput *input, archive *reader) {
-    const char *text = archive_error_string(reader);
+    const char *text = calls.errorString(reader);
     std::snprintf(input->errorText, sizeof input->errorText, "%s", text ? text : "Damaged archive");
 }
 
@@ -59,14 +117,14 @@ void noteError(TextInput *input, archive *reader) {
 archive_entry *firstMember(archive *reader, int descriptor, bool *empty) {
     *empty = false;
     if (lseek(descriptor, 0, SEEK_SET) < 0 ||
-        archive_read_open_fd(reader, descriptor, ARCHIVE_BLOCK_SIZE) != ARCHIVE_OK)
+        calls.openFd(reader, descriptor, ARCHIVE_BLOCK_SIZE) != ARCHIVE_OK)
         return nullptr;
     archive_entry *entry = nullptr;
     int status;
     do
-        status = archive_read_next_header(reader, &entry);
+        status = calls.nextHeader(reader, &entry);
     while ((status == ARCHIVE_OK || status == ARCHIVE_WARN) &&
-           archive_entry_filetype(entry) == AE_IFDIR);
+           calls.entryFiletype(entry) == AE_IFDIR);
     *empty = status == ARCHIVE_EOF;
     return status == ARCHIVE_OK || status == ARCHIVE_WARN ? entry : nullptr;
 }
@@ -82,7 +140,7 @@ void bareName(const char *pathname, char (&member)[TEXT_MEMBER_NAME_SIZE]) {
 
 long readMember(TextInput *input, char *data, std::size_t room) {
     archive *reader = static_cast<archive *>(input->archive);
-    la_ssize_t count = archive_read_data(reader, data, room);
+    la_ssize_t count = calls.readData(reader, data, room);
     if (count >= 0) {
         input->delivered += count;
         return static_cast<long>(count);
@@ -93,7 +151,8 @@ long readMember(TextInput *input, char *data, std::size_t room) {
 }
 
 bool reopen(TextInput *input) {
-    archive_read_free(static_cast<archive *>(input->archive));
+    if (input->archive)
+        calls.readFree(static_cast<archive *>(input->archive));
     archive *reader = newReader(input->name);
     input->archive = reader;
     input->delivered = 0;
@@ -142,7 +201,8 @@ int64_t memberSize(TextInput *input) {
 }
 
 int closeMember(TextInput *input) {
-    archive_read_free(static_cast<archive *>(input->archive));
+    if (input->archive)
+        calls.readFree(static_cast<archive *>(input->archive));
     input->archive = nullptr;
     return close(input->descriptor) == 0 ? 0 : -1;
 }
@@ -203,14 +263,14 @@ TextOpenResult openPackedInput(TextInput *input, const char *path, TextInputErro
     if (!entry) {
         // An archive the library recognised but cannot read is damaged; any
         // other file, and an empty archive, holds no nodelist.
-        bool recognised = reader && !empty && archive_format(reader) != 0;
+        bool recognised = reader && !empty && calls.format(reader) != 0;
         if (recognised)
             noteError(input, reader);
         closeMember(input);
         errno = recognised ? 0 : ENOENT;
         return TEXT_OPEN_FAILED;
     }
-    bareName(archive_entry_pathname(entry), input->member);
-    input->knownSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    bareName(calls.entryPathname(entry), input->member);
+    input->knownSize = calls.entrySizeIsSet(entry) ? calls.entrySize(entry) : -1;
     return TEXT_OPENED;
 }
