@@ -2,7 +2,8 @@
 // same size: zones, regions and nets separated by ";" lines, hubs, Pvt, Down
 // and Hold systems, long flag lists, CR LF line ends and a final 0x1A.
 // One system in every 5000 has a sysop of its own, "Wanda_Quill", for the
-// search by name; a net of 10000 nodes closes the list. Prints the last
+// search by name; a net of 2000 nodes (more than the largest nets of the
+// real FidoNet lists have) closes the list. Prints the last
 // net's zone:net, its last node number and the large net's zone:net.
 #include <cstdint>
 #include <cstdio>
@@ -100,7 +101,7 @@ int main(int argc, char *argv[]) {
     const int largeNet = net;
     out += ";\r\n";
     line(out, "Host", largeNet, "Large_Net", zone - 1);
-    for (int node = 1; node <= 10000; ++node)
+    for (int node = 1; node <= 2000; ++node)
         line(out, "", node, pick(kNames, 12), zone - 1);
     out += "\x1a";
     std::fwrite(out.data(), 1, out.size(), file);

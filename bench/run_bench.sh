@@ -54,7 +54,7 @@ for megabytes in 1 10 100; do
     set -- $(measure "$bin/pinta" -q -n citrus -i "$base")
     row "pinta -q -n citrus (1 in 12 matches)" "$1" "$2"
     echo "| $megabytes MB | pinta -n citrus over grep -i -c | $(awk -v a="$1" -v b="$citrusGrep" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
-    set -- $(measure "$bin/lumo" -q -i "$base" "$large"); rawTime=$1; row "lumo -q $large (raw, 10000 nodes)" "$1" "$2"
+    set -- $(measure "$bin/lumo" -q -i "$base" "$large"); rawTime=$1; row "lumo -q $large (raw, 2000 nodes)" "$1" "$2"
     set -- $(measure "$bin/lumo" -q -j -i "$base" "$large"); row "lumo -q -j $large" "$1" "$2"
     echo "| $megabytes MB | lumo -j over raw | $(awk -v a="$1" -v b="$rawTime" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
 done

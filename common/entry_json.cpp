@@ -7,6 +7,7 @@
 #include "cp437_text.h"
 #include "internet_flags.h"
 #include "kelvra.h"
+#include "node_address.h"
 #include "text_scan.h"
 
 namespace {
@@ -98,8 +99,8 @@ void setInternet(Json &slot, const char *flags, const char *name) {
 
 void writeJsonEntry(FILE *out, const JsonEntry &entry) {
     EntryObject &o = entryObject(entry.withCountry);
-    char address[48];
-    std::snprintf(address, sizeof address, "%d:%d/%d", entry.zone, entry.net, entry.node);
+    char address[ADDRESS_TEXT_SIZE];
+    formatAddress(address, entry.zone, entry.net, entry.node);
     setText(*o.address, address);
     *o.zone = entry.zone;
     *o.net = entry.net;

@@ -17,7 +17,7 @@ const Service kServices[] = {
     {"IVM", "vmodem", 3141}, {"IFT", "ftp", 21},
 };
 
-enum { FLAG_SIZE = 256 };
+enum { PORT_TEXT_SIZE = 16 };
 
 // The flag's name (before its first ":") compared with name, letter case aside.
 bool flagNamed(const char *flag, std::size_t length, const char *name) {
@@ -42,7 +42,7 @@ bool allDigits(const char *text, std::size_t length) {
 }
 
 int32_t portOf(const char *text, std::size_t length) {
-    char digits[16];
+    char digits[PORT_TEXT_SIZE];
     if (length >= sizeof digits)
         length = sizeof digits - 1;
     std::memcpy(digits, text, length);

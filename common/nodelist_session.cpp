@@ -61,8 +61,8 @@ void makeDisplayName(const char *path, char *name, std::size_t size) {
     STRTOUPPER(name);
 }
 
-// The first field of a line that carries no keyword is its number; a keyword
-// is followed by the number.
+// Zone, Region and Host by the line's first characters, as the hunt tells
+// them; the kinds of node by the whole keyword field, letter case aside.
 EntryKind kindOfLine(const char *line, const char *keyword) {
     if (beginsWithKeyword(line, "Zone"))
         return ENTRY_ZONE;

@@ -5,12 +5,14 @@
 
 namespace {
 
+enum { MODULE_MESSAGE_SIZE = 64 };
+
 __attribute__((constructor)) void loadKelvra() {
     unsigned long error = 0;
     if (!queryModuleName(&error)) {
         // Written straight to descriptor 1: the program's own streams are
         // not set up yet.
-        char message[64];
+        char message[MODULE_MESSAGE_SIZE];
         int length =
             std::snprintf(message, sizeof message, "DosQueryModuleName returned %lu\n", error);
         writeModuleMessage(message, static_cast<std::size_t>(length));

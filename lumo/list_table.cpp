@@ -8,6 +8,11 @@
 
 namespace {
 
+enum {
+    DATE_TEXT_SIZE = 69,     // "%b %d %Y %H:%M:%S" has 20 characters
+    ZONE_NET_TEXT_SIZE = 32, // two 32-bit numbers and a colon
+};
+
 const int kInnerWidth = 77;
 const int kTitleColumn = 24; // within the columns between the edges, from 0
 const int kColumnCount = 6;
@@ -78,10 +83,10 @@ void printListHeader(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layo
                      const char *name, int32_t zone, int32_t net) {
     std::time_t now = std::time(nullptr);
     std::tm local = {};
-    char date[69] = "";
+    char date[DATE_TEXT_SIZE] = "";
     if (localtime_r(&now, &local))
         std::strftime(date, sizeof date, "%b %d %Y %H:%M:%S", &local);
-    char zoneNet[32];
+    char zoneNet[ZONE_NET_TEXT_SIZE];
     std::snprintf(zoneNet, sizeof zoneNet, "%d:%d", zone, net);
     Columns c = columnsOf(layout);
     const char *v = glyphs.vertical;

@@ -8,6 +8,8 @@
 
 namespace {
 
+enum { MAIL_ONLY_WORK_SIZE = 32 }; // the flags field and room to split it
+
 NodeLine record;
 
 } // namespace
@@ -34,7 +36,7 @@ NodeLine &parseNodeLine(const char *line) {
 int hasMailOnlyFlag(const NodeLine &line) {
     if (!line.flags[0])
         return 0;
-    char work[32];
+    char work[MAIL_ONLY_WORK_SIZE];
     setField(work, line.flags);
     char *cursor = work;
     while (const char *flag = nextToken(&cursor, ",")) {

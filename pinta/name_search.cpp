@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "kelvra.h"
+#include "node_address.h"
 #include "lookup_settings.h"
 #include "entry_json.h"
 #include "node_detail.h"
@@ -19,6 +20,11 @@ namespace {
 
 // Entries read between two updates of the in-place count.
 const int64_t kCountStep = 4096;
+
+enum {
+    COUNT_TEXT_SIZE = 24,                // a 64-bit count
+    SEARCH_OUTPUT_BUFFER_SIZE = 64 * 1024, // the matches written at a time
+};
 
 struct Needle {
     char text[KELVRA_LINE_SIZE];
@@ -44,7 +50,7 @@ const char *shown(char *field) {
 }
 
 void showCount(int64_t read, const ConsolePosition *position) {
-    char shown[24];
+    char shown[COUNT_TEXT_SIZE];
     int length = std::snprintf(shown, sizeof shown, "%lld", static_cast<long long>(read));
     showInPlace(shown, static_cast<std::size_t>(length), position);
 }
@@ -63,8 +69,8 @@ void printMatch(NodelistEntry &entry) {
         writeJsonEntry(stdout, json);
         return;
     }
-    char address[48];
-    std::snprintf(address, sizeof address, "%d:%d/%d", entry.zone, entry.net, entry.node);
+    char address[ADDRESS_TEXT_SIZE];
+    formatAddress(address, entry.zone, entry.net, entry.node);
     std::printf("%-16s %-6s %-30s %-24s %s", address, kind, name, location, sysop);
     if (lookupSettings.countryEnabled)
         std::printf("  %s", country ? country : "<Unknown>");
@@ -127,7 +133,7 @@ int runNameSearch(const char *text) {
     needle.length = std::strlen(needle.text);
 
     // A search writes many lines: buffered as grep's, unlike the one report.
-    static char buffer[64 * 1024];
+    static char buffer[SEARCH_OUTPUT_BUFFER_SIZE];
     std::setvbuf(stdout, buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof buffer);
     openNodelist(&session, lookupSettings.nodelistBase);
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");

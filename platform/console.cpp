@@ -21,6 +21,11 @@
 
 namespace {
 
+enum {
+    CONSOLE_REPLY_SIZE = 64,      // "ESC [ row ; column R" and typed-ahead bytes
+    CONSOLE_SEQUENCE_SIZE = 1024, // the controls and characters of one write
+};
+
 // Set by SIGCONT: the program was stopped, and the screen may have changed.
 volatile sig_atomic_t continued = 0;
 
@@ -137,7 +142,7 @@ bool queryPosition(Console *console, ConsolePosition *position) {
     quiet.c_cc[VTIME] = 0;
     if (tcsetattr(descriptor, TCSANOW, &quiet) != 0)
         return false;
-    char reply[64];
+    char reply[CONSOLE_REPLY_SIZE];
     std::size_t length = 0;
     if (writeAll(descriptor, "\033[6n", 4))
         length = readReport(descriptor, reply, sizeof reply);
@@ -204,7 +209,7 @@ void writeAtPosition(Console *console, const char *chars, std::size_t count,
     if (!position->remembered || console->descriptor < 0 || continued ||
         !inForeground(console->descriptor))
         return;
-    char sequence[1024];
+    char sequence[CONSOLE_SEQUENCE_SIZE];
     std::size_t used = 0;
     appendControl(sequence, sizeof sequence, &used, console->saveCursor);
     int row = position->row;
