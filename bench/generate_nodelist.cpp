@@ -46,11 +46,11 @@ int systems = 0;
 void line(std::string &out, const char *keyword, int number, const char *name, int zone) {
     char text[400];
     const char *sysop = ++systems % 5000 == 0 ? "Wanda_Quill" : pick(kSysops, 12);
-    int length = std::snprintf(text, sizeof text, "%s,%d,%s,%s,%s,%d-%d-555-%04u,%s,%s\r\n",
-                               keyword, number, name, pick(kPlaces, 15), sysop,
-                               zone * 10 + static_cast<int>(next() % 9),
-                               static_cast<int>(next() % 900 + 100), next() % 10000,
-                               (next() % 3) ? "33600" : "9600", pick(kFlags, 5));
+    int length =
+        std::snprintf(text, sizeof text, "%s,%d,%s,%s,%s,%d-%d-555-%04u,%s,%s\r\n", keyword, number,
+                      name, pick(kPlaces, 15), sysop, zone * 10 + static_cast<int>(next() % 9),
+                      static_cast<int>(next() % 900 + 100), next() % 10000,
+                      (next() % 3) ? "33600" : "9600", pick(kFlags, 5));
     out.append(text, static_cast<std::size_t>(length));
 }
 

@@ -17,6 +17,8 @@ using Json = nlohmann::ordered_json;
 // One object, its keys in their order, is filled anew for every entry:
 // values are written over in place, so that a long listing costs the
 // serializing and little else.
+// Its members are the JSON library's, and the one object lives for the run.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct EntryObject {
     Json object;
     Json *address, *zone, *net, *node, *kind, *name, *location, *sysop, *phone, *baud, *flags,
@@ -28,9 +30,17 @@ EntryObject &entryObject(bool withCountry) {
     static EntryObject entry;
     if (!entry.object.is_null())
         return entry;
-    entry.object = {{"address", ""}, {"zone", 0},     {"net", 0},   {"node", 0},
-                    {"kind", ""},    {"name", ""},    {"location", ""}, {"sysop", ""},
-                    {"phone", ""},   {"baud", 0},     {"flags", Json::array()},
+    entry.object = {{"address", ""},
+                    {"zone", 0},
+                    {"net", 0},
+                    {"node", 0},
+                    {"kind", ""},
+                    {"name", ""},
+                    {"location", ""},
+                    {"sysop", ""},
+                    {"phone", ""},
+                    {"baud", 0},
+                    {"flags", Json::array()},
                     {"internet", Json::array()}};
     if (withCountry)
         entry.object["country"] = nullptr;

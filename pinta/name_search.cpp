@@ -5,10 +5,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "kelvra.h"
-#include "node_address.h"
-#include "lookup_settings.h"
 #include "entry_json.h"
+#include "kelvra.h"
+#include "lookup_settings.h"
+#include "node_address.h"
 #include "node_detail.h"
 #include "nodelist_session.h"
 #include "output_result.h"
@@ -22,7 +22,7 @@ namespace {
 const int64_t kCountStep = 4096;
 
 enum {
-    COUNT_TEXT_SIZE = 24,                // a 64-bit count
+    COUNT_TEXT_SIZE = 24,                  // a 64-bit count
     SEARCH_OUTPUT_BUFFER_SIZE = 64 * 1024, // the matches written at a time
 };
 
@@ -62,9 +62,17 @@ void printMatch(NodelistEntry &entry) {
     const char *phone = shown(f.phone);
     const char *country = lookupSettings.countryEnabled ? countryOfPhone(phone) : nullptr;
     if (lookupSettings.json) {
-        JsonEntry json = {entry.zone, entry.net,  entry.node,    kind,
-                          name,       location,   sysop,         phone,
-                          shown(f.baud), f.flags ? f.flags : "", lookupSettings.countryEnabled,
+        JsonEntry json = {entry.zone,
+                          entry.net,
+                          entry.node,
+                          kind,
+                          name,
+                          location,
+                          sysop,
+                          phone,
+                          shown(f.baud),
+                          f.flags ? f.flags : "",
+                          lookupSettings.countryEnabled,
                           country};
         writeJsonEntry(stdout, json);
         return;

@@ -23,10 +23,11 @@ const char *countryOfPhone(const char *phone) {
 void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *kind,
                    const NodeDetail &detail) {
     bool withCountry = lookupSettings.countryEnabled;
-    JsonEntry entry = {zone,         net,          node,
-                       kind,         detail.name,  detail.location,
-                       detail.sysop, detail.phone, detail.baud,
-                       detail.flags, withCountry,  withCountry ? countryOfPhone(detail.phone) : nullptr};
+    JsonEntry entry = {
+        zone,         net,          node,
+        kind,         detail.name,  detail.location,
+        detail.sysop, detail.phone, detail.baud,
+        detail.flags, withCountry,  withCountry ? countryOfPhone(detail.phone) : nullptr};
     writeJsonEntry(stdout, entry);
 }
 

@@ -50,21 +50,20 @@ bool archiveLibrary() {
     void *library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return false;
-    calls.loaded =
-        bind(library, &calls.readNew, "archive_read_new") &&
-        bind(library, &calls.supportFilterAll, "archive_read_support_filter_all") &&
-        bind(library, &calls.supportFormatAll, "archive_read_support_format_all") &&
-        bind(library, &calls.supportFormatRaw, "archive_read_support_format_raw") &&
-        bind(library, &calls.openFd, "archive_read_open_fd") &&
-        bind(library, &calls.nextHeader, "archive_read_next_header") &&
-        bind(library, &calls.readData, "archive_read_data") &&
-        bind(library, &calls.readFree, "archive_read_free") &&
-        bind(library, &calls.errorString, "archive_error_string") &&
-        bind(library, &calls.format, "archive_format") &&
-        bind(library, &calls.entryFiletype, "archive_entry_filetype") &&
-        bind(library, &calls.entryPathname, "archive_entry_pathname") &&
-        bind(library, &calls.entrySizeIsSet, "archive_entry_size_is_set") &&
-        bind(library, &calls.entrySize, "archive_entry_size");
+    calls.loaded = bind(library, &calls.readNew, "archive_read_new") &&
+                   bind(library, &calls.supportFilterAll, "archive_read_support_filter_all") &&
+                   bind(library, &calls.supportFormatAll, "archive_read_support_format_all") &&
+                   bind(library, &calls.supportFormatRaw, "archive_read_support_format_raw") &&
+                   bind(library, &calls.openFd, "archive_read_open_fd") &&
+                   bind(library, &calls.nextHeader, "archive_read_next_header") &&
+                   bind(library, &calls.readData, "archive_read_data") &&
+                   bind(library, &calls.readFree, "archive_read_free") &&
+                   bind(library, &calls.errorString, "archive_error_string") &&
+                   bind(library, &calls.format, "archive_format") &&
+                   bind(library, &calls.entryFiletype, "archive_entry_filetype") &&
+                   bind(library, &calls.entryPathname, "archive_entry_pathname") &&
+                   bind(library, &calls.entrySizeIsSet, "archive_entry_size_is_set") &&
+                   bind(library, &calls.entrySize, "archive_entry_size");
     return calls.loaded;
 }
 

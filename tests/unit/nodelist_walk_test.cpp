@@ -51,17 +51,12 @@ TEST(NodelistWalk, AddressesEveryEntry) {
                                              "Host,640,Brisbane\r\n"
                                              ",1,Riverside\x1a");
     const std::vector<Walked> expected = {
-        {"2:2/0", ENTRY_ZONE, "Europe"},
-        {"2:2/2", ENTRY_NODE, "Zone_Independent"},
-        {"2:24/0", ENTRY_REGION, "Germany"},
-        {"2:24/1", ENTRY_PVT, "Region_Independent"},
-        {"2:240/0", ENTRY_HOST, "Berlin"},
-        {"2:240/100", ENTRY_HUB, "Spree"},
-        {"2:240/7", ENTRY_HOLD, "Held"},
-        {"2:240/6", ENTRY_DOWN, "Gone"},
+        {"2:2/0", ENTRY_ZONE, "Europe"},      {"2:2/2", ENTRY_NODE, "Zone_Independent"},
+        {"2:24/0", ENTRY_REGION, "Germany"},  {"2:24/1", ENTRY_PVT, "Region_Independent"},
+        {"2:240/0", ENTRY_HOST, "Berlin"},    {"2:240/100", ENTRY_HUB, "Spree"},
+        {"2:240/7", ENTRY_HOLD, "Held"},      {"2:240/6", ENTRY_DOWN, "Gone"},
         {"2:240/9", ENTRY_NODE, "Long"}, // its further pieces are no entries
-        {"3:3/0", ENTRY_ZONE, "Australasia"},
-        {"3:640/0", ENTRY_HOST, "Brisbane"},
+        {"3:3/0", ENTRY_ZONE, "Australasia"}, {"3:640/0", ENTRY_HOST, "Brisbane"},
         {"3:640/1", ENTRY_NODE, "Riverside"},
     };
     ASSERT_EQ(entries.size(), expected.size());
@@ -77,9 +72,9 @@ TEST(NodelistWalk, NamesTheKinds) {
     const struct {
         EntryKind kind;
         const char *name;
-    } cases[] = {{ENTRY_NODE, ""},      {ENTRY_ZONE, "Zone"}, {ENTRY_REGION, "Region"},
-                 {ENTRY_HOST, "Host"},  {ENTRY_HUB, "Hub"},   {ENTRY_PVT, "Pvt"},
-                 {ENTRY_DOWN, "Down"},  {ENTRY_HOLD, "Hold"}};
+    } cases[] = {{ENTRY_NODE, ""},     {ENTRY_ZONE, "Zone"}, {ENTRY_REGION, "Region"},
+                 {ENTRY_HOST, "Host"}, {ENTRY_HUB, "Hub"},   {ENTRY_PVT, "Pvt"},
+                 {ENTRY_DOWN, "Down"}, {ENTRY_HOLD, "Hold"}};
     for (const auto &c : cases)
         EXPECT_STREQ(entryKindName(c.kind), c.name);
 }
