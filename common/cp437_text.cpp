@@ -40,9 +40,3 @@ void appendCp437AsUtf8(std::string &out, const char *text) {
             appendUtf8(out, kHighHalf[*p - 0x80]);
     }
 }
-
-std::string cp437ToUtf8(const char *text) {
-    std::string out;
-    appendCp437AsUtf8(out, text);
-    return out;
-}

@@ -9,7 +9,4 @@
 // code page 437 character it is.
 void appendCp437AsUtf8(std::string &out, const char *text);
 
-// The same as a string of its own.
-std::string cp437ToUtf8(const char *text);
-
 #endif
