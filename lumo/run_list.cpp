@@ -67,6 +67,12 @@ ResultOutput openOutput(const NodelistSession &session) {
     return {stream, path, 0};
 }
 
+// systemCount saturates rather than overflow on a list of over 2^31 lines.
+void countSystem(Listing *listing) {
+    if (listing->systemCount < INT32_MAX)
+        ++listing->systemCount;
+}
+
 // Without exclusions a raw line needs no record.
 bool needsRecord() {
     return listSettings.formatted || listSettings.excludeDown || listSettings.excludeHub ||
@@ -90,8 +96,7 @@ void writeRawLine(Listing *listing, std::size_t length) {
         translateBytes(BUF, length, listSettings.translation);
     std::fwrite(BUF, 1, length, listing->output->stream);
     listing->last = BUF[length - 1];
-    if (listing->systemCount < INT32_MAX)
-        ++listing->systemCount;
+    countSystem(listing);
 }
 
 void writeTableRow(Listing *listing) {
@@ -99,8 +104,7 @@ void writeTableRow(Listing *listing) {
     if (!record)
         return;
     printTableRow(listing->output->stream, *listing->glyphs, listing->layout, *record);
-    if (listing->systemCount < INT32_MAX)
-        ++listing->systemCount;
+    countSystem(listing);
 }
 
 // One JSON line for the entry in BUF; the net's first line is node 0.
@@ -127,8 +131,7 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
                        texts[0], texts[1], texts[2], texts[3],
                        texts[4], texts[5], false,    nullptr};
     writeJsonEntry(listing->output->stream, entry);
-    if (listing->systemCount < INT32_MAX)
-        ++listing->systemCount;
+    countSystem(listing);
 }
 
 void listJson(NodelistSession *session, Listing *listing, int32_t zone, int32_t net) {
