@@ -155,6 +155,53 @@ TEST(Console, StaysSilentWhereItMayNotWrite) {
     }
 }
 
+// Input typed ahead of the program stays for it: with input pending no
+// position is asked for, so no answer can be mixed with it.
+TEST(Console, LeavesTypedAheadInputAlone) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    grantpt(master);
+    unlockpt(master);
+    winsize size = {24, 80, 0, 0};
+    ioctl(master, TIOCSWINSZ, &size);
+    std::string slave = ptsname(master);
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        int terminal = open(slave.c_str(), O_RDWR);
+        ioctl(terminal, TIOCSCTTY, 0);
+        dup2(terminal, STDERR_FILENO);
+        setenv("TERM", "xterm", 1);
+        pollfd typing = {terminal, POLLIN, 0};
+        poll(&typing, 1, 5000); // until the parent has typed its line
+        Console console;
+        openConsole(&console);
+        ConsolePosition position;
+        rememberCursor(&console, &position);
+        closeConsole(&console);
+        char typed[16] = "";
+        fcntl(terminal, F_SETFL, O_NONBLOCK);
+        ssize_t count = read(terminal, typed, sizeof typed - 1);
+        bool kept = count == 3 && std::string(typed, 3) == "ls\n";
+        _exit(!position.remembered && kept ? 0 : 1);
+    }
+    ASSERT_EQ(write(master, "ls\n", 3), 3);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string bytes;
+    char chunk[256];
+    pollfd ready = {master, POLLIN, 0};
+    while (poll(&ready, 1, 50) > 0 && (ready.revents & POLLIN)) {
+        ssize_t count = read(master, chunk, sizeof chunk);
+        if (count <= 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    close(master);
+    EXPECT_EQ(bytes.find("\033[6n"), std::string::npos) << bytes;
+}
+
 TEST(Console, StaysSilentWithoutAControllingTerminal) {
     pid_t child = fork();
     if (child == 0) {
