@@ -175,6 +175,12 @@ TEST_F(SearchAndJson, WritesEntriesAsJsonLines) {
     EXPECT_EQ(lines[0]["kind"], "Zone");
     EXPECT_EQ(lines[0]["internet"][0]["host"], "z2.example.org");
 
+    result = pinta({"-j", "2:24/0"});
+    lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["kind"], "Region");
+    EXPECT_EQ(lines[0]["address"], "2:24/0");
+
     result = pinta({"-j", "2:240/99"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
