@@ -21,11 +21,20 @@ bool beginsWithAny(const char *line, const HuntTarget &target) {
            (target.alternative && beginsWithKeyword(line, target.alternative));
 }
 
-// A line that cannot begin any of the hunt's keywords needs no copy: its
-// first character tells.
-bool mayMatter(char first, const HuntTarget &target) {
-    return first == target.keyword[0] || (target.alternative && first == target.alternative[0]) ||
-           (target.stopKeyword && first == target.stopKeyword[0]);
+// The first characters of the hunt's keywords: a line that begins with none
+// of them needs no copy.
+struct FirstCharacters {
+    char keyword, alternative, stop;
+    bool mayMatter(char first) const {
+        return first == keyword || first == alternative || first == stop;
+    }
+};
+
+FirstCharacters firstCharactersOf(const HuntTarget &target) {
+    // A keyword that is absent takes the keyword's own first character.
+    char keyword = target.keyword[0];
+    return {keyword, target.alternative ? target.alternative[0] : keyword,
+            target.stopKeyword ? target.stopKeyword[0] : keyword};
 }
 
 } // namespace
@@ -35,9 +44,10 @@ int huntSection(const HuntTarget &target, TextInput *stream, std::size_t *length
     statusHunt(target.keyword, target.number);
     rememberStatusPosition(&position);
     bool stop = false;
+    const FirstCharacters firsts = firstCharactersOf(target);
     TextLine line;
     while (!stop && findTextLine(stream, sizeof BUF, &line)) {
-        if (!mayMatter(line.start[0], target)) {
+        if (!firsts.mayMatter(line.start[0])) {
             passTextLine(stream, line);
             continue;
         }
