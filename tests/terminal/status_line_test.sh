@@ -12,8 +12,11 @@ fi
 
 work=$(mktemp -d)
 socket="kelvra-test-$$"
+screens=0
 cleanup() {
-    tmux -L "$socket" kill-server >/dev/null 2>&1
+    for number in $(seq "$screens"); do
+        tmux -L "$socket-$number" kill-server >/dev/null 2>&1
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,17 +43,25 @@ fail() {
 }
 
 # Runs a command in a fresh terminal (100x40, or the size given as $2 and
-# $3) and prints the screen, its scrollback included, when it ends.
+# $3) and prints the screen, its scrollback included, when it ends. Each
+# screen has a tmux server of its own, so that none meets one still ending.
 screen_of() {
+    screens=$((screens + 1))
+    server="$socket-$screens"
     rm -f "$work/done"
-    tmux -L "$socket" -f /dev/null new-session -d -x "${2:-100}" -y "${3:-40}" \
-        "cd '$work' && LANG=C.UTF-8 LC_ALL= TERM=xterm $1; touch '$work/done'; sleep 60"
-    for _ in $(seq 100); do
+    for _ in 1 2 3 4 5; do
+        tmux -L "$server" -f /dev/null new-session -d -x "${2:-100}" -y "${3:-40}" \
+            "cd '$work' && LANG=C.UTF-8 LC_ALL= TERM=xterm $1; touch '$work/done'; sleep 60" \
+            2>>"$work/tmux-errors" && break
+        echo "tmux new-session failed, trying again" >>"$work/tmux-errors"
+        sleep 0.5
+    done
+    for _ in $(seq 300); do
         [ -e "$work/done" ] && break
         sleep 0.1
     done
-    tmux -L "$socket" capture-pane -p -S -200
-    tmux -L "$socket" kill-server >/dev/null 2>&1
+    tmux -L "$server" capture-pane -p -S -200
+    tmux -L "$server" kill-server >/dev/null 2>&1
 }
 
 expect_line() {
@@ -155,6 +166,7 @@ expect_line "C locale: code page 437 bytes" "$screen" \
     " c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4"
 
 if [ "$failures" -ne 0 ]; then
+    [ -s "$work/tmux-errors" ] && cat "$work/tmux-errors"
     echo "$failures terminal check(s) failed"
     exit 1
 fi
