@@ -7,12 +7,7 @@
 #include "status_line.h"
 
 void reportFileError(const char *name) {
-    const char *text = std::strerror(errno);
-    if (*name)
-        std::fprintf(stderr, "%s: %s\n", name, text);
-    else
-        std::fprintf(stderr, "%s\n", text);
-    statusLineEnded();
+    reportLibraryError(name, std::strerror(errno));
 }
 
 void reportLibraryError(const char *name, const char *text) {
@@ -24,6 +19,5 @@ void reportLibraryError(const char *name, const char *text) {
 }
 
 void reportNotRegularFile(const char *path) {
-    std::fprintf(stderr, "%s: Not a regular file\n", path);
-    statusLineEnded();
+    reportLibraryError(path, "Not a regular file");
 }

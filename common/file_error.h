@@ -6,8 +6,9 @@
 // system text" and a line end, or the system text alone for an empty name.
 void reportFileError(const char *name);
 
-// Writes "name: text" and a line end to standard error, text being the
-// failure as a library (the archive reader) words it.
+// Writes "name: text" and a line end to standard error (text alone for an
+// empty name), text being the failure as a library (the archive reader)
+// words it.
 void reportLibraryError(const char *name, const char *text);
 
 // Writes "path: Not a regular file" and a line end to standard error.

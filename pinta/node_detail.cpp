@@ -45,9 +45,10 @@ void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &
     std::printf("   Sysop Name: %s\n", detail.sysop);
     std::printf(" Phone Number: %s\n", detail.phone);
     std::printf("     Location: %s\n", detail.location);
-    if (lookupSettings.countryEnabled)
-        std::printf("      Country: %s\n",
-                    countryOfPhone(detail.phone) ? countryOfPhone(detail.phone) : "<Unknown>");
+    if (lookupSettings.countryEnabled) {
+        const char *country = countryOfPhone(detail.phone);
+        std::printf("      Country: %s\n", country ? country : "<Unknown>");
+    }
     std::printf("         Baud: %s\n", detail.baud);
     std::printf("        Flags: %s\n", detail.flags);
 }
