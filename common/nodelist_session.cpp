@@ -195,6 +195,10 @@ EntryKind entryKindOfLine(const char *line) {
     return kindOfLine(line, fields.keyword);
 }
 
+EntryKind entryKindOf(const char *line, const char *keyword) {
+    return kindOfLine(line, keyword);
+}
+
 bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry,
                EntryFilter filter, const void *context) {
     TextLine line;

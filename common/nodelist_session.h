@@ -78,6 +78,9 @@ const char *entryKindName(EntryKind kind);
 // and Hold as the whole first field, letter case aside.
 EntryKind entryKindOfLine(const char *line);
 
+// The same for a line already split: keyword is its keyword field, or NULL.
+EntryKind entryKindOf(const char *line, const char *keyword);
+
 // An entry with its full address and its fields, split from BUF into work
 // (not to be copied: the fields point into work).
 struct NodelistEntry {

@@ -127,9 +127,9 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
             translateBytes(text, std::strlen(text), listSettings.translation);
     }
     int32_t node = first || !fields.number ? 0 : leadingDecimal(fields.number);
-    JsonEntry entry = {zone,     net,      node,     entryKindName(entryKindOfLine(BUF)),
-                       texts[0], texts[1], texts[2], texts[3],
-                       texts[4], texts[5], false,    nullptr};
+    const char *kind = entryKindName(entryKindOf(BUF, fields.keyword));
+    JsonEntry entry = {zone,     net,      node,     kind,     texts[0], texts[1],
+                       texts[2], texts[3], texts[4], texts[5], false,    nullptr};
     writeJsonEntry(listing->output->stream, entry);
     countSystem(listing);
 }
