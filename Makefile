@@ -10,21 +10,25 @@ CMAKE        ?= cmake
 CTEST        ?= ctest
 FUZZ_SECONDS ?= 60
 PREFIX       ?= /usr/local
-WERROR       ?= OFF
-FUZZ_TARGETS := text_input_fuzz node_line_fuzz node_detail_fuzz library_text_fuzz \
-                arguments_fuzz country_list_fuzz lumo_run_fuzz pinta_run_fuzz internet_flags_fuzz
+# Warnings are errors in every tree that make builds, so that make, make
+# check and make lint share one release tree; WERROR=OFF for other compilers.
+WERROR       ?= ON
+# Every tests/fuzz/NAME_fuzz.cpp is a fuzz target, here as in its CMake list.
+FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
 FORMATTED    := $(shell find lib common lumo pinta platform textscan tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all deps build demo check install package fuzz fuzz-build lint bench clean
+.PHONY: all deps build demo check check-deps install package fuzz fuzz-build lint bench clean
 
 all: build
 
-# Installs the packages that the tests, lint and packaging need (as root).
+# Installs the packages that every target needs (as root).
 deps:
-	.ci/deps
+	.ci/deps all
 
+# Tests are configured in the release tree once make check has built them.
 build:
+	.ci/deps build
 	$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKELVRA_WERROR=$(WERROR)
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
@@ -42,9 +46,12 @@ demo: build
 # UndefinedBehaviorSanitizer) and against the release build, then a short run
 # of every fuzz target; warnings are errors. The last lines count each suite
 # and the whole run.
-check: WERROR = ON
-check: build fuzz-build
-	$(CMAKE) -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=Debug -DKELVRA_SANITIZE=ON -DKELVRA_WERROR=ON
+check: fuzz-build
+	$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKELVRA_WERROR=$(WERROR) \
+	    -DKELVRA_TESTS=ON
+	$(CMAKE) --build $(RELEASE) -j $(JOBS)
+	$(CMAKE) -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=Debug -DKELVRA_SANITIZE=ON \
+	    -DKELVRA_WERROR=$(WERROR) -DKELVRA_TESTS=ON
 	$(CMAKE) --build $(CHECK) -j $(JOBS)
 	tests/run_suites.sh $(JOBS) "sanitizer build=$(CHECK)" "release build=$(RELEASE)" \
 	    "fuzz smoke=$(FUZZ)"
@@ -57,6 +64,7 @@ install: build
 # their dependencies from dpkg-shlibdeps; lintian checks them when it is
 # installed.
 package:
+	.ci/deps package
 	$(CMAKE) -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	    -DKELVRA_PACKAGE=ON -DKELVRA_TESTS=OFF
 	$(CMAKE) --build $(PACKAGE) -j $(JOBS)
@@ -66,7 +74,10 @@ package:
 	        $(PACKAGE)/*.deb && echo "lintian: no error, no warning"; \
 	else echo "lintian is not installed: the packages are not checked"; fi
 
-fuzz-build:
+check-deps:
+	.ci/deps check
+
+fuzz-build: check-deps
 	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DKELVRA_FUZZ=ON -DKELVRA_WERROR=$(WERROR)
 	$(CMAKE) --build $(FUZZ) -j $(JOBS)
@@ -80,6 +91,7 @@ fuzz: fuzz-build
 
 # Findings only: clang-tidy's count of the warnings it left out is dropped.
 lint: build
+	.ci/deps lint
 	tests/quiet_tidy.sh -p $(RELEASE) --quiet $(SOURCES)
 	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
 	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I textscan -I lumo -I pinta \
@@ -89,6 +101,7 @@ lint: build
 # Times the programs on generated nodelists of 1, 10 and 100 MB beside wc and
 # grep, then runs the micro-benchmarks; the table goes to bench/results.md.
 bench:
+	.ci/deps bench
 	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DKELVRA_BENCH=ON -DKELVRA_TESTS=OFF
 	$(CMAKE) --build $(BENCH) -j $(JOBS)
 	bench/run_bench.sh $(BENCH) bench/results.md
