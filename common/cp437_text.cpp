@@ -1,5 +1,8 @@
 #include "cp437_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // The characters of bytes 0x80 to 0xFF.
@@ -17,26 +20,84 @@ const char16_t kHighHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void appendUtf8(std::string &out, char16_t code) {
-    if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+// The bytes of code in UTF-8, at most 3 (every character of the table is
+// in the Basic Multilingual Plane).
+std::size_t encodeUtf8(char16_t code, char (&bytes)[3]) {
+    if (code < 0x80) {
+        bytes[0] = static_cast<char>(code);
+        return 1;
     }
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    if (code < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+        bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    bytes[0] = static_cast<char>(0xE0 | (code >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+}
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 sequence at text (length bytes left), or 0 when
+// it is no valid one.
+std::size_t sequenceLength(const unsigned char *text, std::size_t length) {
+    unsigned char lead = text[0];
+    std::size_t count;
+    uint32_t lowest;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 2;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 3;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (length < count)
+        return 0;
+    uint32_t code = lead & (0x7F >> count);
+    for (std::size_t i = 1; i < count; ++i) {
+        if (!isContinuation(text[i]))
+            return 0;
+        code = (code << 6) | (text[i] & 0x3F);
+    }
+    bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < lowest || code > 0x10FFFF || surrogate ? 0 : count;
 }
 
 } // namespace
 
-void appendCp437AsUtf8(std::string &out, const char *text) {
+bool isAsciiOrUtf8(const char *text, std::size_t length) {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    while (*p) {
-        const unsigned char *ascii = p;
-        while (*p && *p < 0x80)
-            ++p;
-        out.append(reinterpret_cast<const char *>(ascii), static_cast<std::size_t>(p - ascii));
-        for (; *p >= 0x80; ++p)
-            appendUtf8(out, kHighHalf[*p - 0x80]);
+    while (length > 0) {
+        std::size_t count = sequenceLength(p, length);
+        if (count == 0)
+            return false;
+        p += count;
+        length -= count;
     }
+    return true;
+}
+
+std::size_t cp437ToUtf8(const char *text, std::size_t length, char *out, std::size_t size) {
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        char bytes[3];
+        std::size_t count = encodeUtf8(c < 0x80 ? c : kHighHalf[c - 0x80], bytes);
+        if (used + count > size)
+            break;
+        std::memcpy(out + used, bytes, count);
+        used += count;
+    }
+    return used;
 }

@@ -1,135 +1,177 @@
 #include "entry_json.h"
 
 #include <cstring>
-#include <nlohmann/json.hpp>
-#include <string>
 
 #include "cp437_text.h"
 #include "internet_flags.h"
-#include "kelvra.h"
 #include "node_address.h"
 #include "text_scan.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// One object, its keys in their order, is filled anew for every entry:
-// values are written over in place, so that a long listing costs the
-// serializing and little else.
-// Its members are the JSON library's, and the one object lives for the run.
-// NOLINTNEXTLINE(bugprone-exception-escape)
-struct EntryObject {
-    Json object;
-    Json *address, *zone, *net, *node, *kind, *name, *location, *sysop, *phone, *baud, *flags,
-        *internet, *country;
-    std::string line;
+enum {
+    JSON_LINE_BUFFER_SIZE = 8192,
+    MAX_NUMERIC_BAUD_DIGITS = 9, // fits a 32-bit number
+    NUMBER_TEXT_SIZE = 16,
 };
 
-EntryObject &entryObject(bool withCountry) {
-    static EntryObject entry;
-    if (!entry.object.is_null())
-        return entry;
-    entry.object = {{"address", ""},
-                    {"zone", 0},
-                    {"net", 0},
-                    {"node", 0},
-                    {"kind", ""},
-                    {"name", ""},
-                    {"location", ""},
-                    {"sysop", ""},
-                    {"phone", ""},
-                    {"baud", 0},
-                    {"flags", Json::array()},
-                    {"internet", Json::array()}};
-    if (withCountry)
-        entry.object["country"] = nullptr;
-    Json &o = entry.object;
-    entry.address = &o["address"];
-    entry.zone = &o["zone"];
-    entry.net = &o["net"];
-    entry.node = &o["node"];
-    entry.kind = &o["kind"];
-    entry.name = &o["name"];
-    entry.location = &o["location"];
-    entry.sysop = &o["sysop"];
-    entry.phone = &o["phone"];
-    entry.baud = &o["baud"];
-    entry.flags = &o["flags"];
-    entry.internet = &o["internet"];
-    entry.country = withCountry ? &o["country"] : nullptr;
-    return entry;
+// A JSON line built in a buffer of its own and written in pieces of that
+// size: each line is made from its entry alone.
+struct JsonLine {
+    FILE *out;
+    std::size_t used;
+    char text[JSON_LINE_BUFFER_SIZE];
+};
+
+void flushLine(JsonLine *line) {
+    std::fwrite(line->text, 1, line->used, line->out);
+    line->used = 0;
 }
 
-void setText(Json &slot, const char *text) {
-    if (!slot.is_string())
-        slot = std::string();
-    std::string &value = slot.get_ref<std::string &>();
-    value.clear();
-    appendCp437AsUtf8(value, text);
-}
-
-void setBaud(Json &slot, const char *baud) {
-    if (*baud && STRISNUMERIC(baud) && std::strlen(baud) < 10)
-        slot = leadingDecimal(baud);
-    else
-        setText(slot, baud);
-}
-
-void setFlags(Json &slot, const char *flags) {
-    Json::array_t &list = slot.get_ref<Json::array_t &>();
-    char work[KELVRA_LINE_SIZE];
-    setField(work, flags);
-    char *cursor = work;
-    std::size_t count = 0;
-    while (const char *flag = nextToken(&cursor, ",")) {
-        if (count == list.size())
-            list.emplace_back(std::string());
-        setText(list[count++], flag);
+void appendBytes(JsonLine *line, const char *bytes, std::size_t length) {
+    while (length > 0) {
+        if (line->used == sizeof line->text)
+            flushLine(line);
+        std::size_t room = sizeof line->text - line->used;
+        std::size_t piece = length < room ? length : room;
+        std::memcpy(line->text + line->used, bytes, piece);
+        line->used += piece;
+        bytes += piece;
+        length -= piece;
     }
-    list.resize(count);
 }
 
-void setInternet(Json &slot, const char *flags, const char *name) {
+void append(JsonLine *line, const char *text) {
+    appendBytes(line, text, std::strlen(text));
+}
+
+void appendNumber(JsonLine *line, int32_t number) {
+    char text[NUMBER_TEXT_SIZE];
+    int length = std::snprintf(text, sizeof text, "%d", number);
+    appendBytes(line, text, static_cast<std::size_t>(length));
+}
+
+// JSON's escapes for the characters that may not stand in a string.
+void appendEscaped(JsonLine *line, unsigned char c) {
+    static const char kHex[] = "0123456789abcdef";
+    switch (c) {
+    case '"': append(line, "\\\""); return;
+    case '\\': append(line, "\\\\"); return;
+    case '\n': append(line, "\\n"); return;
+    case '\r': append(line, "\\r"); return;
+    case '\t': append(line, "\\t"); return;
+    default: break;
+    }
+    char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+    appendBytes(line, escape, sizeof escape);
+}
+
+// A JSON string of text's bytes, which are valid UTF-8.
+void appendUtf8String(JsonLine *line, const char *text, std::size_t length) {
+    append(line, "\"");
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        appendBytes(line, text + plain, i - plain);
+        appendEscaped(line, c);
+        plain = i + 1;
+    }
+    appendBytes(line, text + plain, length - plain);
+    append(line, "\"");
+}
+
+// A nodelist text as a JSON string, as UTF-8 whatever it was written in.
+void appendText(JsonLine *line, const char *text, std::size_t length) {
+    char utf8[CP437_UTF8_SIZE];
+    if (isAsciiOrUtf8(text, length)) {
+        appendUtf8String(line, text, length);
+        return;
+    }
+    std::size_t converted = cp437ToUtf8(text, length, utf8, sizeof utf8);
+    appendUtf8String(line, utf8, converted);
+}
+
+void appendTextMember(JsonLine *line, const char *name, const char *text) {
+    append(line, name);
+    appendText(line, text, std::strlen(text));
+}
+
+bool isNumericBaud(const char *baud) {
+    std::size_t length = std::strlen(baud);
+    if (length == 0 || length > MAX_NUMERIC_BAUD_DIGITS)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (!isAsciiDigit(baud[i]))
+            return false;
+    }
+    return true;
+}
+
+void appendFlags(JsonLine *line, const char *flags) {
+    append(line, ",\"flags\":[");
+    Flag flag;
+    const char *separator = "";
+    while (nextFlag(&flags, &flag)) {
+        append(line, separator);
+        appendText(line, flag.text, flag.length);
+        separator = ",";
+    }
+    append(line, "]");
+}
+
+void appendInternet(JsonLine *line, const NodelistEntry &entry) {
     InternetAddress addresses[INTERNET_MAX_ADDRESSES];
-    std::size_t count = static_cast<std::size_t>(decodeInternetFlags(flags, name, addresses));
-    Json::array_t &list = slot.get_ref<Json::array_t &>();
-    while (list.size() < count)
-        list.push_back(Json{{"protocol", ""}, {"host", ""}, {"port", 0}});
-    list.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Json &address = list[i];
-        address["protocol"] = addresses[i].protocol;
-        setText(address["host"], addresses[i].host);
-        address["port"] = addresses[i].port;
+    int count = decodeInternetFlags(entry.flags, entry.name, addresses);
+    append(line, ",\"internet\":[");
+    for (int i = 0; i < count; ++i) {
+        append(line, i > 0 ? ",{\"protocol\":\"" : "{\"protocol\":\"");
+        append(line, addresses[i].protocol);
+        append(line, "\",\"host\":");
+        appendText(line, addresses[i].host, std::strlen(addresses[i].host));
+        append(line, ",\"port\":");
+        appendNumber(line, addresses[i].port);
+        append(line, "}");
     }
+    append(line, "]");
 }
 
 } // namespace
 
-void writeJsonEntry(FILE *out, const JsonEntry &entry) {
-    EntryObject &o = entryObject(entry.withCountry);
+void writeJsonEntry(FILE *out, const JsonEntry &json) {
+    JsonLine line;
+    line.out = out;
+    line.used = 0;
+    const NodelistEntry &entry = *json.entry;
     char address[ADDRESS_TEXT_SIZE];
-    formatAddress(address, entry.zone, entry.net, entry.node);
-    setText(*o.address, address);
-    *o.zone = entry.zone;
-    *o.net = entry.net;
-    *o.node = entry.node;
-    setText(*o.kind, entry.kind);
-    setText(*o.name, entry.name);
-    setText(*o.location, entry.location);
-    setText(*o.sysop, entry.sysop);
-    setText(*o.phone, entry.phone);
-    setBaud(*o.baud, entry.baud);
-    setFlags(*o.flags, entry.flags);
-    setInternet(*o.internet, entry.flags, entry.name);
-    if (o.country) {
-        if (entry.country)
-            setText(*o.country, entry.country);
-        else
-            *o.country = nullptr;
+    formatAddress(address, json.zone, json.net, json.node);
+    appendTextMember(&line, "{\"address\":", address);
+    append(&line, ",\"zone\":");
+    appendNumber(&line, json.zone);
+    append(&line, ",\"net\":");
+    appendNumber(&line, json.net);
+    append(&line, ",\"node\":");
+    appendNumber(&line, json.node);
+    appendTextMember(&line, ",\"kind\":", nodeKindName(entry.kind));
+    appendTextMember(&line, ",\"name\":", entry.name);
+    appendTextMember(&line, ",\"location\":", entry.location);
+    appendTextMember(&line, ",\"sysop\":", entry.sysop);
+    appendTextMember(&line, ",\"phone\":", entry.phone);
+    if (isNumericBaud(entry.baud)) {
+        append(&line, ",\"baud\":");
+        appendNumber(&line, leadingDecimal(entry.baud));
+    } else {
+        appendTextMember(&line, ",\"baud\":", entry.baud);
     }
-    o.line = o.object.dump(-1, ' ', false, Json::error_handler_t::replace);
-    o.line += '\n';
-    std::fwrite(o.line.data(), 1, o.line.size(), out);
+    appendFlags(&line, entry.flags);
+    appendInternet(&line, entry);
+    if (json.withCountry) {
+        if (json.country)
+            appendTextMember(&line, ",\"country\":", json.country);
+        else
+            append(&line, ",\"country\":null");
+    }
+    append(&line, "}\n");
+    flushLine(&line);
 }

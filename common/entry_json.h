@@ -5,21 +5,22 @@
 #include <cstdint>
 #include <cstdio>
 
-// The entry's fields, whole, with underscores already shown as blanks in
-// all but the flags.
+#include "nodelist_entry.h"
+
+// What one JSON line is written from, and nothing else.
 struct JsonEntry {
     int32_t zone, net, node;
-    const char *kind; // "Zone", "Region", "Host", "Hub", "Pvt", "Down", "Hold" or ""
-    const char *name, *location, *sysop, *phone, *baud, *flags;
-    bool withCountry;
-    const char *country; // NULL: none known
+    const NodelistEntry *entry; // its fields as they are to be shown
+    bool withCountry;           // -c: a country member, null when unknown
+    const char *country;        // NULL: none known
 };
 
-// Writes entry to out as one JSON object and a line end (withCountry the
-// same for every entry of a run): address ("z:n/f"),
-// zone, net, node, kind, name, location, sysop, phone, baud (a number when
-// all digits), flags (an array), internet (an array of protocol, host and
-// port), and country with -c. Nodelist text is read as code page 437.
+// Writes entry to out as one JSON object and a line end: address
+// ("z:n/f"), zone, net, node, kind, name, location, sysop, phone, baud (a
+// number when it is all digits and fewer than ten of them), flags (an
+// array), internet (an array of protocol, host and port), and country with
+// -c. A text field that is valid UTF-8 with a byte above 0x7F is taken as
+// UTF-8; any other is read as code page 437.
 void writeJsonEntry(FILE *out, const JsonEntry &entry);
 
 #endif

@@ -8,8 +8,6 @@
 
 #include "archive_input.h"
 #include "file_error.h"
-#include "node_fields.h"
-#include "nodelist_lines.h"
 #include "run_status.h"
 #include "section_hunt.h"
 #include "status_line.h"
@@ -52,36 +50,18 @@ void locateNodelist(NodelistSession *session, const char *base) {
 }
 
 void makeDisplayName(const char *path, char *name, std::size_t size) {
-    const char *last = path;
-    for (const char *p = path; *p; ++p) {
-        if (*p == '/' || *p == '\\')
-            last = p + 1;
-    }
-    std::snprintf(name, size, "%s", last);
+    std::snprintf(name, size, "%s", lastPathComponent(path));
     STRTOUPPER(name);
 }
 
-// Zone, Region and Host by the line's first characters, as the hunt tells
-// them; the kinds of node by the whole keyword field, letter case aside.
-EntryKind kindOfLine(const char *line, const char *keyword) {
-    if (beginsWithKeyword(line, "Zone"))
-        return ENTRY_ZONE;
-    if (beginsWithKeyword(line, "Region"))
-        return ENTRY_REGION;
-    if (beginsWithKeyword(line, "Host"))
-        return ENTRY_HOST;
-    if (!keyword)
-        return ENTRY_NODE;
-    const struct {
-        const char *word;
-        EntryKind kind;
-    } kinds[] = {
-        {"Hub", ENTRY_HUB}, {"Pvt", ENTRY_PVT}, {"Down", ENTRY_DOWN}, {"Hold", ENTRY_HOLD}};
-    for (const auto &known : kinds) {
-        if (equalsIgnoringCase(keyword, known.word))
-            return known.kind;
+// Follows a Zone, Region or Host line: the address of the entries after it.
+void followSection(NodelistWalk *walk, NodeKind kind, int32_t number) {
+    if (kind == NODE_ZONE) {
+        walk->known = true;
+        walk->zone = walk->net = number;
+    } else if (kind == NODE_REGION || kind == NODE_HOST) {
+        walk->net = number;
     }
-    return ENTRY_NODE;
 }
 
 } // namespace
@@ -99,21 +79,24 @@ void openNodelist(NodelistSession *session, const char *base) {
     locateNodelist(session, base);
     bool packed = looksPacked(session->path);
     TextInput *input = &session->input;
-    TextOpenResult opened = packed ? openPackedInput(input, session->path, reportReadError)
-                                   : openTextInput(input, session->path, reportReadError);
+    TextOpenResult opened =
+        packed ? openPackedInput(input, &session->packed, session->path, reportReadError)
+               : openTextInput(input, session->path, reportReadError);
     if (opened != TEXT_OPENED) {
         if (opened == TEXT_NOT_REGULAR)
             reportNotRegularFile(session->path);
-        else if (packed && input->errorText[0])
-            reportLibraryError(session->path, input->errorText);
+        else if (packed && session->packed.errorText[0])
+            reportLibraryError(session->path, session->packed.errorText);
         else
             reportFileError(session->path);
         std::exit(STATUS_CANNOT_OPEN);
     }
     // A packed nodelist is shown by the name of the nodelist it holds.
-    makeDisplayName(packed ? input->member : session->path, session->displayName,
+    makeDisplayName(packed ? session->packed.member : session->path, session->displayName,
                     sizeof session->displayName);
     session->length = 0;
+    session->seeked = false;
+    session->skippingLine = false;
 }
 
 void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name) {
@@ -131,6 +114,7 @@ void seekNodelist(NodelistSession *session, int32_t percent) {
     // percent x size / 100 without the product, which could overflow
     if (size >= 0)
         seekTextInput(&session->input, size / 100 * percent + size % 100 * percent / 100);
+    session->seeked = true;
     session->length = readTextLine(&session->input, BUF, sizeof BUF);
 }
 
@@ -166,11 +150,31 @@ bool findNet(NodelistSession *session, int32_t zone, int32_t net) {
     return huntSection(netHunt, &session->input, &session->length);
 }
 
-bool nextNetLine(NodelistSession *session) {
+bool nextNetPiece(NodelistSession *session, bool *continues) {
     while ((session->length = readTextLine(&session->input, BUF, sizeof BUF)) > 0) {
-        if (isCommentLine(BUF))
+        *continues = lastReadContinuedLine(&session->input);
+        if (*continues) {
+            if (session->skippingLine)
+                continue;
+            return true;
+        }
+        session->skippingLine = isCommentLine(BUF);
+        if (session->skippingLine)
             continue;
-        return !endsNet(BUF);
+        if (opensSection(sectionKindOfLine(BUF))) {
+            session->skippingLine = true;
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool nextNetLine(NodelistSession *session) {
+    bool continues;
+    while (nextNetPiece(session, &continues)) {
+        if (!continues)
+            return true;
     }
     return false;
 }
@@ -180,62 +184,43 @@ int64_t netPosition(const NodelistSession *session) {
 }
 
 bool returnToNetPosition(NodelistSession *session, int64_t position) {
-    return seekTextInput(&session->input, position);
+    session->skippingLine = false;
+    return returnToLineStart(&session->input, position);
 }
 
-const char *entryKindName(EntryKind kind) {
-    static const char *const names[] = {"", "Zone", "Region", "Host", "Hub", "Pvt", "Down", "Hold"};
-    return names[kind];
+NodelistWalk startWalk(const NodelistSession *session) {
+    NodelistWalk walk = {};
+    walk.known = !session->seeked;
+    return walk;
 }
 
-EntryKind entryKindOfLine(const char *line) {
-    char work[NODE_WORK_SIZE];
-    NodeFields fields;
-    splitNodeFields(line, work, &fields);
-    return kindOfLine(line, fields.keyword);
-}
-
-EntryKind entryKindOf(const char *line, const char *keyword) {
-    return kindOfLine(line, keyword);
-}
-
-bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry,
+bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *found,
                EntryFilter filter, const void *context) {
     TextLine line;
+    NodelistEntry &entry = found->entry;
     while (findTextLine(&session->input, sizeof BUF, &line)) {
-        bool piece = walk->continued;
-        char first = line.start[0];
-        walk->continued = !line.foldedLineEnd && line.start[line.length - 1] != '\n';
-        bool opensSection = first == 'Z' || first == 'R' || first == 'H';
-        if (piece || first == ';') {
+        if (line.continuesLine || isCommentLine(line.start)) {
             passTextLine(&session->input, line);
             continue;
         }
         ++walk->read;
-        if (!opensSection && filter && !filter(line.start, line.length, context)) {
+        bool section = mayOpenSection(line.start[0]);
+        if (!section && (!walk->known || (filter && !filter(line.start, line.length, context)))) {
             passTextLine(&session->input, line);
             continue;
         }
         session->length = takeTextLine(&session->input, line, BUF);
-        NodeFields &fields = entry->fields;
-        splitNodeFields(BUF, entry->work, &fields);
-        if (!fields.number)
+        splitEntry(BUF, &entry);
+        if (!entry.numbered)
             continue;
-        int32_t number = leadingDecimal(fields.number);
-        entry->kind = kindOfLine(BUF, fields.keyword);
-        switch (entry->kind) {
-        case ENTRY_ZONE: walk->zone = walk->net = number; break;
-        case ENTRY_REGION:
-        case ENTRY_HOST: walk->net = number; break;
-        default: break;
-        }
-        bool opensNet =
-            entry->kind == ENTRY_ZONE || entry->kind == ENTRY_REGION || entry->kind == ENTRY_HOST;
-        if (opensSection && filter && !filter(BUF, session->length, context))
+        int32_t number = entryNumber(entry);
+        followSection(walk, entry.kind, number);
+        if (!walk->known || (section && filter && !filter(BUF, session->length, context)))
             continue;
-        entry->zone = walk->zone;
-        entry->net = walk->net;
-        entry->node = opensNet ? 0 : number;
+        found->known = true;
+        found->zone = walk->zone;
+        found->net = walk->net;
+        found->node = opensSection(entry.kind) ? 0 : number;
         return true;
     }
     return false;

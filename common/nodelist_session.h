@@ -8,16 +8,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "archive_input.h"
 #include "kelvra.h"
-#include "node_fields.h"
+#include "nodelist_entry.h"
 #include "output_result.h"
 #include "text_input.h"
 
 struct NodelistSession {
     TextInput input;
+    PackedMember packed; // the source's state when the nodelist is packed
     char path[KELVRA_PATH_MAX];
     char displayName[KELVRA_PATH_MAX]; // the file's name, upper-cased
     std::size_t length;                // of the line in BUF
+    bool seeked;                       // the run started part of the way in
+    bool skippingLine;                 // the pieces of a line passed over follow
 };
 
 // Finds the newest nodelist for base (NULL: the default) and opens it. Ends
@@ -49,66 +53,51 @@ int endRun(NodelistSession *session, ResultOutput *output, bool otherReadFailed)
 // net's first line in BUF.
 bool findNet(NodelistSession *session, int32_t zone, int32_t net);
 
-// Reads the net's next line into BUF, passing over comment lines. Returns
-// false where the net ends: at a line that begins with Zone, Region or Host
-// (not handed out), or at the end of the nodelist.
+// Reads the net's next piece into BUF, passing over comment lines and
+// their pieces; *continues tells a later piece of a long line from a line's
+// first. Returns false where the net ends: at a line that begins with Zone,
+// Region or Host (not handed out), or at the end of the nodelist.
+bool nextNetPiece(NodelistSession *session, bool *continues);
+
+// The same, line by line: the later pieces of a long line are passed over.
 bool nextNetLine(NodelistSession *session);
 
 // Where the net's next line begins, and a way back there for a second pass.
 int64_t netPosition(const NodelistSession *session);
 bool returnToNetPosition(NodelistSession *session, int64_t position);
 
-// The kinds of entry, as the first field tells.
-enum EntryKind {
-    ENTRY_NODE, // an ordinary node: no keyword, or one of no other meaning
-    ENTRY_ZONE,
-    ENTRY_REGION,
-    ENTRY_HOST,
-    ENTRY_HUB,
-    ENTRY_PVT,
-    ENTRY_DOWN,
-    ENTRY_HOLD,
-};
-
-// The keyword that names kind ("" for an ordinary node).
-const char *entryKindName(EntryKind kind);
-
-// The kind of the nodelist line: Zone, Region and Host as the hunt tells
-// them (the line's first characters, letter case counting), Hub, Pvt, Down
-// and Hold as the whole first field, letter case aside.
-EntryKind entryKindOfLine(const char *line);
-
-// The same for a line already split: keyword is its keyword field, or NULL.
-EntryKind entryKindOf(const char *line, const char *keyword);
-
-// An entry with its full address and its fields, split from BUF into work
-// (not to be copied: the fields point into work).
-struct NodelistEntry {
+// An entry with its full address. known is false for the entries read
+// after a seek before the first Zone line: their zone is not known.
+struct AddressedEntry {
+    bool known;
     int32_t zone, net, node;
-    EntryKind kind;
-    char work[NODE_WORK_SIZE];
-    NodeFields fields;
+    NodelistEntry entry;
 };
 
 // The Zone, Region and Host lines passed so far.
 struct NodelistWalk {
+    bool known; // a Zone line (or the start of the file) was passed
     int32_t zone, net;
-    bool continued; // the last piece read ended inside a line
-    int64_t read;   // entries read, those passed over included
+    int64_t read; // entries read, those passed over included
 };
+
+// A walk from where the session's nodelist stands: at its start every
+// address is known; after a seek, none is until the next Zone line.
+NodelistWalk startWalk(const NodelistSession *session);
 
 // Tells from a line as it stands in the buffer (length bytes, not
 // terminated) whether its entry can matter; NULL takes every entry.
 typedef bool (*EntryFilter)(const char *line, std::size_t length, const void *context);
 
-// Reads the next entry of the nodelist into BUF, from where the stream
-// stands: every line but comments, blank lines and the further pieces of a
-// line longer than a read. Its address comes from the walk: a Zone line is
-// z:z/0 and its independents z:z/n, a Region line z:r/0 and its independents
-// z:r/n, a Host line z:n/0 and its nodes z:n/f. Lines that filter refuses
-// are passed over without a copy (the walk still follows every Zone, Region
-// and Host line). Returns false at the end.
-bool nextEntry(NodelistSession *session, NodelistWalk *walk, NodelistEntry *entry,
+// Reads the next entry of the nodelist into BUF and splits it into entry:
+// every line but comments, blank lines and the later pieces of a line longer
+// than a read. Its address comes from the walk: a Zone line is z:z/0 and its
+// independents z:z/n, a Region line z:r/0 and its independents z:r/n, a
+// Host line z:n/0 and its nodes z:n/f. Entries whose zone is not known are
+// passed over, and so are lines that filter refuses, without a copy (the
+// walk still follows every Zone, Region and Host line). Returns false at
+// the end.
+bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *entry,
                EntryFilter filter = nullptr, const void *context = nullptr);
 
 // True when a read of the nodelist failed (it was reported when it did).

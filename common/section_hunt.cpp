@@ -1,9 +1,9 @@
 #include "section_hunt.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "kelvra.h"
-#include "nodelist_lines.h"
 #include "status_line.h"
 
 namespace {
@@ -14,6 +14,11 @@ void showNumber(int32_t number, const ConsolePosition *position) {
     char shown[SHOWN_NUMBER_SIZE];
     int length = std::snprintf(shown, sizeof shown, "%-4d", number);
     showInPlace(shown, static_cast<std::size_t>(length), position);
+}
+
+// The line's first characters are keyword (not empty), letter case counting.
+bool beginsWithKeyword(const char *line, const char *keyword) {
+    return line[0] == keyword[0] && std::strncmp(line, keyword, std::strlen(keyword)) == 0;
 }
 
 bool beginsWithAny(const char *line, const HuntTarget &target) {
@@ -47,7 +52,9 @@ int huntSection(const HuntTarget &target, TextInput *stream, std::size_t *length
     const FirstCharacters firsts = firstCharactersOf(target);
     TextLine line;
     while (!stop && findTextLine(stream, sizeof BUF, &line)) {
-        if (!firsts.mayMatter(line.start[0])) {
+        // Only a line's first piece begins a line: a later piece of a long
+        // line is never a keyword line.
+        if (line.continuesLine || !firsts.mayMatter(line.start[0])) {
             passTextLine(stream, line);
             continue;
         }

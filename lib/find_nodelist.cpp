@@ -34,10 +34,8 @@ bool effectiveBase(const char *base, char *path) {
 // The extension of a numbered nodelist's name: letter case aside, the name
 // is the stem, ".", and all digits (none counting as 0). NULL otherwise.
 const char *numberedExtension(const char *name, const char *stem, std::size_t stemLength) {
-    for (std::size_t i = 0; i < stemLength; ++i) {
-        if (asciiLower(name[i]) != asciiLower(stem[i]))
-            return nullptr;
-    }
+    if (!beginsWithIgnoringCase(name, stem, stemLength))
+        return nullptr;
     if (name[stemLength] != '.' || !STRISNUMERIC(name + stemLength + 1))
         return nullptr;
     return name + stemLength + 1;

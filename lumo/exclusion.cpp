@@ -16,12 +16,17 @@ int parseExcludeSpec(const char *text) {
     return 0;
 }
 
-int isExcluded(const NodeLine &record) {
-    if (record.kind == NODE_PRIVATE && listSettings.excludePrivate)
+bool excludesAny() {
+    return listSettings.excludeDown || listSettings.excludeHub || listSettings.excludeMailOnly ||
+           listSettings.excludePrivate;
+}
+
+int isExcluded(const NodelistEntry &entry) {
+    if (entry.kind == NODE_PRIVATE && listSettings.excludePrivate)
         return 1;
-    if (record.kind == NODE_DOWN && listSettings.excludeDown)
+    if (entry.kind == NODE_DOWN && listSettings.excludeDown)
         return 1;
-    if (record.kind == NODE_HUB && listSettings.excludeHub)
+    if (entry.kind == NODE_HUB && listSettings.excludeHub)
         return 1;
-    return hasMailOnlyFlag(record) && listSettings.excludeMailOnly;
+    return listSettings.excludeMailOnly && hasMailOnlyFlag(entry.flags);
 }

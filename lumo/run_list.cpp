@@ -1,6 +1,7 @@
 #include "run_list.h"
 
 #include <cerrno>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 #include "kelvra.h"
 #include "list_settings.h"
 #include "list_table.h"
-#include "node_fields.h"
 #include "node_line.h"
 #include "run_status.h"
 #include "status_line.h"
@@ -73,64 +73,48 @@ void countSystem(Listing *listing) {
         ++listing->systemCount;
 }
 
-// Without exclusions a raw line needs no record.
-bool needsRecord() {
-    return listSettings.formatted || listSettings.excludeDown || listSettings.excludeHub ||
-           listSettings.excludeMailOnly || listSettings.excludePrivate;
+// The entry of the line in BUF, split, or NULL when the exclusions leave it
+// out.
+NodelistEntry *listedEntry(NodelistEntry *entry) {
+    splitEntry(BUF, entry);
+    return isExcluded(*entry) ? nullptr : entry;
 }
 
-// The record of the line in BUF, or NULL when it is left out.
-const NodeLine *listedRecord(bool translated) {
-    NodeLine &record = parseNodeLine(BUF);
-    if (isExcluded(record))
-        return nullptr;
-    if (translated && listSettings.translate)
-        translateNodeLine(record);
-    return &record;
+// Without exclusions a raw line needs no split.
+bool listedRaw(NodelistEntry *entry) {
+    return !excludesAny() || listedEntry(entry);
 }
 
-void writeRawLine(Listing *listing, std::size_t length) {
-    if (needsRecord() && !listedRecord(false))
-        return;
+void writeRawPiece(Listing *listing, std::size_t length) {
     if (listSettings.translate)
         translateBytes(BUF, length, listSettings.translation);
     std::fwrite(BUF, 1, length, listing->output->stream);
     listing->last = BUF[length - 1];
-    countSystem(listing);
 }
 
-void writeTableRow(Listing *listing) {
-    const NodeLine *record = listedRecord(true);
-    if (!record)
-        return;
-    printTableRow(listing->output->stream, *listing->glyphs, listing->layout, *record);
-    countSystem(listing);
+// The row of an entry listed, translated as the settings say.
+const NodeLine &tableRecord(const NodelistEntry &entry) {
+    NodeLine &record = nodeLineOf(entry);
+    if (listSettings.translate)
+        translateNodeLine(record);
+    return record;
+}
+
+void translateEntry(NodelistEntry *entry) {
+    for (char *text : {entry->name, entry->location, entry->sysop, entry->phone, entry->baud,
+                       entry->flags})
+        translateBytes(text, std::strlen(text), listSettings.translation);
 }
 
 // One JSON line for the entry in BUF; the net's first line is node 0.
 void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
-    if (needsRecord() && !listedRecord(false))
+    static NodelistEntry entry;
+    if (!listedEntry(&entry))
         return;
-    char work[NODE_WORK_SIZE];
-    NodeFields fields;
-    splitNodeFields(BUF, work, &fields);
-    char *texts[] = {fields.name,  fields.location, fields.sysop,
-                     fields.phone, fields.baud,     fields.flags};
-    for (char *&text : texts) {
-        if (!text) {
-            text = work + std::strlen(work); // an empty text
-            continue;
-        }
-        if (text != fields.flags)
-            CLEAN(text);
-        if (listSettings.translate)
-            translateBytes(text, std::strlen(text), listSettings.translation);
-    }
-    int32_t node = first || !fields.number ? 0 : leadingDecimal(fields.number);
-    const char *kind = entryKindName(entryKindOf(BUF, fields.keyword));
-    JsonEntry entry = {zone,     net,      node,     kind,     texts[0], texts[1],
-                       texts[2], texts[3], texts[4], texts[5], false,    nullptr};
-    writeJsonEntry(listing->output->stream, entry);
+    if (listSettings.translate)
+        translateEntry(&entry);
+    JsonEntry json = {zone, net, first ? 0 : entryNumber(entry), &entry, false, nullptr};
+    writeJsonEntry(listing->output->stream, json);
     countSystem(listing);
 }
 
@@ -145,41 +129,97 @@ void listJson(NodelistSession *session, Listing *listing, int32_t zone, int32_t 
     } while (resultWritten(listing->output) && nextNetLine(session));
 }
 
+// What the table's two readings of the net must agree on: its lines, each
+// line's first piece folded into a hash.
+struct NetReading {
+    int64_t lines;
+    uint64_t hash;
+};
+
+void foldLine(NetReading *reading, const char *line, std::size_t length) {
+    const uint64_t kPrime = 1099511628211u;
+    uint64_t hash = reading->hash ^ static_cast<uint64_t>(length);
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(line[i])) * kPrime;
+    reading->hash = hash;
+    ++reading->lines;
+}
+
 // The columns the table needs: the net is read once before its header is
 // written, then again from its second line for the rows.
-bool measureNet(NodelistSession *session, TableLayout *layout, int64_t *second) {
-    *second = netPosition(session);
+NetReading measureNet(NodelistSession *session, TableLayout *layout) {
+    static NodelistEntry entry;
+    NetReading reading = {0, 0};
     *layout = narrowestLayout();
     do {
-        if (const NodeLine *record = listedRecord(false))
-            fitTableRow(layout, *record);
+        foldLine(&reading, BUF, session->length);
+        if (listedEntry(&entry))
+            fitTableRow(layout, nodeLineOf(entry));
     } while (nextNetLine(session));
-    return returnToNetPosition(session, *second);
+    return reading;
+}
+
+// A second reading that cannot be made, or that differs from the first, is
+// a read error of the nodelist: the table would not be the net's.
+void reportChangedNet(NodelistSession *session, const char *text) {
+    if (text) {
+        reportLibraryError(session->path, text);
+    } else {
+        reportFileError(session->path);
+    }
+    session->input.error = session->input.error ? session->input.error : EIO;
 }
 
 void listRaw(NodelistSession *session, Listing *listing) {
+    static NodelistEntry entry;
     std::fputs("\n", listing->output->stream);
     listing->last = '\n';
-    do
-        writeRawLine(listing, session->length);
-    while (resultWritten(listing->output) && nextNetLine(session));
+    bool listed = false;
+    bool continues = false;
+    do {
+        if (!continues) {
+            listed = listedRaw(&entry);
+            if (listed)
+                countSystem(listing);
+        }
+        // The later pieces of a long line are written with it, never counted.
+        if (listed)
+            writeRawPiece(listing, session->length);
+    } while (resultWritten(listing->output) && nextNetPiece(session, &continues));
 }
 
 void listTable(NodelistSession *session, Listing *listing, int32_t zone, int32_t net) {
+    static NodelistEntry entry;
     char first[KELVRA_LINE_SIZE];
     std::size_t firstLength = session->length;
     std::memcpy(first, BUF, firstLength + 1);
-    int64_t second;
-    if (!measureNet(session, &listing->layout, &second))
+    int64_t second = netPosition(session);
+    NetReading measured = measureNet(session, &listing->layout);
+    if (!returnToNetPosition(session, second)) {
+        reportChangedNet(session, textInputFailure(&session->input));
         return;
+    }
     std::memcpy(BUF, first, firstLength + 1);
+    session->length = firstLength;
     FILE *out = listing->output->stream;
     printListHeader(out, *listing->glyphs, listing->layout, session->displayName, zone, net);
-    do
-        writeTableRow(listing);
-    while (resultWritten(listing->output) && nextNetLine(session));
-    printListFooter(out, *listing->glyphs, listing->layout, listing->systemCount);
+    NetReading rows = {0, 0};
+    do {
+        foldLine(&rows, BUF, session->length);
+        if (listedEntry(&entry)) {
+            printTableRow(out, *listing->glyphs, listing->layout, tableRecord(entry));
+            countSystem(listing);
+        }
+    } while (rows.lines < measured.lines && resultWritten(listing->output) &&
+             nextNetLine(session));
     listing->last = '\n';
+    if (!resultWritten(listing->output))
+        return;
+    if (rows.lines != measured.lines || rows.hash != measured.hash) {
+        reportChangedNet(session, "changed while it was read");
+        return;
+    }
+    printListFooter(out, *listing->glyphs, listing->layout, listing->systemCount);
 }
 
 } // namespace

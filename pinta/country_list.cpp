@@ -5,7 +5,6 @@
 
 #include "file_error.h"
 #include "lookup_settings.h"
-#include "nodelist_lines.h"
 #include "nodelist_session.h"
 #include "text_input.h"
 #include "text_scan.h"

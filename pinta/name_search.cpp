@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <unistd.h>
 
 #include "entry_json.h"
@@ -41,12 +40,12 @@ bool lineMayMatch(const char *line, std::size_t length, const void *context) {
 }
 
 bool fieldMatches(const char *field, const Needle &needle) {
-    return field && holdsFolded(field, std::strlen(field), needle.text, needle.length);
+    return holdsFolded(field, std::strlen(field), needle.text, needle.length);
 }
 
-// A field as the report shows it: underscores as blanks, "" when absent.
-const char *shown(char *field) {
-    return field ? CLEAN(field) : "";
+bool entryMatches(const NodelistEntry &entry, const Needle &needle) {
+    return fieldMatches(entry.name, needle) || fieldMatches(entry.location, needle) ||
+           fieldMatches(entry.sysop, needle);
 }
 
 void showCount(int64_t read, const ConsolePosition *position) {
@@ -55,31 +54,20 @@ void showCount(int64_t read, const ConsolePosition *position) {
     showInPlace(shown, static_cast<std::size_t>(length), position);
 }
 
-void printMatch(NodelistEntry &entry) {
-    NodeFields &f = entry.fields;
-    const char *kind = entryKindName(entry.kind);
-    const char *name = shown(f.name), *location = shown(f.location), *sysop = shown(f.sysop);
-    const char *phone = shown(f.phone);
-    const char *country = lookupSettings.countryEnabled ? countryOfPhone(phone) : nullptr;
+void printMatch(const AddressedEntry &found) {
+    const NodelistEntry &entry = found.entry;
+    const char *country =
+        lookupSettings.countryEnabled ? countryOfPhone(entry.phone) : nullptr;
     if (lookupSettings.json) {
-        JsonEntry json = {entry.zone,
-                          entry.net,
-                          entry.node,
-                          kind,
-                          name,
-                          location,
-                          sysop,
-                          phone,
-                          shown(f.baud),
-                          f.flags ? f.flags : "",
-                          lookupSettings.countryEnabled,
-                          country};
+        JsonEntry json = {found.zone, found.net, found.node, &entry,
+                          lookupSettings.countryEnabled, country};
         writeJsonEntry(stdout, json);
         return;
     }
     char address[ADDRESS_TEXT_SIZE];
-    formatAddress(address, entry.zone, entry.net, entry.node);
-    std::printf("%-16s %-6s %-30s %-24s %s", address, kind, name, location, sysop);
+    formatAddress(address, found.zone, found.net, found.node);
+    std::printf("%-16s %-6s %-30s %-24s %s", address, nodeKindName(entry.kind), entry.name,
+                entry.location, entry.sysop);
     if (lookupSettings.countryEnabled)
         std::printf("  %s", country ? country : "<Unknown>");
     std::fputs("\n", stdout);
@@ -154,8 +142,8 @@ int runNameSearch(const char *text) {
     rememberStatusPosition(&position);
 
     ResultOutput output = {stdout, "standard output", 0};
-    NodelistWalk walk = {};
-    static NodelistEntry entry;
+    NodelistWalk walk = startWalk(&session);
+    static AddressedEntry entry;
     int64_t found = 0, shown = 0;
     bool inPlace = true;
     bool lineOpen = NOISYMODE != 0;
@@ -164,9 +152,7 @@ int runNameSearch(const char *text) {
             shown = walk.read;
             showCount(shown, &position);
         }
-        const NodeFields &fields = entry.fields;
-        if (!fieldMatches(fields.name, needle) && !fieldMatches(fields.location, needle) &&
-            !fieldMatches(fields.sysop, needle))
+        if (!entryMatches(entry.entry, needle))
             continue;
         if (resultsShareTheTerminal() && statusLineOpen()) {
             // The matches scroll the screen: the in-place count ends here.

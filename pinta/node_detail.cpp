@@ -6,7 +6,6 @@
 #include "entry_json.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
-#include "node_fields.h"
 #include "text_scan.h"
 
 namespace {
@@ -20,26 +19,32 @@ const char *countryOfPhone(const char *phone) {
     return entry ? CLEAN(entry->name) : nullptr;
 }
 
-void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *kind,
-                   const NodeDetail &detail) {
+void printNodeJson(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry) {
     bool withCountry = lookupSettings.countryEnabled;
-    JsonEntry entry = {
-        zone,         net,          node,
-        kind,         detail.name,  detail.location,
-        detail.sysop, detail.phone, detail.baud,
-        detail.flags, withCountry,  withCountry ? countryOfPhone(detail.phone) : nullptr};
-    writeJsonEntry(stdout, entry);
+    JsonEntry json = {zone, net, node, &entry, withCountry,
+                      withCountry ? countryOfPhone(entry.phone) : nullptr};
+    writeJsonEntry(stdout, json);
 }
 
-NodeDetail &parseNodeDetail(const char *line) {
-    char work[NODE_WORK_SIZE];
-    NodeFields fields;
-    splitNodeFields(line, work, &fields);
-    storeNodeFields(record, fields);
+NodeDetail &nodeDetailOf(const NodelistEntry &entry) {
+    setField(record.node, entry.number);
+    setField(record.name, entry.name);
+    setField(record.location, entry.location);
+    setField(record.sysop, entry.sysop);
+    setField(record.phone, entry.phone);
+    setField(record.baud, entry.baud);
+    setField(record.flags, entry.flags);
     return record;
 }
 
-void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodeDetail &detail) {
+NodeDetail &parseNodeDetail(const char *line) {
+    static NodelistEntry entry;
+    splitEntry(line, &entry);
+    return nodeDetailOf(entry);
+}
+
+void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry) {
+    const NodeDetail &detail = nodeDetailOf(entry);
     std::printf("      Address: %d:%d/%d\n", zone, net, node);
     std::printf("     BBS Name: %s\n", detail.name);
     std::printf("   Sysop Name: %s\n", detail.sysop);

@@ -5,15 +5,14 @@
 #include "kelvra.h"
 #include "lookup_settings.h"
 #include "node_detail.h"
-#include "text_scan.h"
 
 namespace {
 
-void report(int32_t zone, int32_t net, int32_t node, const NodeDetail &detail) {
+void report(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry) {
     if (lookupSettings.json)
-        printNodeJson(zone, net, node, entryKindName(entryKindOfLine(BUF)), detail);
+        printNodeJson(zone, net, node, entry);
     else
-        printNodeDetail(zone, net, node, detail);
+        printNodeDetail(zone, net, node, entry);
 }
 
 // The report's messages; JSON has none, an entry not found being no line.
@@ -25,6 +24,7 @@ void say(const char *message) {
 } // namespace
 
 void lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node) {
+    static NodelistEntry entry;
     // In noisy mode the message first ends the status line and leaves a blank one.
     if (!findNet(session, zone, net)) {
         say(NOISYMODE ? "\n\n No entry found\n" : " No entry found\n");
@@ -33,13 +33,14 @@ void lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t nod
     if (NOISYMODE)
         std::fputs("\n\n", stdout);
     if (node == 0) {
-        report(zone, net, 0, parseNodeDetail(BUF));
+        splitEntry(BUF, &entry);
+        report(zone, net, 0, entry);
         return;
     }
     while (nextNetLine(session)) {
-        const NodeDetail &detail = parseNodeDetail(BUF);
-        if (leadingDecimal(detail.node) == node) {
-            report(zone, net, node, detail);
+        splitEntry(BUF, &entry);
+        if (entryNumber(entry) == node) {
+            report(zone, net, node, entry);
             return;
         }
     }

@@ -69,13 +69,25 @@ bool archiveLibrary() {
 
 enum { ARCHIVE_BLOCK_SIZE = 64 * 1024 };
 
-const char *const kPackedSuffixes[] = {".zip", ".gz", ".xz", ".bz2"};
+// The suffixes that name a packed list beside ".Xdd"; a compressed file
+// (gzip, xz, bzip2) may hold a single file rather than an archive.
+struct PackedSuffix {
+    const char *suffix;
+    bool compressedFile;
+};
 
-bool endsWithIgnoringCase(const char *text, std::size_t length, const char *suffix) {
-    std::size_t suffixLength = std::strlen(suffix);
-    if (length < suffixLength)
-        return false;
-    return equalsIgnoringCase(text + length - suffixLength, suffix);
+const PackedSuffix kPackedSuffixes[] = {
+    {".zip", false}, {".gz", true}, {".xz", true}, {".bz2", true}};
+
+// The suffix that path's name ends with, or NULL.
+const PackedSuffix *packedSuffixOf(const char *path) {
+    std::size_t length = std::strlen(path);
+    for (const PackedSuffix &entry : kPackedSuffixes) {
+        std::size_t suffixLength = std::strlen(entry.suffix);
+        if (length >= suffixLength && equalsIgnoringCase(path + length - suffixLength, entry.suffix))
+            return &entry;
+    }
+    return nullptr;
 }
 
 bool letterAndTwoDigits(const char *extension) {
@@ -85,11 +97,8 @@ bool letterAndTwoDigits(const char *extension) {
 
 // A single compressed file (gzip, xz, bzip2) is an archive of one member.
 bool mayBeSingleFile(const char *path) {
-    std::size_t length = std::strlen(path);
-    return !endsWithIgnoringCase(path, length, ".zip") &&
-           (endsWithIgnoringCase(path, length, ".gz") ||
-            endsWithIgnoringCase(path, length, ".xz") ||
-            endsWithIgnoringCase(path, length, ".bz2"));
+    const PackedSuffix *suffix = packedSuffixOf(path);
+    return suffix && suffix->compressedFile;
 }
 
 archive *newReader(const char *path) {
@@ -105,9 +114,10 @@ archive *newReader(const char *path) {
     return reader;
 }
 
-void noteError(TextInput *input, archive *reader) {
+void noteError(PackedMember *member, archive *reader) {
     const char *text = calls.errorString(reader);
-    std::snprintf(input->errorText, sizeof input->errorText, "%s", text ? text : "Damaged archive");
+    std::snprintf(member->errorText, sizeof member->errorText, "%s",
+                  text ? text : "Damaged archive");
 }
 
 // Opens the archive over descriptor (from its start) at its first member
@@ -129,44 +139,44 @@ archive_entry *firstMember(archive *reader, int descriptor, bool *empty) {
 }
 
 void bareName(const char *pathname, char (&member)[TEXT_MEMBER_NAME_SIZE]) {
-    const char *last = pathname ? pathname : "";
-    for (const char *p = last; *p; ++p) {
-        if (*p == '/' || *p == '\\')
-            last = p + 1;
-    }
-    std::snprintf(member, sizeof member, "%s", last);
+    std::snprintf(member, sizeof member, "%s", lastPathComponent(pathname ? pathname : ""));
 }
 
-long readMember(TextInput *input, char *data, std::size_t room) {
-    archive *reader = static_cast<archive *>(input->archive);
+PackedMember *memberOf(void *state) {
+    return static_cast<PackedMember *>(state);
+}
+
+long readMember(void *state, char *data, std::size_t room) {
+    PackedMember *member = memberOf(state);
+    archive *reader = static_cast<archive *>(member->archive);
     la_ssize_t count = calls.readData(reader, data, room);
     if (count >= 0) {
-        input->delivered += count;
+        member->delivered += count;
         return static_cast<long>(count);
     }
-    noteError(input, reader);
+    noteError(member, reader);
     errno = 0;
     return -1;
 }
 
-bool reopen(TextInput *input) {
-    if (input->archive)
-        calls.readFree(static_cast<archive *>(input->archive));
-    archive *reader = newReader(input->name);
-    input->archive = reader;
-    input->delivered = 0;
+bool reopen(PackedMember *member) {
+    if (member->archive)
+        calls.readFree(static_cast<archive *>(member->archive));
+    archive *reader = newReader(member->path);
+    member->archive = reader;
+    member->delivered = 0;
     bool empty;
-    return reader && firstMember(reader, input->descriptor, &empty);
+    return reader && firstMember(reader, member->descriptor, &empty);
 }
 
 // Passes over count bytes of the member.
-bool skipMember(TextInput *input, int64_t count) {
+bool skipMember(PackedMember *member, int64_t count) {
     char scratch[ARCHIVE_BLOCK_SIZE];
     while (count > 0) {
         std::size_t room = count < static_cast<int64_t>(sizeof scratch)
                                ? static_cast<std::size_t>(count)
                                : sizeof scratch;
-        long read = readMember(input, scratch, room);
+        long read = readMember(member, scratch, room);
         if (read <= 0)
             return false;
         count -= read;
@@ -175,61 +185,66 @@ bool skipMember(TextInput *input, int64_t count) {
 }
 
 // Moving back means reading the member again from its start.
-bool seekMember(TextInput *input, int64_t offset) {
-    if (offset < input->delivered && !reopen(input))
+bool seekMember(void *state, int64_t offset) {
+    PackedMember *member = memberOf(state);
+    if (offset < member->delivered && !reopen(member))
         return false;
-    return skipMember(input, offset - input->delivered);
+    return skipMember(member, offset - member->delivered);
 }
 
 // The size the archive gives, or the bytes counted in a reading of its own.
-int64_t memberSize(TextInput *input) {
-    if (input->knownSize >= 0)
-        return input->knownSize;
-    int64_t position = input->delivered;
-    if (!reopen(input))
+int64_t memberSize(void *state) {
+    PackedMember *member = memberOf(state);
+    if (member->knownSize >= 0)
+        return member->knownSize;
+    int64_t position = member->delivered;
+    if (!reopen(member))
         return -1;
     char scratch[ARCHIVE_BLOCK_SIZE];
     long read;
-    while ((read = readMember(input, scratch, sizeof scratch)) > 0) {
+    while ((read = readMember(member, scratch, sizeof scratch)) > 0) {
     }
-    int64_t size = read < 0 ? -1 : input->delivered;
-    if (!reopen(input) || !skipMember(input, position))
+    int64_t size = read < 0 ? -1 : member->delivered;
+    if (!reopen(member) || !skipMember(member, position))
         return -1;
-    input->knownSize = size;
+    member->knownSize = size;
     return size;
 }
 
-int closeMember(TextInput *input) {
-    if (input->archive)
-        calls.readFree(static_cast<archive *>(input->archive));
-    input->archive = nullptr;
-    return close(input->descriptor) == 0 ? 0 : -1;
+int closeMember(void *state) {
+    PackedMember *member = memberOf(state);
+    if (member->archive)
+        calls.readFree(static_cast<archive *>(member->archive));
+    member->archive = nullptr;
+    return close(member->descriptor) == 0 ? 0 : -1;
 }
 
-const TextSource kMemberSource = {readMember, seekMember, memberSize, closeMember};
+const char *memberFailure(void *state) {
+    PackedMember *member = memberOf(state);
+    return member->errorText[0] ? member->errorText : nullptr;
+}
+
+const TextSource kMemberSource = {readMember, seekMember, memberSize, closeMember, memberFailure};
 
 } // namespace
 
 bool isPackedName(const char *name, const char *stem, std::size_t stemLength) {
-    for (std::size_t i = 0; i < stemLength; ++i) {
-        if (asciiLower(name[i]) != asciiLower(stem[i]))
-            return false;
-    }
+    if (!beginsWithIgnoringCase(name, stem, stemLength))
+        return false;
     const char *rest = name + stemLength;
     if (rest[0] != '.')
         return false;
     if (letterAndTwoDigits(rest + 1))
         return true;
-    for (const char *suffix : kPackedSuffixes) {
-        if (equalsIgnoringCase(rest, suffix))
+    for (const PackedSuffix &entry : kPackedSuffixes) {
+        if (equalsIgnoringCase(rest, entry.suffix))
             return true;
     }
     return false;
 }
 
 bool looksPacked(const char *path) {
-    const char *slash = std::strrchr(path, '/');
-    const char *name = slash ? slash + 1 : path;
+    const char *name = lastPathComponent(path);
     const char *dot = std::strrchr(name, '.');
     return dot && dot != name && isPackedName(name, name, static_cast<std::size_t>(dot - name));
 }
@@ -237,26 +252,31 @@ bool looksPacked(const char *path) {
 PackedLook peekPackedNodelist(const char *path, char (&member)[TEXT_MEMBER_NAME_SIZE],
                               char *firstLine, std::size_t size) {
     static TextInput input;
+    static PackedMember state;
     member[0] = firstLine[0] = '\0';
-    TextOpenResult opened = openPackedInput(&input, path);
+    TextOpenResult opened = openPackedInput(&input, &state, path);
     if (opened != TEXT_OPENED)
-        return opened == TEXT_OPEN_FAILED && input.errorText[0] ? PACKED_DAMAGED : PACKED_NONE;
-    std::snprintf(member, sizeof member, "%s", input.member);
+        return opened == TEXT_OPEN_FAILED && state.errorText[0] ? PACKED_DAMAGED : PACKED_NONE;
+    std::snprintf(member, sizeof member, "%s", state.member);
     readTextLine(&input, firstLine, size);
-    bool damaged = input.errorText[0] != '\0';
+    bool damaged = state.errorText[0] != '\0';
     closeTextInput(&input);
     return damaged ? PACKED_DAMAGED : PACKED_MEMBER;
 }
 
-TextOpenResult openPackedInput(TextInput *input, const char *path, TextInputErrorHandler onError) {
+TextOpenResult openPackedInput(TextInput *input, PackedMember *member, const char *path,
+                               TextInputErrorHandler onError) {
     TextOpenResult result;
     int descriptor = openRegularFile(path, &result);
-    input->errorText[0] = '\0';
+    *member = PackedMember{};
     if (descriptor < 0)
         return result;
-    startTextInput(input, descriptor, &kMemberSource, path, onError);
+    member->descriptor = descriptor;
+    member->path = path;
+    member->knownSize = -1;
+    startTextInput(input, &kMemberSource, member, descriptor, path, onError);
     archive *reader = newReader(path);
-    input->archive = reader;
+    member->archive = reader;
     bool empty = false;
     archive_entry *entry = reader ? firstMember(reader, descriptor, &empty) : nullptr;
     if (!entry) {
@@ -264,12 +284,12 @@ TextOpenResult openPackedInput(TextInput *input, const char *path, TextInputErro
         // other file, and an empty archive, holds no nodelist.
         bool recognised = reader && !empty && calls.format(reader) != 0;
         if (recognised)
-            noteError(input, reader);
-        closeMember(input);
+            noteError(member, reader);
+        closeMember(member);
         errno = recognised ? 0 : ENOENT;
         return TEXT_OPEN_FAILED;
     }
-    bareName(calls.entryPathname(entry), input->member);
-    input->knownSize = calls.entrySizeIsSet(entry) ? calls.entrySize(entry) : -1;
+    bareName(calls.entryPathname(entry), member->member);
+    member->knownSize = calls.entrySizeIsSet(entry) ? calls.entrySize(entry) : -1;
     return TEXT_OPENED;
 }

@@ -5,6 +5,7 @@
 #define PLATFORM_ARCHIVE_INPUT_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "text_input.h"
 
@@ -14,6 +15,19 @@ bool isPackedName(const char *name, const char *stem, std::size_t stemLength);
 
 // True when the last component of path ends as a packed name does.
 bool looksPacked(const char *path);
+
+enum { TEXT_MEMBER_NAME_SIZE = 256 };
+
+// The state of a packed list's member while it is read.
+struct PackedMember {
+    int descriptor;   // the archive file
+    const char *path; // of the archive
+    void *archive;    // the archive library's reader
+    int64_t delivered; // bytes given since the member was opened or moved
+    int64_t knownSize; // the member's size where the archive gives it, or -1
+    char member[TEXT_MEMBER_NAME_SIZE];   // the member's bare name
+    char errorText[TEXT_ERROR_TEXT_SIZE]; // the archive library's words for a failure
+};
 
 enum PackedLook {
     PACKED_MEMBER,  // member and firstLine hold the first member's name and line
@@ -26,10 +40,11 @@ enum PackedLook {
 PackedLook peekPackedNodelist(const char *path, char (&member)[TEXT_MEMBER_NAME_SIZE],
                               char *firstLine, std::size_t size);
 
-// Opens the archive's first member as the input's text, its name in
-// input->member. A damaged archive fails with TEXT_OPEN_FAILED and the
-// archive library's text in input->errorText (errno 0).
-TextOpenResult openPackedInput(TextInput *input, const char *path,
+// Opens the archive's first member as the input's text, with member as the
+// source's state (its name in member->member). A damaged archive fails with
+// TEXT_OPEN_FAILED and the archive library's text in member->errorText
+// (errno 0).
+TextOpenResult openPackedInput(TextInput *input, PackedMember *member, const char *path,
                                TextInputErrorHandler onError = nullptr);
 
 #endif

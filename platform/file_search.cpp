@@ -9,14 +9,6 @@
 
 namespace {
 
-bool beginsWithIgnoringCase(const char *name, const char *prefix, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (asciiLower(name[i]) != asciiLower(prefix[i]))
-            return false;
-    }
-    return true;
-}
-
 bool isRegularFile(DIR *directory, const dirent *entry) {
     if (entry->d_type == DT_REG)
         return true;

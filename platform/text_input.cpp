@@ -1,6 +1,7 @@
 #include "text_input.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,34 +10,86 @@ namespace {
 
 const char kEndOfTextMark = 0x1A;
 
+enum { LOOK_AHEAD_SIZE = 4096 };
+
 bool isLineEndByte(char c) {
     return c == '\r' || c == '\n';
 }
 
-long readFile(TextInput *input, char *data, std::size_t room) {
+int fileOf(void *state) {
+    return *static_cast<int *>(state);
+}
+
+long readFile(void *state, char *data, std::size_t room) {
     for (;;) {
-        ssize_t count = read(input->descriptor, data, room);
+        ssize_t count = read(fileOf(state), data, room);
         if (count >= 0 || errno != EINTR)
             return static_cast<long>(count);
     }
 }
 
-bool seekFile(TextInput *input, int64_t offset) {
-    return lseek(input->descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0;
+bool seekFile(void *state, int64_t offset) {
+    return lseek(fileOf(state), static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
-int64_t fileSize(TextInput *input) {
+int64_t fileSize(void *state) {
     struct stat status;
-    if (fstat(input->descriptor, &status) != 0)
+    if (fstat(fileOf(state), &status) != 0)
         return -1;
     return static_cast<int64_t>(status.st_size);
 }
 
-int closeFile(TextInput *input) {
-    return close(input->descriptor) == 0 ? 0 : -1;
+int closeFile(void *state) {
+    return close(fileOf(state)) == 0 ? 0 : -1;
 }
 
-const TextSource kFileSource = {readFile, seekFile, fileSize, closeFile};
+const char *noFailureText(void *) {
+    return nullptr;
+}
+
+const TextSource kFileSource = {readFile, seekFile, fileSize, closeFile, noFailureText};
+
+void noteFailure(TextInput *input, long count) {
+    input->drained = true;
+    if (count >= 0 || input->error)
+        return;
+    const char *words = errno ? nullptr : input->source->failure(input->state);
+    input->error = errno ? errno : EIO;
+    if (words)
+        std::snprintf(input->errorText, sizeof input->errorText, "%s", words);
+    if (input->onError)
+        input->onError(input, words ? 0 : input->error);
+}
+
+// Reads on past the buffer while the text holds only CR and LF bytes, then
+// moves the source back to where the buffer ends. Returns true when the text
+// ends with them (the 0x1A before them is the end mark).
+bool onlyLineEndsFollow(TextInput *input) {
+    const int64_t resume = input->offset + static_cast<int64_t>(input->end);
+    char ahead[LOOK_AHEAD_SIZE];
+    bool onlyLineEnds = true;
+    for (;;) {
+        errno = 0;
+        long count = input->source->read(input->state, ahead, sizeof ahead);
+        if (count <= 0) {
+            if (count < 0)
+                noteFailure(input, count);
+            break;
+        }
+        std::size_t i = 0;
+        while (i < static_cast<std::size_t>(count) && isLineEndByte(ahead[i]))
+            ++i;
+        if (i < static_cast<std::size_t>(count)) {
+            onlyLineEnds = false;
+            break;
+        }
+    }
+    if (!input->drained && !input->source->seek(input->state, resume)) {
+        errno = errno ? errno : EIO;
+        noteFailure(input, -1);
+    }
+    return onlyLineEnds;
+}
 
 // Decides the 0x1A bytes of the buffer not yet looked at. One after which
 // only CR and LF bytes follow up to the end of the text ends the text there;
@@ -71,18 +124,12 @@ bool settleMarks(TextInput *input) {
 
 void takeFromSource(TextInput *input) {
     errno = 0;
-    long count =
-        input->source->read(input, input->data + input->end, TEXT_INPUT_CAPACITY - input->end);
-    if (count > 0) {
+    long count = input->source->read(input->state, input->data + input->end,
+                                     TEXT_INPUT_CAPACITY - input->end);
+    if (count > 0)
         input->end += static_cast<std::size_t>(count);
-        return;
-    }
-    input->drained = true;
-    if (count < 0 && !input->error) {
-        input->error = errno ? errno : EIO;
-        if (input->onError)
-            input->onError(input, input->error);
-    }
+    else
+        noteFailure(input, count);
 }
 
 } // namespace
@@ -99,9 +146,14 @@ void fillTextInput(TextInput *input, std::size_t size) {
     bool settled = settleMarks(input);
     while (!input->drained && (input->end < size || !settled)) {
         if (input->end == TEXT_INPUT_CAPACITY) {
-            // A whole buffer of line ends after a 0x1A: the text goes on
-            // past what can be seen, so the 0x1A is taken as ordinary.
-            input->marksScanned = input->end;
+            // The buffer is full of line ends after a 0x1A: what follows
+            // the buffer decides it.
+            if (onlyLineEndsFollow(input)) {
+                input->end = input->marksScanned;
+                input->drained = true;
+            } else {
+                input->marksScanned = input->end;
+            }
             break;
         }
         takeFromSource(input);
@@ -150,20 +202,19 @@ int openRegularFile(const char *path, TextOpenResult *result) {
     return -1;
 }
 
-void startTextInput(TextInput *input, int descriptor, const TextSource *source, const char *name,
-                    TextInputErrorHandler onError) {
-    input->descriptor = descriptor;
-    input->archive = nullptr;
+void startTextInput(TextInput *input, const TextSource *source, void *state, int descriptor,
+                    const char *name, TextInputErrorHandler onError) {
     input->source = source;
+    input->state = state;
+    input->descriptor = descriptor;
     input->name = name;
     input->onError = onError;
     input->error = 0;
     input->errorText[0] = '\0';
-    input->member[0] = '\0';
-    input->delivered = 0;
-    input->knownSize = -1;
     input->endOfFile = false;
     input->drained = false;
+    input->midLine = false;
+    input->lastContinued = false;
     input->offset = 0;
     input->begin = input->end = input->marksScanned = 0;
 }
@@ -172,24 +223,32 @@ TextOpenResult openTextInput(TextInput *input, const char *path, TextInputErrorH
     TextOpenResult result;
     int descriptor = openRegularFile(path, &result);
     if (descriptor >= 0)
-        startTextInput(input, descriptor, &kFileSource, path, onError);
+        startTextInput(input, &kFileSource, &input->descriptor, descriptor, path, onError);
     return result;
 }
 
 int64_t textInputSize(TextInput *input) {
-    return input->source->size(input);
+    return input->source->size(input->state);
 }
 
 bool seekTextInput(TextInput *input, int64_t offset) {
-    if (!input->source->seek(input, offset))
+    if (!input->source->seek(input->state, offset))
         return false;
     input->offset = offset;
     input->begin = input->end = input->marksScanned = 0;
     input->drained = false;
     input->endOfFile = false;
+    input->midLine = true;
+    return true;
+}
+
+bool returnToLineStart(TextInput *input, int64_t offset) {
+    if (!seekTextInput(input, offset))
+        return false;
+    input->midLine = false;
     return true;
 }
 
 int closeTextInput(TextInput *input) {
-    return input->source->close(input);
+    return input->source->close(input->state);
 }

@@ -1,12 +1,14 @@
 // Text files read as the nodelist tools expect: a CR directly followed by LF
 // is dropped, so every line arrives ending in one "\n"; a lone CR is an
 // ordinary character; a 0x1A after which the file holds nothing but CR and
-// LF bytes ends the text (the DOS end-of-file mark), any other 0x1A is
-// ordinary. A read error ends the text as the end of the file does; it is
-// handed to the input's error handler once.
+// LF bytes ends the text (the DOS end-of-file mark), however far those
+// bytes run; any other 0x1A is ordinary. A read error ends the text as the
+// end of the file does; it is handed to the input's error handler once.
 //
 // Every line is found by one scanning rule (findTextLine): a line is then
-// either copied out (readTextLine) or passed over in the buffer (passTextLine).
+// either copied out (readTextLine) or passed over in the buffer
+// (passTextLine). A line longer than a read comes in pieces; the reader
+// tells the first piece of a line from the pieces that continue it.
 #ifndef PLATFORM_TEXT_INPUT_H
 #define PLATFORM_TEXT_INPUT_H
 
@@ -18,37 +20,40 @@ enum { TEXT_INPUT_CAPACITY = 64 * 1024 };
 
 struct TextInput;
 
-// Called once, when a read of the input fails, with the errno of the failure.
+// Called once, when a read of the input fails, with the errno of the failure
+// (0 when the source words it itself: input->errorText).
 typedef void (*TextInputErrorHandler)(const TextInput *input, int error);
 
-// Where the bytes come from: a plain file, or the member of an archive
-// (archive_input.h).
+// Where the bytes come from: a plain file, or a packed list's member. Each
+// source keeps its own state behind the state pointer.
 struct TextSource {
-    // Returns the bytes read, 0 at the end, -1 with errno (or errorText) set.
-    long (*read)(TextInput *input, char *data, std::size_t room);
+    // Returns the bytes read, 0 at the end, -1 with errno set (0 when the
+    // source's failure text says why).
+    long (*read)(void *state, char *data, std::size_t room);
     // Makes the next read start at offset; false when it cannot.
-    bool (*seek)(TextInput *input, int64_t offset);
+    bool (*seek)(void *state, int64_t offset);
     // The text's size in bytes, or -1.
-    int64_t (*size)(TextInput *input);
+    int64_t (*size)(void *state);
     // Returns 0, or -1 when closing fails.
-    int (*close)(TextInput *input);
+    int (*close)(void *state);
+    // The source's own words for its last failure, or NULL (errno says).
+    const char *(*failure)(void *state);
 };
 
-enum { TEXT_ERROR_TEXT_SIZE = 256, TEXT_MEMBER_NAME_SIZE = 256 };
+enum { TEXT_ERROR_TEXT_SIZE = 256 };
 
 struct TextInput {
-    int descriptor; // the file itself, also for an archive
-    void *archive;  // the archive being read, or NULL for a plain file
     const TextSource *source;
+    void *state;    // the source's own
+    int descriptor; // the file behind the text, plain or packed
     const char *name; // for the error handler
     TextInputErrorHandler onError;
-    int error;                            // of the read that failed, or 0
-    char errorText[TEXT_ERROR_TEXT_SIZE]; // the archive library's own text for it, or ""
-    char member[TEXT_MEMBER_NAME_SIZE];   // the archive member's name, or ""
-    int64_t delivered;                    // bytes the source gave since it was opened or moved
-    int64_t knownSize;                    // the text's size where the source knows it, or -1
+    int error;                            // errno of the read that failed, or 0
+    char errorText[TEXT_ERROR_TEXT_SIZE]; // the source's words for it, or ""
     bool endOfFile;                       // set by the read that ran out of text, as feof
     bool drained;                         // the text has nothing more to give
+    bool midLine;                         // the next piece continues a line
+    bool lastContinued;                   // the piece last taken continued a line
     int64_t offset;                       // of data[0] in the text's bytes
     std::size_t begin, end;
     std::size_t marksScanned; // the 0x1A bytes before it are decided
@@ -62,6 +67,7 @@ struct TextLine {
     std::size_t consumed; // bytes it takes from the text (its CR included)
     bool foldedLineEnd;   // the line's "\n" stands for CR LF in the text
     bool endsText;        // a last line without "\n", shorter than a piece
+    bool continuesLine;   // a later piece of a line longer than a read
 };
 
 enum TextOpenResult {
@@ -79,9 +85,10 @@ TextOpenResult openTextInput(TextInput *input, const char *path,
 // in *result).
 int openRegularFile(const char *path, TextOpenResult *result);
 
-// Sets the input up to read through source, from its start.
-void startTextInput(TextInput *input, int descriptor, const TextSource *source, const char *name,
-                    TextInputErrorHandler onError);
+// Sets the input up to read through source (with its state), from its
+// start; descriptor is the file behind it.
+void startTextInput(TextInput *input, const TextSource *source, void *state, int descriptor,
+                    const char *name, TextInputErrorHandler onError);
 
 // Makes available what a read of size bytes needs (size is clamped to the
 // buffer). Internal to findTextLine.
@@ -109,6 +116,7 @@ inline bool findTextLine(TextInput *input, std::size_t size, TextLine *line) {
     line->start = start;
     line->foldedLineEnd = false;
     line->endsText = false;
+    line->continuesLine = input->midLine;
     if (newline) {
         std::size_t at = static_cast<std::size_t>(newline - start);
         if (at > 0 && start[at - 1] == '\r') {
@@ -125,10 +133,17 @@ inline bool findTextLine(TextInput *input, std::size_t size, TextLine *line) {
     return true;
 }
 
+// True when line (just found) ends its line: the next piece begins one.
+inline bool endsItsLine(const TextLine &line) {
+    return line.foldedLineEnd || line.start[line.length - 1] == '\n';
+}
+
 // Takes line (just found) without copying it. A last line without "\n" that
 // is shorter than a full piece sets the end-of-file indicator, as fgets does.
 inline void passTextLine(TextInput *input, const TextLine &line) {
     input->begin += line.consumed;
+    input->lastContinued = line.continuesLine;
+    input->midLine = !endsItsLine(line);
     if (line.endsText)
         input->endOfFile = true;
 }
@@ -145,6 +160,12 @@ std::size_t takeTextLine(TextInput *input, const TextLine &line, char *buffer);
 // without "\n"; once set, every further read returns 0.
 std::size_t readTextLine(TextInput *input, char *line, std::size_t size);
 
+// True when the piece last read or passed over continued a line longer than
+// a read, rather than beginning one.
+inline bool lastReadContinuedLine(const TextInput *input) {
+    return input->lastContinued;
+}
+
 inline bool textInputAtEnd(const TextInput *input) {
     return input->endOfFile;
 }
@@ -158,8 +179,20 @@ inline int64_t textInputOffset(const TextInput *input) {
 int64_t textInputSize(TextInput *input);
 
 // Moves the read position to a byte offset of the text and clears the
-// end-of-file indicator. Returns false when the text cannot be moved there.
+// end-of-file indicator; the next piece read counts as continuing a line
+// (the offset may fall inside one). Returns false when the text cannot be
+// moved there.
 bool seekTextInput(TextInput *input, int64_t offset);
+
+// Returns to a position that textInputOffset gave at the start of a line:
+// the next piece begins a line.
+bool returnToLineStart(TextInput *input, int64_t offset);
+
+// The source's own words for its last failure (a seek that could not be
+// made, a read), or NULL when errno says why.
+inline const char *textInputFailure(TextInput *input) {
+    return input->source->failure(input->state);
+}
 
 // Returns 0, or -1 when closing fails.
 int closeTextInput(TextInput *input);

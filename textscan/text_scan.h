@@ -25,6 +25,33 @@ inline bool equalsIgnoringCase(const char *text, const char *word) {
     return asciiLower(*text) == asciiLower(*word);
 }
 
+// True when the first length characters of text are those of prefix,
+// ignoring the case of A to Z. text must hold at least length characters
+// or end before them (its terminator then differs).
+inline bool beginsWithIgnoringCase(const char *text, const char *prefix, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (asciiLower(text[i]) != asciiLower(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// The same for a whole terminated prefix.
+inline bool beginsWithIgnoringCase(const char *text, const char *prefix) {
+    return beginsWithIgnoringCase(text, prefix, std::strlen(prefix));
+}
+
+// The part of path after its last "/" or "\\" (the whole path when it has
+// neither): a file's name.
+inline const char *lastPathComponent(const char *path) {
+    const char *last = path;
+    for (const char *p = path; *p; ++p) {
+        if (*p == '/' || *p == '\\')
+            last = p + 1;
+    }
+    return last;
+}
+
 // Blank, tab, line feed, vertical tab, form feed, carriage return.
 inline bool isScanSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');

@@ -151,7 +151,7 @@ TEST_F(SearchAndJson, WritesEntriesAsJsonLines) {
     EXPECT_EQ(lines[4]["sysop"], "J\u00f6rg Wei\u00df");
     EXPECT_EQ(lines[4]["baud"], "V34");
     EXPECT_EQ(lines[5]["kind"], "Hold");
-    EXPECT_EQ(lines[5]["internet"][0]["host"], "[2001:db8::1]");
+    EXPECT_EQ(lines[5]["internet"][0]["host"], "2001:db8::1"); // without its brackets
 
     result = lumo({"-j", "-xdhp", "-tf ", "-tt_", "2:240"});
     lines = jsonLines(result.out);

@@ -1,5 +1,5 @@
 // The Internet flag decoder over any flags field and system name, and the
-// JSON line made of them: always valid UTF-8 that parses back.
+// JSON line of any nodelist line: always valid UTF-8 that parses back.
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     static FILE *sink = std::tmpfile();
     std::rewind(sink);
-    JsonEntry entry = {
-        1,    2,      3, "", name.c_str(), name.c_str(), "", "", flags.c_str(), flags.c_str(),
-        true, nullptr};
-    writeJsonEntry(sink, entry);
+    static NodelistEntry entry;
+    splitEntry(text.c_str(), &entry);
+    JsonEntry json = {1, 2, 3, &entry, true, name.c_str()};
+    writeJsonEntry(sink, json);
     long length = std::ftell(sink);
     std::string line(static_cast<std::size_t>(length), '\0');
     std::rewind(sink);

@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     QuietStreams quiet;
     lookupSettings = LookupSettings{};
-    printNodeDetail(1, 2, 3, detail);
+    static NodelistEntry entry;
+    splitEntry(line.c_str(), &entry);
+    printNodeDetail(1, 2, 3, entry);
     return 0;
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     listSettings.fromChars = " _,aA\xb3";
     listSettings.toChars = "_ ;Aa|";
     NodeLine &record = parseNodeLine(line.c_str());
-    if (record.kind < NODE_OTHER || record.kind > NODE_PRIVATE)
+    if (record.kind < NODE_OTHER || record.kind > NODE_HOST)
         __builtin_trap();
     for (const char *field : {record.node, record.name, record.location, record.sysop, record.phone,
                               record.baud, record.flags}) {
@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     if (record.node[sizeof record.node - 1] || record.flags[sizeof record.flags - 1])
         __builtin_trap();
-    isExcluded(record);
+    static NodelistEntry entry;
+    splitEntry(line.c_str(), &entry);
+    if (entry.kind != record.kind || std::strncmp(entry.name, record.name, 21) != 0)
+        __builtin_trap();
+    isExcluded(entry);
     translateNodeLine(record);
     translateChars(line.data(), listSettings.fromChars, listSettings.toChars);
     return 0;

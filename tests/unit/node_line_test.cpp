@@ -23,20 +23,25 @@ TEST(NodeLine, SplitsLinesIntoTheRecord) {
         {"regular node", ",17,Some_BBS,Town,Joe_Sysop,1-555-0117,9600,CM,XA\n", NODE_OTHER, "17",
          "Some BBS", "Town", "Joe Sysop", "1-555-0117", "9600", "CM,XA"},
         {"host line keeps the net number", "Host,270,Net_BBS,City,Host_Op,49-1,9600,CM\n",
-         NODE_OTHER, "270", "Net BBS", "City", "Host Op", "49-1", "9600", "CM"},
+         NODE_HOST, "270", "Net BBS", "City", "Host Op", "49-1", "9600", "CM"},
         {"Hub", "Hub,5,H,T,S,P,2400,XA\n", NODE_HUB, "5", "H", "T", "S", "P", "2400", "XA"},
         {"HUB", "HUB,5,H,T,S,P,2400\n", NODE_HUB, "5", "H", "T", "S", "P", "2400", ""},
         {"hub", "hub,5,H,T,S,P,2400\n", NODE_HUB, "5", "H", "T", "S", "P", "2400", ""},
         {"Down", "Down,6,D,T,S,P,9600\n", NODE_DOWN, "6", "D", "T", "S", "P", "9600", ""},
         {"Pvt", "pVT,7,P,T,S,-Unpublished-,9600,MO\n", NODE_PRIVATE, "7", "P", "T", "S",
          "-Unpublished-", "9600", "MO"},
-        {"Hold is other", "Hold,8,H,T,S,P,9600\n", NODE_OTHER, "8", "H", "T", "S", "P", "9600", ""},
-        {"Zone is other", "Zone,2,Z,T,S,P,9600\n", NODE_OTHER, "2", "Z", "T", "S", "P", "9600", ""},
+        {"Hold", "hold,8,H,T,S,P,9600\n", NODE_HOLD, "8", "H", "T", "S", "P", "9600", ""},
+        {"Zone by the line's first characters", "Zone,2,Z,T,S,P,9600\n", NODE_ZONE, "2", "Z", "T",
+         "S", "P", "9600", ""},
+        {"a zone keyword in another case is none", "ZONE,2,Z\n", NODE_OTHER, "2", "Z", "", "", "",
+         "", ""},
+        {"Region", "Region,24,R\n", NODE_REGION, "24", "R", "", "", "", "", ""},
+        {"any other keyword", "Bogus,8,B\n", NODE_OTHER, "8", "B", "", "", "", "", ""},
         {"capacities cut long fields",
          ",12345,A_name_of_more_than_21_chars,Location9,"
-         "A_sysop_name_of_many_chars,1-234-567-8901-234,14400,F\n",
+         "A_sysop_name_of_many_chars,1-234-567-8901-234-5678,14400,F\n",
          NODE_OTHER, "12345", "A name of more than 2", "Locatio", "A sysop name of many ",
-         "1-234-567-8901-", "14400", "F"},
+         "1-234-567-8901-234-5", "14400", "F"}, // phone as wide as its widest column
         {"node and baud cut to the widest columns", ",123456,N,L,S,P,1234567,F\n", NODE_OTHER,
          "12345", "N", "L", "S", "P", "123456", "F"},
         {"a run of commas counts as one", ",1,,Name,,,Town,Sysop,Phone,300\n", NODE_OTHER, "1",
@@ -86,17 +91,21 @@ TEST(NodeLine, SplitsOnlyTheFirst255Characters) {
 TEST(NodeLine, FindsTheMailOnlyFlag) {
     const struct {
         const char *flags;
-        int expected;
+        bool expected;
     } cases[] = {
-        {"CM,XA,MO", 1}, {"mo", 1},
-        {"Mo,XA", 1},    {"", 0},
-        {",,,", 0},      {"MOX", 0},
-        {"XMO", 0},      {"CM,XA,V34,V32B,V42B,IBN,ITN,U,MO", 0}, // beyond the 29 kept
+        {"CM,XA,MO", true},
+        {"mo", true},
+        {"Mo,XA", true},
+        {"", false},
+        {",,,", false},
+        {"MOX", false},
+        {"XMO", false},
+        {"M", false},
+        {"IBN:24554,INA:bbs.example.org,CM,XA,V34,V32B,V42B,MO", true}, // far into the flags
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flags);
-        std::string line = std::string(",1,N,L,S,P,9600,") + c.flags + "\n";
-        EXPECT_EQ(hasMailOnlyFlag(parseNodeLine(line.c_str())), c.expected);
+        EXPECT_EQ(hasMailOnlyFlag(c.flags), c.expected);
     }
 }
 
@@ -130,13 +139,16 @@ TEST_F(Exclusion, LeavesOutWhatTheSwitchesName) {
         {"d", "Down,1,N,L,S,P,9600\n", 1},   {"h", "Hub,1,N,L,S,P,9600\n", 1},
         {"m", ",1,N,L,S,P,9600,CM,MO\n", 1}, {"m", "Pvt,1,N,L,S,P,9600,MO\n", 1},
         {"dhp", ",1,N,L,S,P,9600,MO\n", 0},  {"dhmp", "Host,1,N,L,S,P,9600,CM\n", 0},
-        {"", "Down,1,N,L,S,P,9600,MO\n", 0},
+        {"", "Down,1,N,L,S,P,9600,MO\n", 0}, {"h", "Hold,1,N,L,S,P,9600\n", 0},
+        {"m", ",1,N,L,S,P,9600,IBN:24554,INA:bbs.example.org,CM,XA,V34,V32B,MO\n", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.spec) + " " + c.line);
         listSettings = ListSettings{};
         ASSERT_EQ(parseExcludeSpec(c.spec), 0);
-        EXPECT_EQ(isExcluded(parseNodeLine(c.line)), c.expected);
+        NodelistEntry entry;
+        splitEntry(c.line, &entry);
+        EXPECT_EQ(isExcluded(entry), c.expected);
     }
 }
 

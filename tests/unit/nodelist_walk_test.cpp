@@ -12,25 +12,39 @@ namespace {
 
 struct Walked {
     std::string address;
-    EntryKind kind;
+    NodeKind kind;
     std::string name;
 };
 
-std::vector<Walked> walk(const std::string &text) {
+// Every entry of text, walked from its start or from a seek of percent.
+std::vector<Walked> walk(const std::string &text, int32_t percent = 0) {
     TempDir dir;
-    dir.write("nodelist", text);
+    dir.write("nodelist.001", text);
     static NodelistSession session;
-    EXPECT_EQ(openTextInput(&session.input, dir.file("nodelist").c_str()), TEXT_OPENED);
+    openNodelist(&session, dir.file("nodelist").c_str());
+    if (percent)
+        seekNodelist(&session, percent);
     std::vector<Walked> entries;
-    NodelistWalk place = {};
-    static NodelistEntry entry;
-    while (nextEntry(&session, &place, &entry)) {
-        entries.push_back({std::to_string(entry.zone) + ":" + std::to_string(entry.net) + "/" +
-                               std::to_string(entry.node),
-                           entry.kind, entry.fields.name ? entry.fields.name : ""});
+    NodelistWalk place = startWalk(&session);
+    static AddressedEntry found;
+    while (nextEntry(&session, &place, &found)) {
+        EXPECT_TRUE(found.known);
+        entries.push_back({std::to_string(found.zone) + ":" + std::to_string(found.net) + "/" +
+                               std::to_string(found.node),
+                           found.entry.kind, found.entry.name});
     }
     closeNodelist(&session);
     return entries;
+}
+
+void expectWalked(const std::vector<Walked> &entries, const std::vector<Walked> &expected) {
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(expected[i].address);
+        EXPECT_EQ(entries[i].address, expected[i].address);
+        EXPECT_EQ(entries[i].kind, expected[i].kind);
+        EXPECT_EQ(entries[i].name, expected[i].name);
+    }
 }
 
 TEST(NodelistWalk, AddressesEveryEntry) {
@@ -50,33 +64,58 @@ TEST(NodelistWalk, AddressesEveryEntry) {
                                              "Zone,3,Australasia\r\n"
                                              "Host,640,Brisbane\r\n"
                                              ",1,Riverside\x1a");
-    const std::vector<Walked> expected = {
-        {"2:2/0", ENTRY_ZONE, "Europe"},      {"2:2/2", ENTRY_NODE, "Zone_Independent"},
-        {"2:24/0", ENTRY_REGION, "Germany"},  {"2:24/1", ENTRY_PVT, "Region_Independent"},
-        {"2:240/0", ENTRY_HOST, "Berlin"},    {"2:240/100", ENTRY_HUB, "Spree"},
-        {"2:240/7", ENTRY_HOLD, "Held"},      {"2:240/6", ENTRY_DOWN, "Gone"},
-        {"2:240/9", ENTRY_NODE, "Long"}, // its further pieces are no entries
-        {"3:3/0", ENTRY_ZONE, "Australasia"}, {"3:640/0", ENTRY_HOST, "Brisbane"},
-        {"3:640/1", ENTRY_NODE, "Riverside"},
-    };
-    ASSERT_EQ(entries.size(), expected.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        SCOPED_TRACE(expected[i].address);
-        EXPECT_EQ(entries[i].address, expected[i].address);
-        EXPECT_EQ(entries[i].kind, expected[i].kind);
-        EXPECT_EQ(entries[i].name, expected[i].name);
-    }
+    expectWalked(entries, {
+                              {"2:2/0", NODE_ZONE, "Europe"},
+                              {"2:2/2", NODE_OTHER, "Zone Independent"},
+                              {"2:24/0", NODE_REGION, "Germany"},
+                              {"2:24/1", NODE_PRIVATE, "Region Independent"},
+                              {"2:240/0", NODE_HOST, "Berlin"},
+                              {"2:240/100", NODE_HUB, "Spree"},
+                              {"2:240/7", NODE_HOLD, "Held"},
+                              {"2:240/6", NODE_DOWN, "Gone"},
+                              {"2:240/9", NODE_OTHER, "Long"}, // its later pieces are no entries
+                              {"3:3/0", NODE_ZONE, "Australasia"},
+                              {"3:640/0", NODE_HOST, "Brisbane"},
+                              {"3:640/1", NODE_OTHER, "Riverside"},
+                          });
+}
+
+// After a seek the zone is not known until a Zone line: the regions, nets
+// and nodes before it are passed over, never shown as zone 0.
+TEST(NodelistWalk, KnowsNoAddressAfterASeekUntilAZoneLine) {
+    std::string text = "Zone,2,Europe\r\nHost,24,Berlin\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += ",1" + std::to_string(i) + ",Node_" + std::to_string(i) + "\r\n";
+    text += "Region,240,Later\r\n,1,Region_Node\r\nZone,3,Next\r\nHost,5,Five\r\n";
+    expectWalked(walk(text, 50), {
+                                     {"3:3/0", NODE_ZONE, "Next"},
+                                     {"3:5/0", NODE_HOST, "Five"},
+                                 });
+    EXPECT_EQ(walk(text).size(), 26u);
+}
+
+// Only a line's first piece begins a line: a keyword that a later piece
+// of a long comment or name begins with opens nothing.
+TEST(NodelistWalk, TakesNoLaterPieceForALine) {
+    const std::string pad(511, 'x');
+    expectWalked(walk("Zone,1,One\r\n;" + pad.substr(1) + "Zone,9,Phantom\r\n" + ",5," + pad +
+                      "Host,7,Phantom\r\n,6,Six\r\n"),
+                 {
+                     {"1:1/0", NODE_ZONE, "One"},
+                     {"1:1/5", NODE_OTHER, std::string(ENTRY_WORK_SIZE - 4, 'x').c_str()},
+                     {"1:1/6", NODE_OTHER, "Six"},
+                 });
 }
 
 TEST(NodelistWalk, NamesTheKinds) {
     const struct {
-        EntryKind kind;
+        NodeKind kind;
         const char *name;
-    } cases[] = {{ENTRY_NODE, ""},     {ENTRY_ZONE, "Zone"}, {ENTRY_REGION, "Region"},
-                 {ENTRY_HOST, "Host"}, {ENTRY_HUB, "Hub"},   {ENTRY_PVT, "Pvt"},
-                 {ENTRY_DOWN, "Down"}, {ENTRY_HOLD, "Hold"}};
+    } cases[] = {{NODE_OTHER, ""},    {NODE_ZONE, "Zone"},   {NODE_REGION, "Region"},
+                 {NODE_HOST, "Host"}, {NODE_HUB, "Hub"},     {NODE_PRIVATE, "Pvt"},
+                 {NODE_DOWN, "Down"}, {NODE_HOLD, "Hold"}};
     for (const auto &c : cases)
-        EXPECT_STREQ(entryKindName(c.kind), c.name);
+        EXPECT_STREQ(nodeKindName(c.kind), c.name);
 }
 
 } // namespace

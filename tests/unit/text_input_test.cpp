@@ -173,7 +173,7 @@ TEST(TextInput, EndsTheTextAtAReadErrorAndReportsItOnce) {
     dir.write("text", "one\ntwo\n");
     ASSERT_EQ(openTextInput(&input, dir.file("text").c_str(), noteError), TEXT_OPENED);
     static TextSource failing = *input.source;
-    failing.read = [](TextInput *, char *, std::size_t) -> long {
+    failing.read = [](void *, char *, std::size_t) -> long {
         errno = EIO;
         return -1;
     };

@@ -1,0 +1,94 @@
+#include "nodelist_entry.h"
+
+#include "kelvra.h"
+#include "text_scan.h"
+
+namespace {
+
+const char kFieldDelimiters[] = ",\n";
+const char kLineEnd[] = "\n";
+
+const struct {
+    const char *word;
+    NodeKind kind;
+} kKeywords[] = {
+    {"Hub", NODE_HUB},
+    {"Down", NODE_DOWN},
+    {"Pvt", NODE_PRIVATE},
+    {"Hold", NODE_HOLD},
+};
+
+// Returns the next field of the line, or NULL at its end.
+char *nextField(char **cursor) {
+    return nextToken(cursor, kFieldDelimiters);
+}
+
+} // namespace
+
+const char *nodeKindName(NodeKind kind) {
+    switch (kind) {
+    case NODE_HUB: return "Hub";
+    case NODE_DOWN: return "Down";
+    case NODE_PRIVATE: return "Pvt";
+    case NODE_HOLD: return "Hold";
+    case NODE_ZONE: return "Zone";
+    case NODE_REGION: return "Region";
+    case NODE_HOST: return "Host";
+    case NODE_OTHER: break;
+    }
+    return "";
+}
+
+NodeKind keywordKind(const char *token) {
+    for (const auto &keyword : kKeywords) {
+        if (equalsIgnoringCase(token, keyword.word))
+            return keyword.kind;
+    }
+    return NODE_OTHER;
+}
+
+void splitEntry(const char *line, NodelistEntry *entry) {
+    setField(entry->work, line);
+    char *empty = entry->work + std::strlen(entry->work); // "" for every absent field
+    char **fields[] = {&entry->keyword, &entry->number, &entry->name, &entry->location,
+                       &entry->sysop,   &entry->phone,  &entry->baud, &entry->flags};
+    for (char **field : fields)
+        *field = empty;
+    entry->numbered = false;
+
+    char *cursor = entry->work;
+    char *first = nextField(&cursor);
+    char *number = first;
+    if (first && !STRISNUMERIC(first)) {
+        entry->keyword = first;
+        number = nextField(&cursor);
+    }
+    NodeKind section = sectionKindOfLine(line);
+    entry->kind = section != NODE_OTHER ? section : keywordKind(entry->keyword);
+    if (!number)
+        return;
+    entry->numbered = true;
+    entry->number = CLEAN(number);
+    char **texts[] = {&entry->name, &entry->location, &entry->sysop, &entry->phone, &entry->baud};
+    for (char **text : texts) {
+        char *field = nextField(&cursor);
+        if (!field)
+            return;
+        *text = CLEAN(field);
+    }
+    if (char *flags = nextToken(&cursor, kLineEnd))
+        entry->flags = flags;
+}
+
+int32_t entryNumber(const NodelistEntry &entry) {
+    return leadingDecimal(entry.number);
+}
+
+bool hasMailOnlyFlag(const char *flags) {
+    Flag flag;
+    while (nextFlag(&flags, &flag)) {
+        if (flag.length == 2 && beginsWithIgnoringCase(flag.text, "MO", 2))
+            return true;
+    }
+    return false;
+}
