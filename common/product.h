@@ -2,8 +2,9 @@
 #ifndef COMMON_PRODUCT_H
 #define COMMON_PRODUCT_H
 
-#define PRODUCT_LUMO "lumo/2 0.91"
-#define PRODUCT_PINTA "pinta/2 0.91"
+#define PRODUCT_VERSION "0.91"
+#define PRODUCT_LUMO "lumo/2 " PRODUCT_VERSION
+#define PRODUCT_PINTA "pinta/2 " PRODUCT_VERSION
 #define PRODUCT_TITLE "Quorvane"
 #define PRODUCT_BANNER_SECOND_ROW "Beta Beta"
 #define PRODUCT_TABLE_SECOND_ROW "(Beta Beta)"

@@ -11,6 +11,7 @@
 #include "list_settings.h"
 #include "net_argument.h"
 #include "product.h"
+#include "program_options.h"
 #include "run_list.h"
 #include "run_status.h"
 #include "seek_option.h"
@@ -19,28 +20,41 @@
 
 namespace {
 
-const char kUsage[] =
+const ProgramOption kOptions[] = {
+    {'i', OPTION_REQUIRED,
+     "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"},
+    {'o', OPTION_REQUIRED, "    -o <output list>       Output destination, defaults to stdout\n"},
+    {'f', OPTION_ALONE, "    -f                     Formatted output requested\n"},
+    {'q', OPTION_ALONE, "    -q                     Quiet display mode (no status display)\n"},
+    {'t', OPTION_REQUIRED,
+     "    -tf\"string\"            Translate characters from this string\n"
+     "    -tt\"string\"            Translate characters to this string\n"},
+    {'s', OPTION_REQUIRED, "    -s <seek %>            Seek a percentage of the file size\n"},
+    {'x', OPTION_REQUIRED,
+     "    -x <exclude string>    Exclude nodes, string is made up of any combination\n"
+     "                           of the following:\n"
+     "                                 d - down      h - hub\n"
+     "                                 p - private   m - mail only\n"},
+    {'j', OPTION_ALONE, "    -j                     JSON Lines output, one object for each entry\n"},
+    {'h', OPTION_ALONE, nullptr},
+};
+
+const ProgramOptions kProgram = {
+    "lumo",
+    PRODUCT_VERSION,
+    kOptions,
+    sizeof kOptions / sizeof kOptions[0],
     " Usage: lumo <options> <net>\n"
     "\n"
     " where <options> are any combination of:\n"
+    "\n",
     "\n"
-    "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"
-    "    -o <output list>       Output destination, defaults to stdout\n"
-    "    -f                     Formatted output requested\n"
-    "    -q                     Quiet display mode (no status display)\n"
-    "    -tf\"string\"            Translate characters from this string\n"
-    "    -tt\"string\"            Translate characters to this string\n"
-    "    -s <seek %>            Seek a percentage of the file size\n"
-    "    -x <exclude string>    Exclude nodes, string is made up of any combination\n"
-    "                           of the following:\n"
-    "                                 d - down      h - hub\n"
-    "                                 p - private   m - mail only\n"
-    "\n"
-    " and <net> is either zone:net or just net\n";
+    " and <net> is either zone:net or just net\n",
+};
 
 [[noreturn]] void usage(int status) {
     writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_LUMO);
-    std::fputs(kUsage, stderr);
+    writeUsageText(kProgram, stderr);
     std::exit(status);
 }
 
@@ -78,7 +92,7 @@ int main(int argc, char *argv[]) {
 
     int errors = 0;
     int option;
-    while ((option = getopt(argc, argv, "fhx:i:o:qt:s:j")) != -1) {
+    while ((option = nextProgramOption(kProgram, argc, argv)) != -1) {
         switch (option) {
         case 'f': listSettings.formatted = true; break;
         case 'j': listSettings.json = true; break;

@@ -11,6 +11,7 @@
 #include "lookup_settings.h"
 #include "name_search.h"
 #include "product.h"
+#include "program_options.h"
 #include "run_lookup.h"
 #include "run_status.h"
 #include "seek_option.h"
@@ -18,26 +19,39 @@
 
 namespace {
 
-const char kUsage[] =
+const ProgramOption kOptions[] = {
+    {'i', OPTION_REQUIRED,
+     "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"},
+    {'h', OPTION_ALONE, "    -h                     This help list\n"},
+    {'s', OPTION_REQUIRED, "    -s <seek %>            Seek a percentage of the file size\n"},
+    {'q', OPTION_ALONE, "    -q                     Quiet display mode (no status display)\n"},
+    {'c', OPTION_ATTACHED,
+     "    -c[country list]       Display country name - if no country list is\n"
+     "                           specified, country.lst is assumed to be in the\n"
+     "                           current directory.  If the list file IS specified\n"
+     "                           then no space can be between -c and the filename\n"},
+    {'n', OPTION_REQUIRED,
+     "    -n <text>              Find systems whose name, location or sysop holds text\n"},
+    {'j', OPTION_ALONE, "    -j                     JSON Lines output, one object for each entry\n"},
+};
+
+const ProgramOptions kProgram = {
+    "pinta",
+    PRODUCT_VERSION,
+    kOptions,
+    sizeof kOptions / sizeof kOptions[0],
     " Usage: pinta <options> <node>\n"
     "\n"
     " where <options> are any combination of:\n"
+    "\n",
     "\n"
-    "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"
-    "    -h                     This help list\n"
-    "    -s <seek %>            Seek a percentage of the file size\n"
-    "    -q                     Quiet display mode (no status display)\n"
-    "    -c[country list]       Display country name - if no country list is\n"
-    "                           specified, country.lst is assumed to be in the\n"
-    "                           current directory.  If the list file IS specified\n"
-    "                           then no space can be between -c and the filename\n"
-    "\n"
-    " and <node> is either zone:net/node or just net/node\n";
+    " and <node> is either zone:net/node or just net/node\n",
+};
 
 // After -h the usage ends with the text; after errors one more line end follows.
 [[noreturn]] void usage(int status, const char *trailer) {
     writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_PINTA);
-    std::fputs(kUsage, stderr);
+    writeUsageText(kProgram, stderr);
     std::fputs(trailer, stderr);
     std::exit(status);
 }
@@ -51,7 +65,7 @@ int main(int argc, char *argv[]) {
 
     int errors = 0;
     int option;
-    while ((option = getopt(argc, argv, "hi:qs:c::n:j")) != -1) {
+    while ((option = nextProgramOption(kProgram, argc, argv)) != -1) {
         switch (option) {
         case 'h': usage(STATUS_DONE, "");
         case 'i': lookupSettings.nodelistBase = REMOVEEXT(optarg); break;

@@ -7,6 +7,7 @@
 #include "entry_json.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
+#include "name_match.h"
 #include "node_address.h"
 #include "node_detail.h"
 #include "nodelist_session.h"
@@ -29,10 +30,6 @@ struct Needle {
     char text[KELVRA_LINE_SIZE];
     std::size_t length;
 };
-
-inline char folded(char c) {
-    return c == '_' ? ' ' : asciiLower(c);
-}
 
 bool lineMayMatch(const char *line, std::size_t length, const void *context) {
     const Needle *needle = static_cast<const Needle *>(context);
@@ -74,52 +71,6 @@ void printMatch(const AddressedEntry &found) {
 }
 
 } // namespace
-
-char *foldSearchText(char *text) {
-    for (char *p = text; *p; ++p)
-        *p = folded(*p);
-    return text;
-}
-
-// The other spelling of a folded character: its upper case, or "_" for a
-// blank; the character itself when it has none.
-char otherSpelling(char folded) {
-    if (folded == ' ')
-        return '_';
-    return folded >= 'a' && folded <= 'z' ? static_cast<char>(folded - 'a' + 'A') : folded;
-}
-
-// The first place in [from, last] where first or other stands, or NULL.
-const char *nextCandidate(const char *from, const char *last, char first, char other) {
-    std::size_t span = static_cast<std::size_t>(last - from) + 1;
-    const char *a = static_cast<const char *>(std::memchr(from, first, span));
-    if (other == first)
-        return a;
-    const char *b = static_cast<const char *>(std::memchr(from, other, a ? a - from : span));
-    return b ? b : a;
-}
-
-bool holdsFolded(const char *field, std::size_t length, const char *needle,
-                 std::size_t needleLength) {
-    if (needleLength == 0)
-        return true;
-    if (length < needleLength)
-        return false;
-    const char first = needle[0];
-    const char other = otherSpelling(first);
-    const char *last = field + (length - needleLength); // the last place a match can begin
-    for (const char *at = field; at <= last; ++at) {
-        at = nextCandidate(at, last, first, other);
-        if (!at)
-            return false;
-        std::size_t i = 1;
-        while (i < needleLength && folded(at[i]) == needle[i])
-            ++i;
-        if (i == needleLength)
-            return true;
-    }
-    return false;
-}
 
 int runNameSearch(const char *text) {
     static NodelistSession session;

@@ -10,11 +10,4 @@
 // 0 when a system matched, STATUS_NONE_FOUND when none did.
 int runNameSearch(const char *text);
 
-// Folds text for the search, in place: A to Z become a to z and "_" a blank.
-char *foldSearchText(char *text);
-
-// True when field holds the folded needle, compared as folded.
-bool holdsFolded(const char *field, std::size_t length, const char *needle,
-                 std::size_t needleLength);
-
 #endif

@@ -32,9 +32,9 @@ const std::string kPvt11 = "Pvt,11,Quiet,Camden,Fiona_Grey,-Unpublished-,9600,MO
 const std::string kDown12 = "Down,12,Gone,Camden,Gus_Hale,44-20-555-0256,9600\n";
 const std::string kNode13 = ",13,Mail_Box,Camden,Hana_Ito,44-20-555-0257,2400,CM,mo\n";
 
-std::string repeat(const std::string &piece, int count) {
+std::string repeat(const std::string &piece, std::size_t count) {
     std::string text;
-    for (int i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         text += piece;
     return text;
 }
@@ -301,24 +301,7 @@ TEST(LumoTableWidths, DrawsUtf8GlyphsUnderAUtf8Locale) {
         runProgram(LUMO_PATH, "lumo", {"-q", "-f", "3:5"}, dir.path(), nullptr, "C.UTF-8");
     std::string expected = header("3:5", "NODELIST.001") +
                            row("5", "Single", "Perth", "Ian", "61-8", "9600") + footer(1);
-    std::string utf8;
-    for (unsigned char c : expected) {
-        const char *glyph = nullptr;
-        switch (c) {
-        case 0xDA: glyph = "\u250C"; break;
-        case 0xBF: glyph = "\u2510"; break;
-        case 0xC0: glyph = "\u2514"; break;
-        case 0xD9: glyph = "\u2518"; break;
-        case 0xC4: glyph = "\u2500"; break;
-        case 0xB3: glyph = "\u2502"; break;
-        case 0xC3: glyph = "\u251C"; break;
-        case 0xB4: glyph = "\u2524"; break;
-        case 0xC2: glyph = "\u252C"; break;
-        case 0xC1: glyph = "\u2534"; break;
-        case 0xC5: glyph = "\u253C"; break;
-        }
-        utf8 += glyph ? glyph : std::string(1, static_cast<char>(c));
-    }
+    std::string utf8 = withUtf8Glyphs(expected);
     // Everything but the date, which the heading row holds between "3:5" and
     // the next left tee.
     std::string out = result.out;
@@ -326,21 +309,7 @@ TEST(LumoTableWidths, DrawsUtf8GlyphsUnderAUtf8Locale) {
     EXPECT_EQ(out.substr(0, out.find("3:5")), utf8.substr(0, utf8.find("3:5")));
     EXPECT_EQ(out.substr(out.find("\u251C", out.find("3:5"))),
               utf8.substr(utf8.find("\u251C", utf8.find("3:5"))));
-    EXPECT_EQ(result.err, [] {
-        std::string banner;
-        for (unsigned char c : kLumoBanner) {
-            switch (c) {
-            case 0xDA: banner += "\u250C"; break;
-            case 0xBF: banner += "\u2510"; break;
-            case 0xC0: banner += "\u2514"; break;
-            case 0xD9: banner += "\u2518"; break;
-            case 0xC4: banner += "\u2500"; break;
-            case 0xB3: banner += "\u2502"; break;
-            default: banner += static_cast<char>(c);
-            }
-        }
-        return banner;
-    }());
+    EXPECT_EQ(result.err, withUtf8Glyphs(kLumoBanner));
 }
 
 } // namespace

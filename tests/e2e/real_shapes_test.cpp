@@ -257,7 +257,7 @@ TEST(RealFiles, ADirectoryThatCannotBeReadIsReported) {
         dup2(devNull, STDERR_FILENO);
         if (chdir(dir.path().c_str()) != 0)
             _exit(98);
-        execl(LUMO_PATH, "lumo", "-q", "-i", "fido/nodelist", "1:5", (char *)nullptr);
+        execl(LUMO_PATH, "lumo", "-q", "-i", "fido/nodelist", "1:5", static_cast<char *>(nullptr));
         _exit(97);
     }
     int status = 0;
@@ -278,7 +278,7 @@ TEST(RealFiles, ClosedStandardStreamsAreNotTakenOver) {
         close(STDOUT_FILENO);
         close(STDERR_FILENO);
         setenv("LC_ALL", "C", 1);
-        execl(LUMO_PATH, "lumo", "-o", "out", "1:5", (char *)nullptr);
+        execl(LUMO_PATH, "lumo", "-o", "out", "1:5", static_cast<char *>(nullptr));
         _exit(97);
     }
     int status = 0;
@@ -318,7 +318,7 @@ TEST(RealFiles, AClosedPipeWithSigpipeIgnoredIsAFailedWrite) {
             setsid();
             setenv("LC_ALL", "C", 1);
             execl(program, lumo ? "lumo" : "pinta", "-q", lumo ? "1:5" : "1:5/19999",
-                  (char *)nullptr);
+                  static_cast<char *>(nullptr));
             _exit(97);
         }
         close(pipes[1]);

@@ -73,15 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (size < 2)
         return 0;
     // A buffer of one byte holds only the terminator: no read could progress.
-    std::size_t lineSize = 2 + (data[0] | (data[1] << 8)) % 700;
+    std::size_t lineSize = 2 + static_cast<std::size_t>(data[0] | (data[1] << 8)) % 700;
     std::string raw(reinterpret_cast<const char *>(data + 2), size - 2);
     if (openTextInput(&input, inputFile(reinterpret_cast<const uint8_t *>(raw.data()),
                                         raw.size())) != TEXT_OPENED)
         std::abort();
     std::vector<char> line(lineSize + 1, '\x7f');
     std::string joined;
+    bool previousEnded = true;
     while (std::size_t length = readTextLine(&input, line.data(), lineSize)) {
         const char *end = line.data() + length;
+        if (lastReadContinuedLine(&input) == previousEnded)
+            std::abort(); // a piece continues a line exactly when the last did not end one
+        previousEnded = end[-1] == '\n';
         if (*end != '\0')
             std::abort(); // no terminator after the characters
         if (length > lineSize - 1 || (length == 0 && lineSize > 1))

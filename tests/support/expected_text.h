@@ -40,6 +40,29 @@ inline std::string nodeReport(const std::string &address, const std::string &nam
     return text + "         Baud: " + baud + "\n        Flags: " + flags + "\n";
 }
 
+// The text with each code page 437 box character turned into its UTF-8
+// glyph, as the programs draw boxes under a UTF-8 locale.
+inline std::string withUtf8Glyphs(const std::string &text) {
+    static const struct {
+        char cp437;
+        const char *glyph;
+    } kGlyphs[] = {
+        {'\xDA', "\u250C"}, {'\xBF', "\u2510"}, {'\xC0', "\u2514"}, {'\xD9', "\u2518"},
+        {'\xC4', "\u2500"}, {'\xB3', "\u2502"}, {'\xC3', "\u251C"}, {'\xB4', "\u2524"},
+        {'\xC2', "\u252C"}, {'\xC1', "\u2534"}, {'\xC5', "\u253C"},
+    };
+    std::string utf8;
+    for (char c : text) {
+        const char *glyph = nullptr;
+        for (const auto &known : kGlyphs) {
+            if (known.cp437 == c)
+                glyph = known.glyph;
+        }
+        utf8 += glyph ? std::string(glyph) : std::string(1, c);
+    }
+    return utf8;
+}
+
 const std::string kLumoBanner = bannerBox("lumo/2 0.91");
 const std::string kPintaBanner = bannerBox("pinta/2 0.91");
 
@@ -59,6 +82,7 @@ const std::string kLumoUsage =
     "                           of the following:\n"
     "                                 d - down      h - hub\n"
     "                                 p - private   m - mail only\n"
+    "    -j                     JSON Lines output, one object for each entry\n"
     "\n"
     " and <net> is either zone:net or just net\n";
 
@@ -75,6 +99,8 @@ const std::string kPintaUsage =
     "                           specified, country.lst is assumed to be in the\n"
     "                           current directory.  If the list file IS specified\n"
     "                           then no space can be between -c and the filename\n"
+    "    -n <text>              Find systems whose name, location or sysop holds text\n"
+    "    -j                     JSON Lines output, one object for each entry\n"
     "\n"
     " and <node> is either zone:net/node or just net/node\n";
 

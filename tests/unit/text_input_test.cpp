@@ -123,7 +123,7 @@ TEST(TextInput, ReadsLinesAsText) {
 TEST(TextInput, ReadsAcrossItsBuffer) {
     std::string content;
     std::vector<std::string> expected;
-    for (int i = 0; content.size() < 3 * TEXT_INPUT_CAPACITY; ++i) {
+    for (std::size_t i = 0; content.size() < 3 * TEXT_INPUT_CAPACITY; ++i) {
         std::string line = "line " + std::to_string(i) + std::string(i % 97, '.');
         content += line + "\r\n";
         expected.push_back(line + "\n");
