@@ -2,6 +2,7 @@
 // lists and arguments. Each row holds the exact result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -156,6 +157,43 @@ TEST(HostileNodelist, LinesAtTheBufferLimits) {
                nodeReport("1:5/1", "Long", "S", "P", "T", "300",
                           std::string((length < 255 ? length : 255) - 18, 'f'))});
     }
+}
+
+// Only a line's first piece begins a line: a keyword that a later piece of a
+// long comment or a long name begins with opens no zone or net, ends no net,
+// is no entry, no row and no match, for every reader alike.
+TEST(HostileNodelist, LaterPiecesOfLongLinesOpenNothing) {
+    const std::string comment = ";" + std::string(510, 'x') + "Zone,9,Phantom_Zone";
+    const std::string longNode = ",1," + std::string(508, 'y') + "Host,7,Phantom_Net";
+    const std::string nodelist = crlf("Zone,1,Z\nHost,5,Net,T,S,P,9600\n" + comment + "\n" +
+                                      longNode + "\n,2,After,T,S,P,300\n"
+                                                 "Zone,9,Real_Nine\nHost,7,Real_Seven\n,1,Real\n");
+    const std::string net5 = "\nHost,5,Net,T,S,P,9600\n" + longNode + "\n,2,After,T,S,P,300\n";
+    const std::string shortName(252, 'y'); // within the line's first 255 characters
+    const Case cases[] = {
+        {"a raw listing writes the long line whole", nodelist, "lumo", {"-q", "1:5"}, 0, net5},
+        {"the hunts pass over the pieces", nodelist, "lumo", {"-q", "9:7"}, 0,
+         "\nHost,7,Real_Seven\n,1,Real\n"},
+        {"the long line is one node", nodelist, "pinta", {"-q", "1:5/1"}, 0,
+         nodeReport("1:5/1", shortName)},
+        {"a piece ends no net and is no node", nodelist, "pinta", {"-q", "1:5/7"}, 0,
+         "No entry found\n"},
+        {"the node after the long line", nodelist, "pinta", {"-q", "1:5/2"}, 0,
+         nodeReport("1:5/2", "After", "S", "P", "T", "300")},
+        {"no piece is a match", nodelist, "pinta", {"-q", "-n", "phantom"}, 1, ""},
+        {"the search gives the long line the lookup's address", nodelist, "pinta",
+         {"-q", "-n", "yyyy"}, 0,
+         "1:5/1                   " + shortName + " " + std::string(24, ' ') + " \n"},
+    };
+    for (const Case &c : cases)
+        check(c);
+
+    TempDir dir;
+    dir.write("nodelist.001", nodelist);
+    ProgramResult table = runProgram(LUMO_PATH, "lumo", {"-q", "-f", "1:5"}, dir.path());
+    EXPECT_NE(table.out.find("   3 Systems Found"), std::string::npos) << table.out;
+    ProgramResult json = runProgram(LUMO_PATH, "lumo", {"-q", "-j", "1:5"}, dir.path());
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 3) << json.out;
 }
 
 TEST(HostileNodelist, NumbersBeyond32Bits) {

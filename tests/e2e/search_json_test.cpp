@@ -101,6 +101,9 @@ TEST_F(SearchAndJson, FindsSystemsByName) {
          "Quentin Hahn  Germany\n"},
         {"no match, as grep", {"-q", "-n", "nowhere-at-all"}, 1, ""},
         {"-s starts part of the way in", {"-q", "-s", "60", "-n", "brussels"}, 1, ""},
+        // After a seek past the Zone line the zone is not known: the region
+        // and the net after it are never shown as zone 0.
+        {"-s past the Zone line", {"-q", "-s", "20", "-n", "berlin"}, 1, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -109,6 +112,9 @@ TEST_F(SearchAndJson, FindsSystemsByName) {
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, kPintaBanner);
     }
+    ProgramResult seeked = pinta({"-j", "-s", "20", "-n", "berlin"}); // the same as JSON
+    EXPECT_EQ(seeked.status, 1);
+    EXPECT_EQ(seeked.out, "");
     ProgramResult result = pinta({"-n", "berlin_net"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
