@@ -6,7 +6,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "archive_input.h"
+#include "kelvra_private.h"
+#include "packed_source.h"
 #include "file_error.h"
 #include "run_status.h"
 #include "section_hunt.h"
@@ -18,35 +19,28 @@ namespace {
 const HuntTarget kZoneHunt = {"Zone", nullptr, 0, nullptr};
 const HuntTarget kNetHunt = {"Host", "Region", 0, "Zone"};
 
-// The directory that the search of base reads, named as the base gives it:
-// its directory part ("fido/"), or "." for the current directory.
-void searchDirectoryName(const char *base, char *name, std::size_t size) {
-    const char *slash = base ? std::strrchr(base, '/') : nullptr;
-    if (!slash) {
-        std::snprintf(name, size, ".");
-        return;
-    }
-    int length = static_cast<int>(slash - base) + 1;
-    std::snprintf(name, size, "%.*s", length, base);
+// The directory that a scan read, named as the base gives it: its directory
+// part ("fido/"), or "." for the current directory.
+const char *directoryName(const ListScan &scan) {
+    return scan.directory[0] ? scan.directory : ".";
 }
 
-void locateNodelist(NodelistSession *session, const char *base) {
-    if (FINDNODELIST(base, session->path))
-        return;
-    if (errno == 0) {
+// Ends the run when the scan could not be made or found no list at all.
+void checkScan(const ListScan &scan, int error, const char *base) {
+    if (error == ENAMETOOLONG && base) {
+        errno = error;
+        reportFileError(base);
+        std::exit(STATUS_CANNOT_OPEN);
+    }
+    if (error) {
+        errno = error;
+        reportFileError(directoryName(scan));
+        std::exit(STATUS_CANNOT_OPEN);
+    }
+    if (!scan.matched) {
         std::fputs("No matching nodelist found\n", stderr);
         std::exit(STATUS_NO_NODELIST);
     }
-    if (errno == ENAMETOOLONG && base) {
-        reportFileError(base);
-    } else {
-        char directory[KELVRA_PATH_MAX];
-        int error = errno;
-        searchDirectoryName(base, directory, sizeof directory);
-        errno = error;
-        reportFileError(directory);
-    }
-    std::exit(STATUS_CANNOT_OPEN);
 }
 
 void makeDisplayName(const char *path, char *name, std::size_t size) {
@@ -75,21 +69,43 @@ void reportReadError(const TextInput *input, int error) {
     reportFileError(input->name);
 }
 
-void openNodelist(NodelistSession *session, const char *base) {
-    locateNodelist(session, base);
-    bool packed = looksPacked(session->path);
+void reportPassedOver(const ListScan &scan, const char *stem) {
+    for (std::size_t i = 0; i < scan.count; ++i) {
+        const FoundList &list = scan.lists[i];
+        if (list.cause[0] && equalsIgnoringCase(list.stem, stem))
+            std::fprintf(stderr, "%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
+    }
+    statusLineEnded();
+}
+
+void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list) {
+    // A list's path fitted when the scan found it, as the base did.
+    joinTexts(session->path, sizeof session->path, scan.directory, list ? list->name : scan.stem);
+    joinTexts(session->stem, sizeof session->stem, list ? list->stem : scan.stem, "");
     TextInput *input = &session->input;
-    TextOpenResult opened =
-        packed ? openPackedInput(input, &session->packed, session->path, reportReadError)
-               : openTextInput(input, session->path, reportReadError);
-    if (opened != TEXT_OPENED) {
-        if (opened == TEXT_NOT_REGULAR)
-            reportNotRegularFile(session->path);
-        else if (packed && session->packed.errorText[0])
-            reportLibraryError(session->path, session->packed.errorText);
-        else
-            reportFileError(session->path);
-        std::exit(STATUS_CANNOT_OPEN);
+    bool packed = list && list->packed;
+    if (packed) {
+        PackedOpen opened = openPackedText(input, &session->packed, session->path,
+                                           kelvra_private()->numberedListMember, session->stem,
+                                           reportReadError);
+        if (opened != PACKED_OPENED) {
+            if (opened == PACKED_SYSTEM_ERROR)
+                reportFileError(session->path);
+            else
+                reportLibraryError(session->path, opened == PACKED_UNREADABLE
+                                                      ? session->packed.failure
+                                                      : "no nodelist in it any more");
+            std::exit(STATUS_CANNOT_OPEN);
+        }
+    } else {
+        TextOpenResult opened = openTextInput(input, session->path, reportReadError);
+        if (opened != TEXT_OPENED) {
+            if (opened == TEXT_NOT_REGULAR)
+                reportNotRegularFile(session->path);
+            else
+                reportFileError(session->path);
+            std::exit(STATUS_CANNOT_OPEN);
+        }
     }
     // A packed nodelist is shown by the name of the nodelist it holds.
     makeDisplayName(packed ? session->packed.member : session->path, session->displayName,
@@ -97,6 +113,19 @@ void openNodelist(NodelistSession *session, const char *base) {
     session->length = 0;
     session->seeked = false;
     session->skippingLine = false;
+}
+
+void openNodelist(NodelistSession *session, const char *base) {
+    ListScan scan;
+    int error = kelvra_private()->scanLists(base, &scan);
+    checkScan(scan, error, base);
+    const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
+    reportPassedOver(scan, scan.stem);
+    // Lists there were, but not one that can be read: their lines say why.
+    if (!newest && scan.count > 0)
+        std::exit(STATUS_CANNOT_OPEN);
+    openFoundList(session, scan, newest);
+    kelvra_private()->freeScan(&scan);
 }
 
 void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name) {

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "archive_input.h"
 #include "kelvra.h"
+#include "kelvra_private.h"
 #include "nodelist_entry.h"
 #include "output_result.h"
 #include "text_input.h"
@@ -18,17 +18,28 @@ struct NodelistSession {
     TextInput input;
     PackedMember packed; // the source's state when the nodelist is packed
     char path[KELVRA_PATH_MAX];
+    char stem[LIST_NAME_SIZE];         // the list's stem, as its name writes it
     char displayName[KELVRA_PATH_MAX]; // the file's name, upper-cased
     std::size_t length;                // of the line in BUF
     bool seeked;                       // the run started part of the way in
     bool skippingLine;                 // the pieces of a line passed over follow
 };
 
-// Finds the newest nodelist for base (NULL: the default) and opens it. Ends
-// the program, after its message, with STATUS_CANNOT_OPEN when the base is
-// too long, its directory cannot be read or the nodelist cannot be opened
-// (or is no regular file), and with STATUS_NO_NODELIST when none matches.
+// Finds the newest nodelist for base (NULL: the default) and opens it,
+// after a line for each list of the directory passed over ("<path>: <why>
+// (passed over)"). Ends the program, after its message, with
+// STATUS_CANNOT_OPEN when the base is too long, its directory cannot be
+// read, every list was passed over or the nodelist cannot be opened (or is
+// no regular file), and with STATUS_NO_NODELIST when none matches.
 void openNodelist(NodelistSession *session, const char *base);
+
+// Writes the line of each list of stem that scan passed over, in name order.
+void reportPassedOver(const ListScan &scan, const char *stem);
+
+// Opens list of scan (NULL: the scan's base alone, as no list was found
+// under another name) as the session's nodelist; ends the program as
+// openNodelist does when it cannot be opened.
+void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list);
 
 // Ends the program with STATUS_OUTPUT_FAILED, after "<name>: input file is
 // output file", when descriptor is the nodelist itself.

@@ -45,27 +45,34 @@ KELVRA_API int32_t GETNUMBER(const char *line);
  * (KELVRA_PATH_MAX bytes); returns path, or NULL when there is none.
  *
  * base is a path without extension: NULL means "nodelist" in the current
- * directory, and a base ending in "/" means "nodelist" in that directory.
- * Its directory is searched for regular files (and links to them) whose
- * names begin with the base's last component, ignoring ASCII letter case.
- * The candidates are the numbered nodelists, named, letter case aside, the
- * last component, ".", and an all-digit extension N (an empty one counting
- * as 0), and the packed ones: archives named the last component, ".", a
- * letter and two digits (NODELIST.Z52), or the last component followed by
- * ".zip", ".gz", ".xz" or ".bz2", whose first member is a numbered nodelist
- * (its N counts). When every candidate's first line carries a date
- * (";A FidoNet Nodelist for Friday, December 18, 2026 -- ..."), the newest
- * date wins, then a plain list over a packed one, then the highest N; when
- * any carries none, the highest N wins, then a plain list. Among equals the
- * first found wins. The path is the base's directory part as given, then
- * the found name (the archive's, for a packed list). When names match but
- * none is a candidate, path holds the base alone. An archive that cannot be
- * read is the result at once, for its reader to report.
+ * directory, and a base ending in "/" or naming a directory means
+ * "nodelist" in that directory. Its directory is searched for regular
+ * files (and links to them) whose names begin with the base's last
+ * component, ignoring ASCII letter case. The candidates are the numbered
+ * nodelists, named, letter case aside, the last component, ".", and an
+ * all-digit extension N (an empty one counting as 0), and the packed ones:
+ * archives named the last component, ".", a letter and two digits
+ * (NODELIST.Z52), or the last component followed by ".zip", ".gz", ".xz" or
+ * ".bz2", in which the first regular member whose name is a numbered
+ * nodelist is the list (its N counts). A candidate that cannot be opened or
+ * read, an archive that cannot be read (damaged, ARC or ARJ, or no archive
+ * library), and an empty file are passed over; so is an undated candidate
+ * when others carry a date in their first line
+ * (";A FidoNet Nodelist for Friday, December 18, 2026 -- ..."), the date
+ * being one that exists. The newest date wins, then a plain list over a
+ * packed one, then the highest N, then the name first in byte order; when
+ * no candidate carries a date, the highest N wins, then a plain list, then
+ * byte order: the directory's order never decides. The path is the base's
+ * directory part as given, then the found name (the archive's, for a packed
+ * list). When names match but none is a candidate, path holds the base
+ * alone.
  *
  * NULL sets errno: 0 when no name matches (also in a directory that does
- * not exist), ENAMETOOLONG when base is too long for path, and the system's
- * error when the directory cannot be read; after the first and the last,
- * path holds the search pattern, the base followed by "*". */
+ * not exist), ENAMETOOLONG when base is too long for path, the system's
+ * error when the directory cannot be read, and, when every candidate was
+ * passed over, the system's error that the first of them met (EIO when
+ * none did); path then holds the search pattern, the base followed by "*"
+ * (nothing for ENAMETOOLONG). */
 KELVRA_API char *FINDNODELIST(const char *base, char *path);
 
 #ifdef __cplusplus

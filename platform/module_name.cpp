@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include "write_all.h"
 
 bool queryModuleName(unsigned long *error) {
     Dl_info info;
@@ -15,5 +14,13 @@ bool queryModuleName(unsigned long *error) {
 }
 
 void writeModuleMessage(const char *message, std::size_t length) {
-    writeAll(STDOUT_FILENO, message, length);
+    while (length > 0) {
+        ssize_t written = write(STDOUT_FILENO, message, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        message += written;
+        length -= static_cast<std::size_t>(written);
+    }
 }

@@ -1,5 +1,7 @@
 #include "text_input.h"
 
+#include "regular_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -180,28 +182,6 @@ std::size_t readTextLine(TextInput *input, char *line, std::size_t size) {
     return takeTextLine(input, found, line);
 }
 
-int openRegularFile(const char *path, TextOpenResult *result) {
-    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    *result = TEXT_OPEN_FAILED;
-    if (descriptor < 0)
-        return -1;
-    struct stat status;
-    if (fstat(descriptor, &status) != 0)
-        *result = TEXT_OPEN_FAILED;
-    else if (S_ISDIR(status.st_mode))
-        *result = (errno = EISDIR, TEXT_OPEN_FAILED);
-    else if (!S_ISREG(status.st_mode))
-        *result = TEXT_NOT_REGULAR;
-    else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0)
-        *result = TEXT_OPENED;
-    if (*result == TEXT_OPENED)
-        return descriptor;
-    int saved = errno;
-    close(descriptor);
-    errno = saved;
-    return -1;
-}
-
 void startTextInput(TextInput *input, const TextSource *source, void *state, int descriptor,
                     const char *name, TextInputErrorHandler onError) {
     input->source = source;
@@ -220,11 +200,12 @@ void startTextInput(TextInput *input, const TextSource *source, void *state, int
 }
 
 TextOpenResult openTextInput(TextInput *input, const char *path, TextInputErrorHandler onError) {
-    TextOpenResult result;
+    RegularFileOpen result;
     int descriptor = openRegularFile(path, &result);
-    if (descriptor >= 0)
-        startTextInput(input, &kFileSource, &input->descriptor, descriptor, path, onError);
-    return result;
+    if (descriptor < 0)
+        return result == REGULAR_FILE_OTHER ? TEXT_NOT_REGULAR : TEXT_OPEN_FAILED;
+    startTextInput(input, &kFileSource, &input->descriptor, descriptor, path, onError);
+    return TEXT_OPENED;
 }
 
 int64_t textInputSize(TextInput *input) {

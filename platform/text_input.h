@@ -81,10 +81,6 @@ enum TextOpenResult {
 TextOpenResult openTextInput(TextInput *input, const char *path,
                              TextInputErrorHandler onError = nullptr);
 
-// Opens path as openTextInput does and returns its descriptor, or -1 (result
-// in *result).
-int openRegularFile(const char *path, TextOpenResult *result);
-
 // Sets the input up to read through source (with its state), from its
 // start; descriptor is the file behind it.
 void startTextInput(TextInput *input, const TextSource *source, void *state, int descriptor,

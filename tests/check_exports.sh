@@ -1,5 +1,5 @@
 #!/bin/sh
-# The library exports exactly its nine C names.
+# The library exports exactly its nine C names and its private entry.
 set -eu
 library=$1
 expected='BUF
@@ -10,7 +10,8 @@ NOISYMODE
 REMOVEEXT
 STRISNUMERIC
 STRTOUPPER
-VALIDADDRESS'
+VALIDADDRESS
+kelvra_private'
 actual=$(nm -D --defined-only "$library" | awk '{print $NF}' | sed 's/@.*//' | sort)
 if [ "$actual" != "$expected" ]; then
     printf 'exported names differ:\n%s\n' "$actual" >&2
@@ -21,4 +22,4 @@ case $soname in
 libkelvra.so.*) ;;
 *) echo "unexpected SONAME: $soname" >&2; exit 1 ;;
 esac
-echo "libkelvra exports its nine names, SONAME $soname"
+echo "libkelvra exports its nine names and its private entry, SONAME $soname"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 inline bool isAsciiDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
@@ -107,6 +108,27 @@ inline char *nextToken(char **cursor, const char *delimiters) {
         *end++ = '\0';
     *cursor = end;
     return start;
+}
+
+// Writes first, second and third one after another into out (size bytes,
+// at least 1), always terminated. Returns false, with what fits in out,
+// when they do not fit.
+inline bool joinTexts(char *out, std::size_t size, const char *first, const char *second,
+                      const char *third = "") {
+    std::size_t used = 0;
+    for (const char *text : {first, second, third}) {
+        std::size_t length = std::strlen(text);
+        std::size_t room = size - 1 - used;
+        std::size_t copied = length < room ? length : room;
+        std::memcpy(out + used, text, copied);
+        used += copied;
+        if (copied < length) {
+            out[used] = '\0';
+            return false;
+        }
+    }
+    out[used] = '\0';
+    return true;
 }
 
 // Copies at most Size-1 characters of text into field, always terminated, the

@@ -37,6 +37,7 @@ struct Case {
     std::vector<std::string> arguments;
     int status;
     std::string out; // compared after turning "\n" into CR LF
+    std::string err = ""; // after the banner box
 };
 
 void check(const Case &c) {
@@ -48,7 +49,7 @@ void check(const Case &c) {
         runProgram(lumo ? LUMO_PATH : PINTA_PATH, c.program, c.arguments, dir.path());
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, (c.out));
-    EXPECT_EQ(result.err, (lumo ? kLumoBanner : kPintaBanner));
+    EXPECT_EQ(result.err, (lumo ? kLumoBanner : kPintaBanner) + c.err);
 }
 
 const std::string kHead = "Zone,1,Z\r\nHost,5,Net,T,S,P,9600\r\n";
@@ -56,8 +57,15 @@ const std::string kHead = "Zone,1,Z\r\nHost,5,Net,T,S,P,9600\r\n";
 TEST(HostileNodelist, BrokenFiles) {
     const std::string megabyteLine = ",1," + std::string(1 << 20, 'x');
     const Case cases[] = {
-        {"empty nodelist", "", "lumo", {"-q", "1:5"}, 0, ""},
-        {"empty nodelist", "", "pinta", {"-q", "1:5/1"}, 0, " No entry found\n"},
+        // An empty file, as a failed transfer leaves, is no nodelist.
+        {"empty nodelist", "", "lumo", {"-q", "1:5"}, 2, "",
+         "nodelist.001: empty file (passed over)\n"},
+        {"empty nodelist", "", "pinta", {"-q", "1:5/1"}, 2, "",
+         "nodelist.001: empty file (passed over)\n"},
+        {"only the end mark", "\x1a\r\n", "pinta", {"-q", "1:5/1"}, 2, "",
+         "nodelist.001: empty file (passed over)\n"},
+        {"the end mark, then 70,000 line ends", kHead + ",1,One\r\n\x1a" + std::string(70000, '\n'),
+         "lumo", {"-q", "1:5"}, 0, "\nHost,5,Net,T,S,P,9600\n,1,One\n"},
         {"binary garbage", garbage(65536, 1), "lumo", {"-q", "-f", "1:5"}, 0, ""},
         {"binary garbage", garbage(65536, 2), "pinta", {"-q", "1:5/1"}, 0, " No entry found\n"},
         {"garbage after the Host line",

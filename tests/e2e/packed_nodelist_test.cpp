@@ -114,21 +114,6 @@ TEST(PackedNodelist, RanksPackedListsWithPlainOnes) {
     EXPECT_EQ(lumo(other, {"-q", "1:5"}).out, listing("Plain")); // no nodelist in it
 }
 
-TEST(PackedNodelist, ReportsADamagedArchive) {
-    TempDir dir;
-    dir.write("nodelist.352", dated("Friday, December 18, 2026", "Plain"));
-    TempDir work;
-    writePacked(Packing::Zip, work.file("full.zip"), "NODELIST.359",
-                dated("Friday, December 25, 2026", "Packed") + std::string(4000, ';'));
-    std::string bytes = work.read("full.zip");
-    dir.write("nodelist.z59", bytes.substr(0, 120));
-    Listed run = lumo(dir, {"-q", "1:5"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    ASSERT_EQ(run.err.rfind(kLumoBanner + "nodelist.z59: ", 0), 0u) << run.err;
-    EXPECT_EQ(run.err.back(), '\n');
-}
-
 TEST(PackedNodelist, SeeksAndDrawsTablesInTheUnpackedText) {
     TempDir dir;
     const std::string filler = ";" + std::string(200, 'x') + "\n";

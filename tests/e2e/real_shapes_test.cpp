@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "archive_fixture.h"
 #include "expected_text.h"
 #include "program_run.h"
 #include "temp_dir.h"
@@ -229,16 +230,36 @@ TEST(RealFiles, AFifoAsTheNodelistIsRefusedWithoutBlocking) {
 }
 
 TEST(RealFiles, AReadErrorIsReported) {
+    // A list whose first line cannot be read is passed over.
     TempDir dir;
     ASSERT_EQ(symlink("/proc/self/mem", dir.file("nodelist.001").c_str()), 0);
     ProgramResult result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, " No entry found\n");
-    EXPECT_EQ(result.err, kPintaBanner + "nodelist.001: Input/output error\n");
-    result = runProgram(LUMO_PATH, "lumo", {"1:5"}, dir.path());
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              kPintaBanner + "nodelist.001: Input/output error (passed over)\n");
+
+    // One that fails later is reported when reading reaches the failure: a
+    // gzip list whose CRC-32 does not hold.
+    TempDir packed;
+    writePacked(Packing::Gzip, packed.file("nodelist.gz"), "NODELIST.001",
+                nodelistText("Zone,1\nHost,5,Net\n"));
+    std::string bytes = packed.read("nodelist.gz");
+    bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x55);
+    packed.write("nodelist.gz", bytes);
+    result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, packed.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, kLumoBanner + " >>> NODELIST.001 <<<  Hunting for Zone 1: " +
-                              "nodelist.001: Input/output error\nNtFnd");
+    EXPECT_EQ(result.out, "No entry found\n");
+    ASSERT_EQ(result.err.rfind(kPintaBanner + "nodelist.gz: gzip bad CRC: 0x", 0), 0u)
+        << result.err;
+    result = runProgram(LUMO_PATH, "lumo", {"1:7"}, packed.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    ASSERT_EQ(result.err.rfind(kLumoBanner + " >>> NODELIST.001 <<<  Hunting for Zone 1: " +
+                                   "nodelist.gz: gzip bad CRC: 0x",
+                               0),
+              0u)
+        << result.err;
 }
 
 TEST(RealFiles, ADirectoryThatCannotBeReadIsReported) {

@@ -34,12 +34,8 @@ void writeGzip(const std::string &path, const std::string &member, const std::st
 
 } // namespace
 
-void writePacked(Packing packing, const std::string &path, const std::string &member,
-                 const std::string &content) {
-    if (packing == Packing::Gzip) {
-        writeGzip(path, member, content);
-        return;
-    }
+void writeArchive(Packing packing, const std::string &path,
+                  const std::vector<ArchiveMember> &members) {
     archive *writer = archive_write_new();
     switch (packing) {
     case Packing::Zip: archive_write_set_format_zip(writer); break;
@@ -48,18 +44,35 @@ void writePacked(Packing packing, const std::string &path, const std::string &me
         archive_write_add_filter_xz(writer);
         break;
     case Packing::SevenZip: archive_write_set_format_7zip(writer); break;
-    case Packing::Gzip: break;
+    case Packing::Gzip: throw std::runtime_error("a gzip file holds one member");
     }
     if (archive_write_open_filename(writer, path.c_str()) != ARCHIVE_OK)
         throw std::runtime_error(archive_error_string(writer));
-    archive_entry *entry = archive_entry_new();
-    archive_entry_set_pathname(entry, member.c_str());
-    archive_entry_set_size(entry, static_cast<la_int64_t>(content.size()));
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_write_header(writer, entry);
-    archive_write_data(writer, content.data(), content.size());
-    archive_entry_free(entry);
+    for (const ArchiveMember &member : members) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, member.name.c_str());
+        if (member.linkTarget.empty()) {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_size(entry, static_cast<la_int64_t>(member.content.size()));
+        } else {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, member.linkTarget.c_str());
+        }
+        archive_entry_set_perm(entry, 0644);
+        archive_write_header(writer, entry);
+        if (member.linkTarget.empty())
+            archive_write_data(writer, member.content.data(), member.content.size());
+        archive_entry_free(entry);
+    }
     archive_write_close(writer);
     archive_write_free(writer);
+}
+
+void writePacked(Packing packing, const std::string &path, const std::string &member,
+                 const std::string &content) {
+    if (packing == Packing::Gzip) {
+        writeGzip(path, member, content);
+        return;
+    }
+    writeArchive(packing, path, {{member, content, ""}});
 }

@@ -42,6 +42,16 @@ void drain(int outFd, int errFd, std::string *out, std::string *err) {
 ProgramResult runProgram(const std::string &program, const std::string &name,
                          const std::vector<std::string> &arguments, const std::string &directory,
                          const char *outputPath, const char *locale) {
+    RunOptions options;
+    options.outputPath = outputPath;
+    options.locale = locale;
+    return runProgramWith(program, name, arguments, directory, options);
+}
+
+ProgramResult runProgramWith(const std::string &program, const std::string &name,
+                             const std::vector<std::string> &arguments,
+                             const std::string &directory, const RunOptions &options) {
+    const char *outputPath = options.outputPath;
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -61,9 +71,14 @@ ProgramResult runProgram(const std::string &program, const std::string &name,
         int out = outputPath ? open(outputPath, O_WRONLY) : outPipe[1];
         dup2(out, STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
+        // Permissions bind only an unprivileged user.
+        if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(125);
         if (chdir(directory.c_str()) != 0)
             _exit(126);
-        setenv("LC_ALL", locale, 1);
+        setenv("LC_ALL", options.locale, 1);
+        for (const std::string &setting : options.environment)
+            putenv(const_cast<char *>(setting.c_str()));
         execv(program.c_str(), argv.data());
         _exit(127);
     }

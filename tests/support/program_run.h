@@ -19,6 +19,18 @@ ProgramResult runProgram(const std::string &program, const std::string &name,
                          const std::vector<std::string> &arguments, const std::string &directory,
                          const char *outputPath = nullptr, const char *locale = "C");
 
+// How a run differs from the usual one.
+struct RunOptions {
+    const char *outputPath = nullptr; // standard output goes to this file
+    const char *locale = "C";
+    std::vector<std::string> environment; // "NAME=value" set for the run
+    bool unprivileged = false;            // run as user nobody when the tests run as root
+};
+
+ProgramResult runProgramWith(const std::string &program, const std::string &name,
+                             const std::vector<std::string> &arguments,
+                             const std::string &directory, const RunOptions &options);
+
 // One row of an end-to-end table: the arguments, then the exit status and
 // the bytes of standard output and standard error as written with "\n".
 struct RunCase {

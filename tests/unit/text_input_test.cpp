@@ -36,6 +36,14 @@ std::vector<Read> readAll(const std::string &content, std::size_t size, int64_t 
     return reads;
 }
 
+// length bytes of CR LF pairs.
+std::string crlfRun(std::size_t length) {
+    std::string run;
+    while (run.size() < length)
+        run += "\r\n";
+    return run;
+}
+
 struct Case {
     const char *title;
     std::string content;
@@ -133,6 +141,20 @@ TEST(TextInput, ReadsAcrossItsBuffer) {
     ASSERT_EQ(reads.size(), expected.size());
     for (std::size_t i = 0; i < reads.size(); ++i)
         ASSERT_EQ(reads[i].line, expected[i]) << i;
+}
+
+// The end mark decides by what follows it however far the line ends run,
+// past the reader's own buffer.
+TEST(TextInput, LooksPastItsBufferForTheEndMark) {
+    const std::string run = crlfRun(TEXT_INPUT_CAPACITY + 5000);
+    std::vector<Read> reads = readAll("one\r\n\x1a" + run, 512);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].line, "one\n");
+
+    reads = readAll("one\r\n\x1a" + run + "after", 512);
+    ASSERT_EQ(reads.size(), 2 + run.size() / 2);
+    EXPECT_EQ(reads[1].line, "\x1a\n");
+    EXPECT_EQ(reads.back().line, "after");
 }
 
 TEST(TextInput, SeeksToAByteOffset) {

@@ -1,0 +1,334 @@
+#include "nodelist_search.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_search.h"
+#include "nodelist_header.h"
+#include "regular_file.h"
+#include "text_scan.h"
+
+namespace {
+
+const char kDefaultStem[] = "nodelist";
+const char kNoDate[] = "no date in its first line";
+const char kEmpty[] = "empty file";
+
+enum { FIRST_BYTES_SIZE = 512, FIRST_SCAN_CAPACITY = 16 };
+
+// The suffixes that name a packed list beside ".Xdd", a letter and two
+// digits.
+const char *const kPackedSuffixes[] = {".zip", ".gz", ".xz", ".bz2"};
+
+// The extension of a numbered list's name: letter case aside, the name is
+// the stem, "." and all digits (none counting as 0). NULL otherwise.
+const char *numberedExtension(const char *name, const char *stem, std::size_t stemLength) {
+    if (!beginsWithIgnoringCase(name, stem, stemLength) || name[stemLength] != '.' ||
+        !STRISNUMERIC(name + stemLength + 1))
+        return nullptr;
+    return name + stemLength + 1;
+}
+
+bool isPackedExtension(const char *extension) {
+    if (isAsciiLetter(extension[0]) && isAsciiDigit(extension[1]) && isAsciiDigit(extension[2]) &&
+        extension[3] == '\0')
+        return true;
+    for (const char *suffix : kPackedSuffixes) {
+        if (equalsIgnoringCase(extension - 1, suffix))
+            return true;
+    }
+    return false;
+}
+
+// The base as searched: the default stem for none, and the default stem
+// inside the directory that a base ending in "/" or naming a directory
+// names. False when it does not fit a path with its search pattern.
+bool effectiveBase(const char *base, char (&path)[KELVRA_PATH_MAX]) {
+    struct stat status;
+    bool given = base != nullptr;
+    if (!base)
+        base = kDefaultStem;
+    std::size_t length = std::strlen(base);
+    bool directory = length > 0 && (base[length - 1] == '/' ||
+                                    (given && stat(base, &status) == 0 && S_ISDIR(status.st_mode)));
+    const char *separator = directory && base[length - 1] != '/' ? "/" : "";
+    // The search pattern adds "*" to the base.
+    return joinTexts(path, sizeof path - 1, base, separator, directory ? kDefaultStem : "");
+}
+
+FoundList *addList(ListScan *scan) {
+    if (scan->count == scan->capacity) {
+        std::size_t capacity =
+        scan->capacity ? 2 * scan->capacity : std::size_t{FIRST_SCAN_CAPACITY};
+        void *grown = std::realloc(scan->lists, capacity * sizeof *scan->lists);
+        if (!grown)
+            return nullptr;
+        scan->lists = static_cast<FoundList *>(grown);
+        scan->capacity = capacity;
+    }
+    FoundList *list = &scan->lists[scan->count++];
+    *list = FoundList{};
+    list->date = -1;
+    return list;
+}
+
+void passOver(FoundList *list, const char *cause, int error = 0) {
+    std::snprintf(list->cause, sizeof list->cause, "%s", cause);
+    list->error = error;
+}
+
+void passOverFailure(FoundList *list, int error) {
+    passOver(list, std::strerror(error), error);
+}
+
+// A nodediff begins with a list's first line and goes on with a command:
+// "A", "C" or "D" and a count.
+bool secondLineIsCommand(const char *text, std::size_t length, std::size_t firstEnd) {
+    std::size_t at = firstEnd;
+    if (at < length && text[at] == '\r')
+        ++at;
+    if (at >= length || text[at] != '\n')
+        return false;
+    ++at;
+    if (at >= length || (text[at] != 'A' && text[at] != 'C' && text[at] != 'D'))
+        return false;
+    std::size_t digits = 0;
+    while (++at < length && isAsciiDigit(text[at]))
+        ++digits;
+    return digits > 0 && at < length && (text[at] == '\r' || text[at] == '\n');
+}
+
+// Keeps the first line of length bytes of text; false when the text is
+// empty (nothing, or a 0x1A with nothing but line ends after it).
+bool keepFirstLine(FoundList *list, const char *text, std::size_t length) {
+    std::size_t end = 0;
+    while (end < length && text[end] != '\n' && text[end] != '\r')
+        ++end;
+    bool empty = length == 0 || (text[0] == 0x1A && end <= 1);
+    std::size_t kept = end < sizeof list->firstLine - 1 ? end : sizeof list->firstLine - 1;
+    std::memcpy(list->firstLine, text, kept);
+    list->firstLine[kept] = '\0';
+    if (std::memchr(list->firstLine, '\0', kept))
+        list->firstLine[0] = '\0'; // a NUL byte: no header line
+    list->date = nodelistHeaderDate(list->firstLine);
+    list->diff = secondLineIsCommand(text, length, end);
+    return !empty;
+}
+
+void examinePlain(FoundList *list, const char *path) {
+    RegularFileOpen opened;
+    int descriptor = openRegularFile(path, &opened);
+    if (descriptor < 0) {
+        if (opened == REGULAR_FILE_OTHER)
+            passOver(list, "Not a regular file", EINVAL);
+        else
+            passOverFailure(list, errno);
+        return;
+    }
+    char text[FIRST_BYTES_SIZE];
+    ssize_t length = pread(descriptor, text, sizeof text, 0);
+    int error = errno;
+    close(descriptor);
+    if (length < 0)
+        passOverFailure(list, error);
+    else if (!keepFirstLine(list, text, static_cast<std::size_t>(length)))
+        passOver(list, kEmpty);
+}
+
+// Looks into a file under a packed list's name. False when it is no
+// candidate: no archive at all, or none with a numbered list of the stem.
+bool examinePacked(FoundList *list, const char *path, const char *stem) {
+    PackedMember member;
+    PackedOpen opened = openPackedMember(&member, path, numberedListMember, stem, true);
+    if (opened == PACKED_NOT_ONE)
+        return false;
+    list->packed = true;
+    if (opened == PACKED_SYSTEM_ERROR) {
+        passOverFailure(list, errno);
+        return true;
+    }
+    if (opened == PACKED_UNREADABLE) {
+        passOver(list, member.failure);
+        return true;
+    }
+    std::snprintf(list->member, sizeof list->member, "%s", member.member);
+    const char *extension = std::strrchr(member.member, '.');
+    list->number = extension ? leadingDecimal(extension + 1) : 0;
+    char text[FIRST_BYTES_SIZE];
+    long length = readPackedMember(&member, text, sizeof text);
+    if (length < 0 && errno)
+        passOverFailure(list, errno);
+    else if (length < 0)
+        passOver(list, member.failure);
+    else if (!keepFirstLine(list, text, static_cast<std::size_t>(length)))
+        passOver(list, kEmpty);
+    closePackedMember(&member);
+    return true;
+}
+
+// The length of a name's stem: up to its last ".".
+std::size_t stemLengthOf(const char *name) {
+    const char *dot = std::strrchr(name, '.');
+    return dot ? static_cast<std::size_t>(dot - name) : std::strlen(name);
+}
+
+void setStem(FoundList *list, const char *name, std::size_t length) {
+    std::snprintf(list->stem, sizeof list->stem, "%.*s", static_cast<int>(length), name);
+}
+
+// Examines one name of the directory for stem (stemLength characters);
+// adds it to the scan when it is a list.
+void examine(ListScan *scan, const char *name, const char *stem, std::size_t stemLength,
+             bool network) {
+    const char *extension = numberedExtension(name, stem, stemLength);
+    bool packed = !extension && name[stemLength] == '.' && isPackedExtension(name + stemLength + 1);
+    if (!extension && !packed)
+        return;
+    char path[KELVRA_PATH_MAX];
+    if (!joinTexts(path, sizeof path, scan->directory, name))
+        return; // a path that does not fit is passed over
+    char stemText[LIST_NAME_SIZE];
+    std::snprintf(stemText, sizeof stemText, "%.*s", static_cast<int>(stemLength), stem);
+    std::size_t mark = scan->count;
+    FoundList *list = addList(scan);
+    if (!list)
+        return;
+    std::snprintf(list->name, sizeof list->name, "%s", name);
+    setStem(list, name, stemLength);
+    if (extension) {
+        list->number = leadingDecimal(extension);
+        examinePlain(list, path);
+    } else if (!examinePacked(list, path, stemText)) {
+        scan->count = mark;
+        return;
+    }
+    // Another network's list says so in its first line; a nodediff, whose
+    // first line is a list's, is none.
+    if (network && !list->cause[0] && (!isNodelistHeader(list->firstLine) || list->diff))
+        scan->count = mark;
+}
+
+int byName(const void *a, const void *b) {
+    return std::strcmp(static_cast<const FoundList *>(a)->name,
+                       static_cast<const FoundList *>(b)->name);
+}
+
+// Walks the names of pattern's directory that begin with its stem, each
+// handed to examine. Returns 0 or the errno of a failure.
+int walkDirectory(ListScan *scan, const char *pattern, const char *stem, bool network) {
+    FileSearch files;
+    char name[FILE_SEARCH_NAME_SIZE];
+    FileSearchResult result = findFirstFile(&files, pattern, name);
+    if (result == FILE_NONE)
+        return 0;
+    if (result == FILE_FAILED)
+        return errno;
+    std::size_t stemLength = std::strlen(stem);
+    do {
+        if (network) {
+            std::size_t length = stemLengthOf(name);
+            bool fidonet = length == sizeof kDefaultStem - 1 &&
+                           beginsWithIgnoringCase(name, kDefaultStem, length);
+            if (!fidonet)
+                examine(scan, name, name, length, true);
+        } else {
+            scan->matched = true;
+            examine(scan, name, stem, stemLength, false);
+        }
+    } while ((result = findNextFile(&files, name)) == FILE_FOUND);
+    int error = result == FILE_FAILED ? errno : 0;
+    findClose(&files);
+    return error;
+}
+
+void sortScan(ListScan *scan) {
+    if (scan->count > 1)
+        std::qsort(scan->lists, scan->count, sizeof *scan->lists, byName);
+}
+
+// A candidate newer than the best so far, by date when dated.
+bool newer(const FoundList &candidate, const FoundList &best, bool byDate) {
+    if (byDate && candidate.date != best.date)
+        return candidate.date > best.date;
+    if (!byDate && candidate.number != best.number)
+        return candidate.number > best.number;
+    if (candidate.packed != best.packed)
+        return !candidate.packed;
+    if (byDate && candidate.number != best.number)
+        return candidate.number > best.number;
+    return std::strcmp(candidate.name, best.name) < 0;
+}
+
+} // namespace
+
+bool isNumberedList(const char *name, const char *stem) {
+    return numberedExtension(name, stem, std::strlen(stem)) != nullptr;
+}
+
+bool numberedListMember(const char *bareName, const void *stem) {
+    return isNumberedList(bareName, static_cast<const char *>(stem));
+}
+
+int scanLists(const char *base, ListScan *scan) {
+    *scan = ListScan{};
+    char path[KELVRA_PATH_MAX];
+    if (!effectiveBase(base, path))
+        return ENAMETOOLONG;
+    const char *stem = lastPathComponent(path);
+    std::size_t directoryLength = static_cast<std::size_t>(stem - path);
+    std::memcpy(scan->directory, path, directoryLength);
+    scan->directory[directoryLength] = '\0';
+    if (!joinTexts(scan->stem, sizeof scan->stem, stem, ""))
+        return ENAMETOOLONG;
+    char pattern[KELVRA_PATH_MAX];
+    joinTexts(pattern, sizeof pattern, path, "*");
+    int error = walkDirectory(scan, pattern, scan->stem, false);
+    sortScan(scan);
+    return error;
+}
+
+int scanNetworks(const char *directory, ListScan *scan) {
+    *scan = ListScan{};
+    char pattern[KELVRA_PATH_MAX];
+    if (!joinTexts(pattern, sizeof pattern, directory, "*"))
+        return ENAMETOOLONG;
+    joinTexts(scan->directory, sizeof scan->directory, directory, "");
+    int error = walkDirectory(scan, pattern, "", true);
+    sortScan(scan);
+    return error;
+}
+
+const FoundList *newestList(ListScan *scan, const char *stem) {
+    if (!stem)
+        stem = scan->stem;
+    bool dated = false, undated = false;
+    for (std::size_t i = 0; i < scan->count; ++i) {
+        const FoundList &list = scan->lists[i];
+        if (list.cause[0] || !equalsIgnoringCase(list.stem, stem))
+            continue;
+        (list.date >= 0 ? dated : undated) = true;
+    }
+    const FoundList *best = nullptr;
+    for (std::size_t i = 0; i < scan->count; ++i) {
+        FoundList &list = scan->lists[i];
+        if (list.cause[0] || !equalsIgnoringCase(list.stem, stem))
+            continue;
+        if (dated && undated && list.date < 0) {
+            passOver(&list, kNoDate);
+            continue;
+        }
+        if (!best || newer(list, *best, dated))
+            best = &list;
+    }
+    return best;
+}
+
+void freeScan(ListScan *scan) {
+    std::free(scan->lists);
+    scan->lists = nullptr;
+    scan->count = scan->capacity = 0;
+}

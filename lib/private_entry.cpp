@@ -1,0 +1,17 @@
+#include "kelvra_private.h"
+
+#include "nodelist_search.h"
+
+namespace {
+
+const KelvraPrivate kPrivate = {
+    scanLists,          scanNetworks,     newestList,         freeScan,
+    isNumberedList,     numberedListMember, openPackedMember, readPackedMember,
+    seekPackedMember,   packedMemberSize, closePackedMember,
+};
+
+} // namespace
+
+const KelvraPrivate *kelvra_private(void) {
+    return &kPrivate;
+}

@@ -1,0 +1,89 @@
+// Packed nodelists: a member of an archive (ZIP, 7-Zip, RAR, LHA, CAB, tar)
+// or a single compressed file (gzip, xz, bzip2, zstd, lzip, lzma), read as
+// it stands, without unpacking it to disk. The archive library is loaded
+// when a packed file is first read, and only the reader that the file's
+// first bytes call for is set up. A gzip file's CRC-32 and length and a ZIP
+// member's CRC are checked when reading reaches them; a failure is a read
+// error in the archive library's words or ours.
+#ifndef PLATFORM_PACKED_MEMBER_H
+#define PLATFORM_PACKED_MEMBER_H
+
+#include <cstddef>
+#include <cstdint>
+
+enum {
+    PACKED_NAME_SIZE = 256, // a member's bare name and its terminator
+    PACKED_TEXT_SIZE = 256, // a failure's words
+};
+
+// What a file's first bytes say it is.
+enum PackedFormat {
+    PACKED_NO_ARCHIVE,
+    PACKED_ZIP,
+    PACKED_GZIP,
+    PACKED_XZ,
+    PACKED_BZIP2,
+    PACKED_ZSTD,
+    PACKED_LZIP,
+    PACKED_LZMA,
+    PACKED_7ZIP,
+    PACKED_RAR,
+    PACKED_LHA,
+    PACKED_CAB,
+    PACKED_TAR,
+    PACKED_ARC, // known, not read
+    PACKED_ARJ, // known, not read
+};
+
+// The format that bytes (the first length bytes of a file) begin.
+PackedFormat packedFormatOf(const unsigned char *bytes, std::size_t length);
+
+// Decides by a member's bare name (after its last "/") whether it is the
+// member wanted.
+typedef bool (*MemberRule)(const char *bareName, const void *context);
+
+struct PackedMember {
+    int descriptor;
+    PackedFormat format;
+    void *archive; // the archive library's reader
+    bool peek;     // read in small blocks, for a first line
+    MemberRule rule;
+    const void *context;
+    int64_t delivered; // bytes given since the member was opened or moved
+    int64_t knownSize; // the member's size where the archive gives it, or -1
+    bool checked;      // a gzip file: its trailer is checked at the end
+    uint32_t crc;      // of the bytes given so far
+    uint32_t expectedCrc, expectedSize;
+    char member[PACKED_NAME_SIZE]; // the member's bare name
+    char failure[PACKED_TEXT_SIZE];
+};
+
+enum PackedOpen {
+    PACKED_OPENED,
+    PACKED_NOT_ONE,      // no archive at all, or no member of it is wanted
+    PACKED_UNREADABLE,   // damaged, of a format not read, or no archive library: failure
+    PACKED_SYSTEM_ERROR, // the file cannot be opened or read: errno
+};
+
+// Opens the first regular member of the archive at path that rule accepts
+// (NULL: the first regular member), its bare name in member->member; peek
+// reads it in small blocks. On PACKED_UNREADABLE, member->failure holds the
+// reason; nothing needs closing after anything but PACKED_OPENED.
+PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule rule,
+                            const void *context, bool peek);
+
+// Returns the bytes read, 0 at the member's end, -1 on a failure (errno, or
+// errno 0 and member->failure).
+long readPackedMember(PackedMember *member, char *data, std::size_t room);
+
+// Makes the next read start at offset of the member (going back reads it
+// again from its start). False when it cannot.
+bool seekPackedMember(PackedMember *member, int64_t offset);
+
+// The member's size in bytes, or -1.
+int64_t packedMemberSize(PackedMember *member);
+
+// Returns 0, or -1 when closing fails.
+int closePackedMember(PackedMember *member);
+
+#endif

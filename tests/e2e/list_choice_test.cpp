@@ -1,0 +1,319 @@
+// Which list of the directory is read, and the line that names every list
+// passed over and says why, for both programs alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+#include <zlib.h>
+
+#include "archive_fixture.h"
+#include "expected_text.h"
+#include "program_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+// A list whose net 5 and node 1 are named after it.
+std::string list(const std::string &id, const std::string &date = "Friday, December 18, 2026") {
+    std::string header = date.empty() ? ";S a list without a date\n"
+                                      : ";A FidoNet Nodelist for " + date + " -- Day number 1 : 1\n";
+    return nodelistText(header + "Zone,1\nHost,5," + id + "\n,1," + id + "\n");
+}
+
+std::string cut(const std::string &bytes, std::size_t length) {
+    return bytes.substr(0, length);
+}
+
+std::string zipOf(const std::string &member, const std::string &content) {
+    TempDir work;
+    writePacked(Packing::Zip, work.file("made.zip"), member, content);
+    return work.read("made.zip");
+}
+
+std::string gzipOf(const std::string &member, const std::string &content) {
+    TempDir work;
+    writePacked(Packing::Gzip, work.file("made.gz"), member, content);
+    return work.read("made.gz");
+}
+
+struct ChoiceRow {
+    const char *title;
+    std::function<void(const TempDir &)> files;
+    std::vector<std::string> passedOver; // the lines, in order
+    std::string read;                    // the id of the list read; "": none
+    RunOptions options = {};
+};
+
+void expectChoice(const ChoiceRow &row) {
+    SCOPED_TRACE(row.title);
+    TempDir dir;
+    row.files(dir);
+    std::string lines;
+    for (const std::string &line : row.passedOver)
+        lines += line + "\n";
+    ProgramResult listed = runProgramWith(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), row.options);
+    ProgramResult looked =
+        runProgramWith(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path(), row.options);
+    EXPECT_EQ(listed.err, kLumoBanner + lines);
+    EXPECT_EQ(looked.err, kPintaBanner + lines);
+    if (row.read.empty()) {
+        EXPECT_EQ(listed.status, 2);
+        EXPECT_EQ(looked.status, 2);
+        EXPECT_EQ(listed.out, "");
+        EXPECT_EQ(looked.out, "");
+        return;
+    }
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(looked.status, 0);
+    EXPECT_EQ(listed.out, "\nHost,5," + row.read + "\n,1," + row.read + "\n");
+    EXPECT_EQ(looked.out, nodeReport("1:5/1", row.read));
+}
+
+const std::string kLater = "Friday, December 25, 2026";
+
+TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
+    const std::string full = zipOf("NODELIST.359", list("Zipped", kLater) + std::string(4000, ';'));
+    const ChoiceRow rows[] = {
+        {"an empty file beside an older list",
+         [](const TempDir &d) {
+             d.write("nodelist.074", "");
+             d.write("nodelist.067", list("Good", "Friday, March 6, 2026"));
+         },
+         {"nodelist.074: empty file (passed over)"},
+         "Good"},
+        {"a listing written under a list's name",
+         [](const TempDir &d) {
+             d.write("NODELIST.067", "\nHost,5,Listed\n,1,Listed\n");
+             d.write("nodelist.067", list("Good", "Friday, March 6, 2026"));
+         },
+         {"NODELIST.067: no date in its first line (passed over)"},
+         "Good"},
+        {"a truncated zip beside a plain list",
+         [&full](const TempDir &d) {
+             d.write("nodelist.z59", cut(full, 120));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.z59: ZIP decompression failed (-5) (passed over)"},
+         "Plain"},
+        {"a zip cut inside its header",
+         [&full](const TempDir &d) {
+             d.write("nodelist.z59", cut(full, 20));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.z59: Truncated ZIP file header (passed over)"},
+         "Plain"},
+        {"a truncated zip that holds a README",
+         [](const TempDir &d) {
+             std::string readme;
+             for (unsigned seed = 1; readme.size() < 3000;)
+                 readme += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+             d.write("nodelist.zip", cut(zipOf("README", readme), 1500));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.zip: ZIP decompression failed (-5) (passed over)"},
+         "Plain"},
+        {"a gzip cut short",
+         [](const TempDir &d) {
+             d.write("nodelist.gz", cut(gzipOf("NODELIST.359", list("Gzipped", kLater)), 40));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.gz: truncated gzip input (passed over)"},
+         "Plain"},
+        {"an ARC archive",
+         [](const TempDir &d) {
+             d.write("NODELIST.A67", "\x1a\x08NODELIST.367" + std::string(100, '\0'));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"NODELIST.A67: ARC archives are not read (passed over)"},
+         "Plain"},
+        {"an ARJ archive",
+         [](const TempDir &d) {
+             d.write("nodelist.j67", "\x60\xea" + std::string(100, '\0'));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.j67: ARJ archives are not read (passed over)"},
+         "Plain"},
+        {"every list passed over",
+         [&full](const TempDir &d) {
+             d.write("nodelist.001", "");
+             d.write("nodelist.z59", cut(full, 20));
+         },
+         {"nodelist.001: empty file (passed over)",
+          "nodelist.z59: Truncated ZIP file header (passed over)"},
+         ""},
+        {"a plain nodediff under a packed name is no list and says nothing",
+         [](const TempDir &d) {
+             d.write("nodelist.d59", ";A FidoNet Nodelist for Friday, December 18, 2026\r\nA1\r\n");
+             d.write("nodelist.352", list("Plain"));
+         },
+         {},
+         "Plain"},
+    };
+    for (const ChoiceRow &row : rows)
+        expectChoice(row);
+}
+
+TEST(ListChoice, TakesTheNewestDateAndNeverTheDirectorysOrder) {
+    const ChoiceRow rows[] = {
+        {"an undated list among dated ones",
+         [](const TempDir &d) {
+             d.write("nodelist.400", list("Undated", ""));
+             d.write("nodelist.352", list("Dated"));
+         },
+         {"nodelist.400: no date in its first line (passed over)"},
+         "Dated"},
+        {"February 30 is no date",
+         [](const TempDir &d) {
+             d.write("nodelist.400", list("Impossible", "Monday, February 30, 2026"));
+             d.write("nodelist.352", list("Dated"));
+         },
+         {"nodelist.400: no date in its first line (passed over)"},
+         "Dated"},
+        {"February 29 of a leap year is one",
+         [](const TempDir &d) {
+             d.write("nodelist.060", list("Leap", "Tuesday, February 29, 2028"));
+             d.write("nodelist.352", list("Dated"));
+         },
+         {},
+         "Leap"},
+        {"all undated: the highest extension",
+         [](const TempDir &d) {
+             d.write("nodelist.099", list("Ninety_Nine", ""));
+             d.write("nodelist.100", list("Hundred", ""));
+         },
+         {},
+         "Hundred"},
+        {"one date: a plain list before a packed one",
+         [](const TempDir &d) {
+             writePacked(Packing::Zip, d.file("nodelist.z52"), "NODELIST.352", list("Packed"));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {},
+         "Plain"},
+        {"one date, both packed: the name first in byte order, created last",
+         [](const TempDir &d) {
+             writePacked(Packing::Zip, d.file("nodelist.zip"), "NODELIST.352", list("Lower"));
+             writePacked(Packing::Zip, d.file("NODELIST.Z52"), "NODELIST.352", list("Upper"));
+         },
+         {},
+         "Upper"},
+        {"one date, both packed: the name first in byte order, created first",
+         [](const TempDir &d) {
+             writePacked(Packing::Zip, d.file("NODELIST.Z52"), "NODELIST.352", list("Upper"));
+             writePacked(Packing::Zip, d.file("nodelist.zip"), "NODELIST.352", list("Lower"));
+         },
+         {},
+         "Upper"},
+        {"no dates, one number: a plain list before a packed one",
+         [](const TempDir &d) {
+             writePacked(Packing::Zip, d.file("nodelist.z52"), "NODELIST.352", list("Packed", ""));
+             d.write("nodelist.352", list("Plain", ""));
+         },
+         {},
+         "Plain"},
+    };
+    for (const ChoiceRow &row : rows)
+        expectChoice(row);
+}
+
+TEST(ListChoice, TakesTheFirstMemberThatIsAList) {
+    const ChoiceRow rows[] = {
+        {"a symbolic link named as a list, first in a tar",
+         [](const TempDir &d) {
+             writeArchive(Packing::TarXz, d.file("nodelist.xz"),
+                          {{"NODELIST.999", "", "elsewhere"}, {"NODELIST.352", list("Tarred"), ""}});
+         },
+         {},
+         "Tarred"},
+        {"FILE_ID.DIZ before the list",
+         [](const TempDir &d) {
+             writeArchive(Packing::Zip, d.file("nodelist.z52"),
+                          {{"FILE_ID.DIZ", "The nodelist", ""}, {"NODELIST.352", list("Zipped"), ""}});
+         },
+         {},
+         "Zipped"},
+        {"a directory, then the list inside it",
+         [](const TempDir &d) {
+             writeArchive(Packing::SevenZip, d.file("nodelist.s52"),
+                          {{"lists/", "", ""}, {"lists/NODELIST.352", list("Nested"), ""}});
+         },
+         {},
+         "Nested"},
+    };
+    for (const ChoiceRow &row : rows)
+        expectChoice(row);
+}
+
+TEST(ListChoice, PassesOverAListThatCannotBeOpened) {
+    ChoiceRow row = {"a list without read permission",
+                     [](const TempDir &d) {
+                         d.write("nodelist.400", list("Locked"));
+                         chmod(d.file("nodelist.400").c_str(), 0);
+                         d.write("nodelist.352", list("Open"));
+                         chmod(d.path().c_str(), 0755);
+                     },
+                     {"nodelist.400: Permission denied (passed over)"},
+                     "Open"};
+    row.options.unprivileged = true;
+    expectChoice(row);
+}
+
+TEST(ListChoice, SaysWhenTheArchiveLibraryCannotBeLoaded) {
+    TempDir libraries;
+    libraries.write("libarchive.so.13", "not a library");
+    ChoiceRow row = {"a broken libarchive.so.13 first on the library path",
+                     [](const TempDir &d) {
+                         writePacked(Packing::Zip, d.file("nodelist.z59"), "NODELIST.359",
+                                     list("Zipped", kLater));
+                         writePacked(Packing::Gzip, d.file("nodelist.gz"), "NODELIST.358",
+                                     list("Gzipped", kLater));
+                         d.write("nodelist.352", list("Plain"));
+                     },
+                     {"nodelist.gz: " + libraries.file("libarchive.so.13") +
+                          ": file too short (passed over)",
+                      "nodelist.z59: " + libraries.file("libarchive.so.13") +
+                          ": file too short (passed over)"},
+                     "Plain"};
+    row.options.environment = {"LD_LIBRARY_PATH=" + libraries.path()};
+    expectChoice(row);
+}
+
+// A gzip list's CRC-32 is checked where reading reaches the trailer (a
+// small list is read whole at once): a read error, reported as it happens.
+TEST(ListChoice, ChecksAGzipListsCrcWhereReadingReachesIt) {
+    TempDir dir;
+    const std::string text = list("Gzipped");
+    std::string bytes = gzipOf("NODELIST.352", text);
+    bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x55);
+    dir.write("nodelist.gz", bytes);
+    uLong crc =
+        crc32(0, reinterpret_cast<const Bytef *>(text.data()), static_cast<uInt>(text.size()));
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "nodelist.gz: gzip bad CRC: 0x%08lx should be 0x%08lx\n",
+                  crc, crc ^ 0x55);
+    ProgramResult listed = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path());
+    EXPECT_EQ(listed.status, 2);
+    EXPECT_EQ(listed.out, "\nHost,5,Gzipped\n,1,Gzipped\n");
+    EXPECT_EQ(listed.err, kLumoBanner + expected);
+    ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
+    EXPECT_EQ(looked.status, 2);
+    EXPECT_EQ(looked.out, nodeReport("1:5/1", "Gzipped"));
+    EXPECT_EQ(looked.err, kPintaBanner + expected);
+}
+
+TEST(ListChoice, TakesABaseThatNamesADirectoryAsThatDirectory) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("fido"));
+    dir.write("fido/nodelist.352", list("In_Fido"));
+    for (const char *base : {"fido", "fido/", "fido/nodelist"}) {
+        SCOPED_TRACE(base);
+        ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-i", base, "1:5"}, dir.path());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "\nHost,5,In_Fido\n,1,In_Fido\n");
+    }
+}
+
+} // namespace
