@@ -2,6 +2,7 @@
 
 #include "box_rows.h"
 #include "product.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -26,4 +27,9 @@ void writeBannerBox(FILE *stream, const BoxGlyphs &glyphs, const char *programTi
     appendEdgeRow(&box, glyphs, glyphs.bottomLeft, glyphs.bottomRight, kInnerWidth);
     appendPiece(&box, "\n");
     writeBoxText(&box, stream);
+}
+
+void showBannerBox(const BoxGlyphs &glyphs, const char *programTitle) {
+    if (errorIsTerminal() && !inBackground())
+        writeBannerBox(stderr, glyphs, programTitle);
 }

@@ -9,4 +9,8 @@
 // PRODUCT_PINTA) in its first row, to stream in one piece.
 void writeBannerBox(FILE *stream, const BoxGlyphs &glyphs, const char *programTitle);
 
+// The banner box is display: written to standard error only when it is a
+// terminal, never into a log or a pipe, nor by a background job.
+void showBannerBox(const BoxGlyphs &glyphs, const char *programTitle);
+
 #endif

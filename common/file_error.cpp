@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "status_line.h"
+#include "terminal_output.h"
 
 void reportFileError(const char *name) {
     reportLibraryError(name, std::strerror(errno));
 }
 
 void reportLibraryError(const char *name, const char *text) {
+    startOwnLine();
     if (*name)
         std::fprintf(stderr, "%s: %s\n", name, text);
     else
         std::fprintf(stderr, "%s\n", text);
-    statusLineEnded();
 }
 
 void reportNotRegularFile(const char *path) {

@@ -12,6 +12,7 @@
 #include "run_status.h"
 #include "section_hunt.h"
 #include "status_line.h"
+#include "terminal_output.h"
 #include "text_scan.h"
 
 namespace {
@@ -72,10 +73,11 @@ void reportReadError(const TextInput *input, int error) {
 void reportPassedOver(const ListScan &scan, const char *stem) {
     for (std::size_t i = 0; i < scan.count; ++i) {
         const FoundList &list = scan.lists[i];
-        if (list.cause[0] && equalsIgnoringCase(list.stem, stem))
-            std::fprintf(stderr, "%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
+        if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
+            continue;
+        startOwnLine();
+        std::fprintf(stderr, "%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
     }
-    statusLineEnded();
 }
 
 void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list) {

@@ -5,6 +5,7 @@
 enum RunStatus {
     STATUS_DONE = 0,
     STATUS_USAGE = 1,         // usage after option errors, or a bad argument
+    STATUS_NONE_FOUND = 1,    // a search or JSON run found nothing, as grep
     STATUS_BAD_SEEK = -1,     // shows as 255
     STATUS_CLOSE_FAILED = -1, // closing the nodelist failed
     STATUS_CANNOT_OPEN = 2,   // the nodelist (or its base or directory) cannot be opened

@@ -10,7 +10,7 @@ namespace {
 
 enum { SHOWN_NUMBER_SIZE = 20 };
 
-void showNumber(int32_t number, const ConsolePosition *position) {
+void showNumber(int32_t number, ConsolePosition *position) {
     char shown[SHOWN_NUMBER_SIZE];
     int length = std::snprintf(shown, sizeof shown, "%-4d", number);
     showInPlace(shown, static_cast<std::size_t>(length), position);
@@ -63,13 +63,13 @@ int huntSection(const HuntTarget &target, TextInput *stream, std::size_t *length
             int32_t found = GETNUMBER(BUF);
             showNumber(found, &position);
             if (found == target.number) {
-                statusText("Fnd!");
+                statusMark("Fnd!", &position);
                 return 1;
             }
         } else if (target.stopKeyword && beginsWithKeyword(BUF, target.stopKeyword)) {
             stop = true;
         }
     }
-    statusText("NtFnd");
+    statusMark("NtFnd", &position);
     return 0;
 }

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kelvra.h"
 #include "run_status.h"
 #include "text_scan.h"
 
 int32_t seekPercentOption(const char *argument) {
     int32_t percent = leadingDecimal(argument);
-    if (percent < 0 || percent > 99) {
+    if (!*argument || !STRISNUMERIC(argument) || percent > 99) {
         std::fputs("Invalid seek offset\n", stderr);
         std::exit(STATUS_BAD_SEEK);
     }

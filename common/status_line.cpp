@@ -1,86 +1,62 @@
 #include "status_line.h"
 
-#include <cstdlib>
-#include <unistd.h>
+#include <cstring>
 
 #include "kelvra.h"
+#include "terminal_output.h"
 
 namespace {
 
 struct StatusLine {
     bool started;
-    bool open;         // the last character written to the terminal was no line end
-    bool stdoutIsSame; // standard output is standard error's terminal
     Console console;
 };
 
 StatusLine status;
 
-void endOpenLine() {
-    if (status.open && isatty(STDERR_FILENO))
-        std::fputc('\n', stderr);
-    status.open = false;
-}
-
 } // namespace
+
+bool displayShown() {
+    return NOISYMODE && errorIsTerminal() && !inBackground();
+}
 
 void startStatusLine() {
     if (status.started)
         return;
     status.started = true;
-    status.console.descriptor = -1;
-    if (NOISYMODE)
+    if (displayShown())
         openConsole(&status.console);
-    status.stdoutIsSame = isSameTerminal(STDOUT_FILENO, STDERR_FILENO);
-    if (isatty(STDERR_FILENO))
-        std::atexit(endOpenLine);
 }
 
 void statusText(const char *text) {
-    if (!NOISYMODE)
-        return;
-    std::fputs(text, stderr);
-    status.open = true;
+    if (displayShown())
+        std::fputs(text, stderr);
 }
 
 void statusNodelistName(const char *displayName) {
-    if (!NOISYMODE)
-        return;
-    std::fprintf(stderr, " >>> %s <<<", displayName);
-    status.open = true;
+    if (displayShown())
+        std::fprintf(stderr, " >>> %s <<<", displayName);
 }
 
 void statusHunt(const char *keyword, int32_t number) {
-    if (!NOISYMODE)
+    if (displayShown())
+        std::fprintf(stderr, "  Hunting for %s %d: ", keyword, number);
+}
+
+void statusMark(const char *mark, ConsolePosition *position) {
+    if (!displayShown())
         return;
-    std::fprintf(stderr, "  Hunting for %s %d: ", keyword, number);
-    status.open = true;
+    std::fputs(mark, stderr);
+    blankAfter(&status.console, std::strlen(mark), position);
 }
 
 void rememberStatusPosition(ConsolePosition *position) {
     *position = ConsolePosition{};
-    if (NOISYMODE)
+    if (displayShown())
         rememberCursor(&status.console, position);
 }
 
-void showInPlace(const char *chars, std::size_t count, const ConsolePosition *position) {
-    if (NOISYMODE)
+void showInPlace(const char *chars, std::size_t count, ConsolePosition *position) {
+    if (displayShown())
         writeAtPosition(&status.console, chars, count, position);
-}
-
-bool statusLineOpen() {
-    return status.open && isatty(STDERR_FILENO);
-}
-
-bool resultsShareTheTerminal() {
-    return status.stdoutIsSame;
-}
-
-void statusLineEnded() {
-    status.open = false;
-}
-
-void noteTerminalOutput(FILE *stream, char last) {
-    if (stream == stdout && status.stdoutIsSame)
-        status.open = last != '\n';
 }

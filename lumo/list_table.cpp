@@ -11,6 +11,7 @@ namespace {
 enum {
     DATE_TEXT_SIZE = 69,     // "%b %d %Y %H:%M:%S" has 20 characters
     ZONE_NET_TEXT_SIZE = 32, // two 32-bit numbers and a colon
+    COUNT_TEXT_SIZE = 32,    // a 32-bit count and its text
 };
 
 const int kInnerWidth = 77;
@@ -18,17 +19,26 @@ const int kTitleColumn = 24; // within the columns between the edges, from 0
 const int kColumnCount = 6;
 const int kNarrowNode = 4, kWideNode = 5;
 const int kNarrowBaud = 4, kWideBaud = 6;
-const int kNameWidth = 21, kAreaWidth = 7, kSysopWidth = 21, kPhoneWidth = 15;
+const int kNarrowPhone = 15, kWidePhone = 20;
+const int kNameWidth = 21, kAreaWidth = 7, kSysopWidth = 21;
 const char kNameHeading[] = "      BBS Name       ";
+const char kSysopHeading[] = "     Sysop Name      ";
 const char kPhoneHeading[] = "     Phone     ";
+const int kCountWidth = 4;   // the count's columns in the footer
+const int kCountLeft = 28;   // blanks before it
+const int kCountRight = 31;  // and after its text
 
 struct Columns {
     int node, name, area, sysop, phone, baud;
 };
 
+// What the Node, Baud and Phone columns gain is taken from the BBS Name and
+// Sysop Name columns, the larger half from BBS Name.
 Columns columnsOf(const TableLayout &layout) {
-    return {layout.nodeWidth, kNameWidth - (layout.nodeWidth - kNarrowNode),  kAreaWidth,
-            kSysopWidth,      kPhoneWidth - (layout.baudWidth - kNarrowBaud), layout.baudWidth};
+    int gain = layout.nodeWidth - kNarrowNode + layout.baudWidth - kNarrowBaud +
+               layout.phoneWidth - kNarrowPhone;
+    return {layout.nodeWidth,         kNameWidth - (gain + 1) / 2, kAreaWidth,
+            kSysopWidth - gain / 2, layout.phoneWidth,           layout.baudWidth};
 }
 
 int clampWidth(int width, int narrowest, int widest) {
@@ -67,16 +77,25 @@ void writeTitleRow(FILE *out, const BoxGlyphs &glyphs, const char *text, const c
 } // namespace
 
 TableLayout narrowestLayout() {
-    return {kNarrowNode, kNarrowBaud};
+    return {kNarrowNode, kNarrowBaud, kNarrowPhone};
 }
 
 void fitTableRow(TableLayout *layout, const NodeLine &record) {
-    int node = clampWidth(static_cast<int>(std::strlen(record.node)), kNarrowNode, kWideNode);
-    int baud = clampWidth(static_cast<int>(std::strlen(record.baud)), kNarrowBaud, kWideBaud);
-    if (node > layout->nodeWidth)
-        layout->nodeWidth = node;
-    if (baud > layout->baudWidth)
-        layout->baudWidth = baud;
+    const struct {
+        int *width;
+        const char *text;
+        int narrowest, widest;
+    } columns[] = {
+        {&layout->nodeWidth, record.node, kNarrowNode, kWideNode},
+        {&layout->baudWidth, record.baud, kNarrowBaud, kWideBaud},
+        {&layout->phoneWidth, record.phone, kNarrowPhone, kWidePhone},
+    };
+    for (const auto &column : columns) {
+        int width = clampWidth(static_cast<int>(std::strlen(column.text)), column.narrowest,
+                               column.widest);
+        if (width > *column.width)
+            *column.width = width;
+    }
 }
 
 void printListHeader(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
@@ -98,9 +117,11 @@ void printListHeader(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layo
     writeFullRule(out, glyphs, glyphs.leftTee, glyphs.rightTee);
     std::fprintf(out, "%s%-8s%24s%-12s%12s%21s%s\n", v, zoneNet, "", name, "", date, v);
     writeColumnRule(out, glyphs, layout, glyphs.teeDown);
-    std::fprintf(out, "%s%*s%s%.*s%s Area  %s     Sysop Name      %s%.*s%s%*s%s\n", v, c.node,
-                 "Node", v, c.name, kNameHeading, v, v, v, c.phone, kPhoneHeading, v, c.baud,
-                 "Baud", v);
+    // The headings keep their leading blanks and lose trailing ones; the
+    // Phone heading gains blanks after it in a wider column.
+    std::fprintf(out, "%s%*s%s%.*s%s Area  %s%.*s%s%-*.*s%s%*s%s\n", v, c.node, "Node", v, c.name,
+                 kNameHeading, v, v, c.sysop, kSysopHeading, v, c.phone, c.phone, kPhoneHeading,
+                 v, c.baud, "Baud", v);
     writeColumnRule(out, glyphs, layout, glyphs.cross);
 }
 
@@ -108,15 +129,27 @@ void printTableRow(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout
                    const NodeLine &record) {
     Columns c = columnsOf(layout);
     const char *v = glyphs.vertical;
-    std::fprintf(out, "%s%*s%s%-*.*s%s%-7s%s%-21s%s%*.*s%s%*s%s\n", v, c.node, record.node, v,
-                 c.name, c.name, record.name, v, record.location, v, record.sysop, v, c.phone,
-                 c.phone, record.phone, v, c.baud, record.baud, v);
+    std::fprintf(out, "%s%*s%s%-*.*s%s%-7s%s%-*.*s%s%*s%s%*s%s\n", v, c.node, record.node, v,
+                 c.name, c.name, record.name, v, record.location, v, c.sysop, c.sysop,
+                 record.sysop, v, c.phone, record.phone, v, c.baud, record.baud, v);
 }
 
 void printListFooter(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,
                      int32_t systemCount) {
     writeColumnRule(out, glyphs, layout, glyphs.teeUp);
-    std::fprintf(out, "%s%28s%4d %s%31s%s\n", glyphs.vertical, "", systemCount,
-                 systemCount <= 1 ? "System Found " : "Systems Found", "", glyphs.vertical);
+    char count[COUNT_TEXT_SIZE];
+    int length = std::snprintf(count, sizeof count, "%*d %s", kCountWidth, systemCount,
+                               systemCount <= 1 ? "System Found " : "Systems Found");
+    // A count wider than its four columns is centred, so that the row
+    // stays as wide as the table.
+    int left = kCountLeft, right = kCountRight;
+    int extra = length - (kCountWidth + 1 + static_cast<int>(sizeof "Systems Found") - 1);
+    if (extra > 0) {
+        int blanks = kCountLeft + kCountRight - extra;
+        left = blanks / 2;
+        right = blanks - left;
+    }
+    std::fprintf(out, "%s%*s%s%*s%s\n", glyphs.vertical, left, "", count, right, "",
+                 glyphs.vertical);
     writeFullRule(out, glyphs, glyphs.bottomLeft, glyphs.bottomRight);
 }

@@ -8,12 +8,15 @@
 #include "box_chars.h"
 #include "node_line.h"
 
-// The widths of the Node and Baud columns: as wide as the longest node and
-// baud texts of the rows (Node 4 to 5, Baud 4 to 6). What they gain is taken
-// from the BBS Name and Phone columns, so the table stays 79 columns wide.
+// The widths of the Node, Baud and Phone columns: as wide as the longest
+// node, baud and phone texts of the rows (Node 4 to 5, Baud 4 to 6, Phone 15
+// to 20), so that no number and no phone number is cut. What they gain is
+// taken from the BBS Name and Sysop Name columns, so the table stays 79
+// columns wide.
 struct TableLayout {
     int nodeWidth;
     int baudWidth;
+    int phoneWidth;
 };
 
 // The layout of a table whose every column has its narrowest width.

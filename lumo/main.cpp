@@ -16,6 +16,7 @@
 #include "run_status.h"
 #include "seek_option.h"
 #include "standard_descriptors.h"
+#include "terminal_output.h"
 #include "translation.h"
 
 namespace {
@@ -53,7 +54,7 @@ const ProgramOptions kProgram = {
 };
 
 [[noreturn]] void usage(int status) {
-    writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_LUMO);
+    showBannerBox(boxGlyphsForLocale(), PRODUCT_LUMO);
     writeUsageText(kProgram, stderr);
     std::exit(status);
 }
@@ -88,6 +89,7 @@ void checkTranslation() {
 
 int main(int argc, char *argv[]) {
     reopenClosedStandardDescriptors();
+    startTerminalOutput();
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 
     int errors = 0;
@@ -133,6 +135,6 @@ int main(int argc, char *argv[]) {
     if (script)
         NOISYMODE = 0;
     else
-        writeBannerBox(stderr, glyphs, PRODUCT_LUMO);
+        showBannerBox(glyphs, PRODUCT_LUMO);
     return runList(zone, net, glyphs);
 }

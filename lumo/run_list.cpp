@@ -16,7 +16,7 @@
 #include "list_table.h"
 #include "node_line.h"
 #include "run_status.h"
-#include "status_line.h"
+#include "terminal_output.h"
 #include "text_scan.h"
 #include "translation.h"
 
@@ -120,8 +120,8 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
 
 void listJson(NodelistSession *session, Listing *listing, int32_t zone, int32_t net) {
     // On the terminal the status line is ended first, as the raw listing does.
-    if (NOISYMODE && listing->output->stream == stdout)
-        std::fputs("\n", stdout);
+    if (listing->output->stream == stdout && outputSharesTheTerminal())
+        startOwnLine();
     bool first = true;
     do {
         writeJsonLine(listing, zone, net, first);
@@ -224,10 +224,10 @@ void listTable(NodelistSession *session, Listing *listing, int32_t zone, int32_t
 
 } // namespace
 
-void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs, int32_t zone,
+bool listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs, int32_t zone,
              int32_t net) {
     if (!findNet(session, zone, net))
-        return;
+        return false;
     Listing listing = {output, &glyphs, narrowestLayout(), 0, '\n'};
     if (listSettings.json)
         listJson(session, &listing, zone, net);
@@ -235,7 +235,7 @@ void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &gl
         listTable(session, &listing, zone, net);
     else
         listRaw(session, &listing);
-    noteTerminalOutput(output->stream, listing.last);
+    return true;
 }
 
 int runList(const char *zone, const char *net, const BoxGlyphs &glyphs) {
@@ -243,6 +243,10 @@ int runList(const char *zone, const char *net, const BoxGlyphs &glyphs) {
     openNodelist(&session, listSettings.nodelistBase);
     ResultOutput output = openOutput(session);
     startRun(&session, listSettings.seekPercent);
-    listNet(&session, &output, glyphs, leadingDecimal(zone), leadingDecimal(net));
-    return endRun(&session, &output, false);
+    bool found = listNet(&session, &output, glyphs, leadingDecimal(zone), leadingDecimal(net));
+    int status = endRun(&session, &output, false);
+    // JSON writes nothing for a net that is not there: the status tells.
+    if (listSettings.json && !found && status == STATUS_DONE)
+        return STATUS_NONE_FOUND;
+    return status;
 }

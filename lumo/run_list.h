@@ -16,8 +16,8 @@ int runList(const char *zone, const char *net, const BoxGlyphs &glyphs);
 
 // Hunts the net in the session's nodelist and lists it to output, from its
 // first line to where the next zone, region or net begins or the nodelist
-// ends.
-void listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs, int32_t zone,
+// ends. Returns false when the net is not there.
+bool listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &glyphs, int32_t zone,
              int32_t net);
 
 #endif

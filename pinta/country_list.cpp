@@ -1,11 +1,13 @@
 #include "country_list.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "file_error.h"
 #include "lookup_settings.h"
 #include "nodelist_session.h"
+#include "program_file.h"
 #include "text_input.h"
 #include "text_scan.h"
 
@@ -42,11 +44,33 @@ void scanCountryLine(const char *line, CountryEntry *entry) {
     std::memcpy(entry->name, at, length);
 }
 
+namespace {
+
+// The list installed with the program, when no list is named and the
+// current directory holds none: true with it open.
+bool openInstalledList(TextInput *list, TextOpenResult *opened) {
+    static char path[KELVRA_PATH_MAX];
+    if (!besideProgram(KELVRA_INSTALLED_COUNTRY_LIST, path, sizeof path))
+        return false;
+    int error = errno;
+    TextOpenResult installed = openTextInput(list, path, reportReadError);
+    if (installed != TEXT_OPENED) {
+        errno = error;
+        return false;
+    }
+    *opened = installed;
+    return true;
+}
+
+} // namespace
+
 void loadCountryList(const char *countryFile) {
     static TextInput list;
     const char *name = countryFile ? countryFile : kDefaultList;
     table = CountryTable{};
     TextOpenResult opened = openTextInput(&list, name, reportReadError);
+    if (opened == TEXT_OPEN_FAILED && errno == ENOENT && !countryFile)
+        openInstalledList(&list, &opened);
     if (opened != TEXT_OPENED) {
         if (opened == TEXT_NOT_REGULAR)
             reportNotRegularFile(name);

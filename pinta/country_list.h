@@ -16,9 +16,10 @@ struct CountryEntry {
     char name[COUNTRY_NAME_SIZE]; // underscores stand for blanks
 };
 
-// Reads the list countryFile ("country.lst" when NULL) into the table: one
-// entry per line that does not begin with ";", scanned as "%d %s", until the
-// end of the file or 256 entries. Ends the program with
+// Reads the list countryFile ("country.lst" when NULL, or, when the current
+// directory holds none, the list installed with the program) into the
+// table: one entry per line that does not begin with ";", scanned as
+// "%d %s", until the end of the file or 256 entries. Ends the program with
 // STATUS_NO_COUNTRY_LIST when the list cannot be opened.
 void loadCountryList(const char *countryFile);
 

@@ -20,7 +20,6 @@ extern LookupSettings lookupSettings;
 // Exit status of the node lookup beyond those both programs share.
 enum LookupStatus {
     STATUS_NO_COUNTRY_LIST = 2,
-    STATUS_NONE_FOUND = 1, // -n found no system, as grep
 };
 
 #endif

@@ -16,6 +16,7 @@
 #include "run_status.h"
 #include "seek_option.h"
 #include "standard_descriptors.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const ProgramOptions kProgram = {
 
 // After -h the usage ends with the text; after errors one more line end follows.
 [[noreturn]] void usage(int status, const char *trailer) {
-    writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_PINTA);
+    showBannerBox(boxGlyphsForLocale(), PRODUCT_PINTA);
     writeUsageText(kProgram, stderr);
     std::fputs(trailer, stderr);
     std::exit(status);
@@ -60,6 +61,7 @@ const ProgramOptions kProgram = {
 
 int main(int argc, char *argv[]) {
     reopenClosedStandardDescriptors();
+    startTerminalOutput();
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
@@ -93,7 +95,7 @@ int main(int argc, char *argv[]) {
     if (lookupSettings.json && !isatty(STDOUT_FILENO))
         NOISYMODE = 0;
     else
-        writeBannerBox(stderr, boxGlyphsForLocale(), PRODUCT_PINTA);
+        showBannerBox(boxGlyphsForLocale(), PRODUCT_PINTA);
     if (lookupSettings.countryEnabled)
         loadCountryList(lookupSettings.countryFile);
     return search ? runNameSearch(lookupSettings.searchText) : runLookup(address);

@@ -14,6 +14,7 @@
 #include "output_result.h"
 #include "run_status.h"
 #include "status_line.h"
+#include "terminal_output.h"
 #include "text_scan.h"
 
 namespace {
@@ -45,7 +46,7 @@ bool entryMatches(const NodelistEntry &entry, const Needle &needle) {
            fieldMatches(entry.sysop, needle);
 }
 
-void showCount(int64_t read, const ConsolePosition *position) {
+void showCount(int64_t read, ConsolePosition *position) {
     char shown[COUNT_TEXT_SIZE];
     int length = std::snprintf(shown, sizeof shown, "%lld", static_cast<long long>(read));
     showInPlace(shown, static_cast<std::size_t>(length), position);
@@ -97,7 +98,6 @@ int runNameSearch(const char *text) {
     static AddressedEntry entry;
     int64_t found = 0, shown = 0;
     bool inPlace = true;
-    bool lineOpen = NOISYMODE != 0;
     while (resultWritten(&output) && nextEntry(&session, &walk, &entry, lineMayMatch, &needle)) {
         if (inPlace && walk.read - shown >= kCountStep) {
             shown = walk.read;
@@ -105,23 +105,21 @@ int runNameSearch(const char *text) {
         }
         if (!entryMatches(entry.entry, needle))
             continue;
-        if (resultsShareTheTerminal() && statusLineOpen()) {
+        if (inPlace && outputSharesTheTerminal()) {
             // The matches scroll the screen: the in-place count ends here.
-            std::fputs("\n", stdout);
-            statusLineEnded();
-            inPlace = lineOpen = false;
+            startOwnLine();
+            inPlace = false;
         }
         printMatch(entry);
         ++found;
     }
     if (inPlace)
         showCount(walk.read, &position);
-    if (NOISYMODE) {
-        std::fprintf(stderr, "%s%lld %s found\n", lineOpen ? "\n" : "",
-                     static_cast<long long>(found), found == 1 ? "system" : "systems");
-        statusLineEnded();
+    if (displayShown()) {
+        startOwnLine();
+        std::fprintf(stderr, "%lld %s found\n", static_cast<long long>(found),
+                     found == 1 ? "system" : "systems");
     }
-    noteTerminalOutput(stdout, '\n');
     int status = endRun(&session, &output, lookupSettings.countryReadFailed);
     if (status == STATUS_DONE && found == 0)
         return STATUS_NONE_FOUND;

@@ -46,6 +46,8 @@ NodeDetail &parseNodeDetail(const char *line) {
 void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry) {
     const NodeDetail &detail = nodeDetailOf(entry);
     std::printf("      Address: %d:%d/%d\n", zone, net, node);
+    if (entry.kind != NODE_OTHER)
+        std::printf("       Status: %s\n", nodeKindName(entry.kind));
     std::printf("     BBS Name: %s\n", detail.name);
     std::printf("   Sysop Name: %s\n", detail.sysop);
     std::printf(" Phone Number: %s\n", detail.phone);

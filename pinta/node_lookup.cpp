@@ -23,26 +23,27 @@ void say(const char *message) {
 
 } // namespace
 
-void lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node) {
+bool lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node) {
     static NodelistEntry entry;
     // In noisy mode the message first ends the status line and leaves a blank one.
     if (!findNet(session, zone, net)) {
         say(NOISYMODE ? "\n\n No entry found\n" : " No entry found\n");
-        return;
+        return false;
     }
     if (NOISYMODE)
         std::fputs("\n\n", stdout);
     if (node == 0) {
         splitEntry(BUF, &entry);
         report(zone, net, 0, entry);
-        return;
+        return true;
     }
     while (nextNetLine(session)) {
         splitEntry(BUF, &entry);
         if (entryNumber(entry) == node) {
             report(zone, net, node, entry);
-            return;
+            return true;
         }
     }
     say("No entry found\n");
+    return false;
 }

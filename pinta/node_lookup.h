@@ -8,7 +8,8 @@
 // Hunts zone and net in the session's nodelist and reports node
 // zone:net/node on standard output: node 0 is the net's first line; any
 // other is looked for, by its whole number, up to where the net ends, and
-// "No entry found" is written when it is not there.
-void lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node);
+// "No entry found" is written when it is not there. Returns true when the
+// node was reported.
+bool lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node);
 
 #endif

@@ -9,7 +9,6 @@
 #include "nodelist_session.h"
 #include "output_result.h"
 #include "run_status.h"
-#include "status_line.h"
 #include "text_scan.h"
 
 int runLookup(const NodeAddress &address) {
@@ -17,9 +16,12 @@ int runLookup(const NodeAddress &address) {
     openNodelist(&session, lookupSettings.nodelistBase);
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
     startRun(&session, lookupSettings.seekPercent);
-    lookupNode(&session, leadingDecimal(address.zone), leadingDecimal(address.net),
-               leadingDecimal(address.node));
-    noteTerminalOutput(stdout, '\n');
+    bool found = lookupNode(&session, leadingDecimal(address.zone), leadingDecimal(address.net),
+                            leadingDecimal(address.node));
     ResultOutput output = {stdout, "standard output", 0};
-    return endRun(&session, &output, lookupSettings.countryReadFailed);
+    int status = endRun(&session, &output, lookupSettings.countryReadFailed);
+    // JSON writes nothing for a node that is not there: the status tells.
+    if (lookupSettings.json && !found && status == STATUS_DONE)
+        return STATUS_NONE_FOUND;
+    return status;
 }

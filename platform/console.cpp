@@ -1,36 +1,46 @@
 #include "console.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <curses.h>
-#include <fcntl.h>
-#include <poll.h>
+#include <dlfcn.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <term.h>
-#include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
-#include "text_scan.h"
-#include "write_all.h"
+#include "terminal_output.h"
 
 namespace {
 
-enum {
-    CONSOLE_REPLY_SIZE = 64,      // "ESC [ row ; column R" and typed-ahead bytes
-    CONSOLE_SEQUENCE_SIZE = 1024, // the controls and characters of one write
-};
+enum { CONSOLE_SEQUENCE_SIZE = 1024 };
+
+// terminfo is loaded only for a display on a terminal: runs from scripts
+// and cron never load it.
+const char *const kTerminfoLibraries[] = {"libtinfo.so.6", "libncursesw.so.6", "libncurses.so.6"};
+
+typedef int (*SetupTermCall)(const char *term, int descriptor, int *status);
+typedef char *(*StringCapabilityCall)(const char *name);
 
 // Set by SIGCONT: the program was stopped, and the screen may have changed.
 volatile sig_atomic_t continued = 0;
+// Set by SIGWINCH: the window's width is read again.
+volatile sig_atomic_t resized = 0;
+int windowWidth = 0;
 
 void noteContinued(int) {
     continued = 1;
+}
+
+void noteResized(int) {
+    resized = 1;
+}
+
+void onSignal(int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
 }
 
 bool usableCapability(const char *capability) {
@@ -55,196 +65,138 @@ void copyControl(char (&target)[CONSOLE_CONTROL_SIZE], const char *capability,
     target[used] = '\0';
 }
 
-bool inForeground(int descriptor) {
-    pid_t group = tcgetpgrp(descriptor);
+bool inForeground() {
+    pid_t group = tcgetpgrp(STDERR_FILENO);
     return group >= 0 && group == getpgrp();
 }
 
-bool knownTerminal(int descriptor) {
+// Looks TERM up in terminfo for its save-cursor and restore-cursor
+// controls, the VT100 ones where it has none.
+bool knownTerminal(Console *console) {
     const char *name = std::getenv("TERM");
     if (!name || !*name || std::strcmp(name, "dumb") == 0)
         return false;
-    int status = 0;
-    return setupterm(name, descriptor, &status) == OK;
-}
-
-bool readScreenSize(int descriptor, Console *console) {
-    winsize size{};
-    if (ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-        return false;
-    console->screenRows = size.ws_row;
-    console->screenColumns = size.ws_col;
-    return true;
-}
-
-long millisecondsSince(const timespec &start) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
-// Reads the answer to "ESC [ 6 n" up to its "R", within the time limit.
-// Returns the bytes read; 0 when the limit passed first.
-std::size_t readReport(int descriptor, char *reply, std::size_t size) {
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    std::size_t used = 0;
-    while (used + 1 < size) {
-        long left = CONSOLE_QUERY_MILLISECONDS - millisecondsSince(start);
-        pollfd ready = {descriptor, POLLIN, 0};
-        if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) <= 0)
-            return 0;
-        ssize_t count = read(descriptor, reply + used, 1);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return 0;
-        if (reply[used++] == 'R')
+    void *library = nullptr;
+    for (const char *candidate : kTerminfoLibraries) {
+        if ((library = dlopen(candidate, RTLD_NOW | RTLD_LOCAL)))
             break;
     }
-    reply[used] = '\0';
-    return used;
-}
-
-// Finds "ESC [ row ; column R" at the end of reply. Bytes before it were
-// typed ahead and are handed back to the terminal's input where it allows.
-bool parseReport(int descriptor, const char *reply, std::size_t length, ConsolePosition *position) {
-    const char *start = nullptr;
-    for (const char *p = reply; p + 1 < reply + length; ++p) {
-        if (p[0] == '\033' && p[1] == '[')
-            start = p;
-    }
-    if (!start)
+    if (!library)
         return false;
-    for (const char *p = reply; p < start; ++p)
-        ioctl(descriptor, TIOCSTI, p);
-    int32_t row = 0, column = 0;
-    const char *at = start + 2;
-    if (!isAsciiDigit(*at) || !scanDecimal(&at, &row) || *at++ != ';' || !isAsciiDigit(*at) ||
-        !scanDecimal(&at, &column) || *at != 'R' || row < 1 || column < 1)
+    auto setupTerm = reinterpret_cast<SetupTermCall>(dlsym(library, "setupterm"));
+    auto stringCapability = reinterpret_cast<StringCapabilityCall>(dlsym(library, "tigetstr"));
+    int status = 0;
+    if (!setupTerm || !stringCapability || setupTerm(name, STDERR_FILENO, &status) != 0)
         return false;
-    position->row = row - 1;
-    position->column = column - 1;
+    copyControl(console->saveCursor, stringCapability("sc"), "\0337");
+    copyControl(console->restoreCursor, stringCapability("rc"), "\0338");
     return true;
 }
 
-bool queryPosition(Console *console, ConsolePosition *position) {
-    int descriptor = console->descriptor;
-    int pending = 0;
-    if (ioctl(descriptor, FIONREAD, &pending) != 0 || pending > 0)
-        return false;
-    termios saved;
-    if (tcgetattr(descriptor, &saved) != 0)
-        return false;
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    quiet.c_cc[VMIN] = 0;
-    quiet.c_cc[VTIME] = 0;
-    if (tcsetattr(descriptor, TCSANOW, &quiet) != 0)
-        return false;
-    char reply[CONSOLE_REPLY_SIZE];
-    std::size_t length = 0;
-    if (writeAll(descriptor, "\033[6n", 4))
-        length = readReport(descriptor, reply, sizeof reply);
-    tcsetattr(descriptor, TCSANOW, &saved);
-    if (length == 0) {
-        console->queryTimedOut = true;
-        return false;
-    }
-    return parseReport(descriptor, reply, length, position);
+int readWidth() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
 }
 
-void appendControl(char *sequence, std::size_t size, std::size_t *used, const char *control) {
-    std::size_t length = strnlen(control, size);
+int currentWidth() {
+    if (resized) {
+        resized = 0;
+        windowWidth = readWidth();
+    }
+    return windowWidth;
+}
+
+bool mayWrite(const Console *console, const ConsolePosition *position) {
+    return console->usable && position->remembered && !continued && inForeground();
+}
+
+// The characters that fit between the position and the row's last column,
+// which is left free: a terminal may wrap as soon as it is written.
+std::size_t room(const ConsolePosition *position) {
+    int width = currentWidth();
+    if (width <= 0)
+        return 0;
+    int column = position->column % width;
+    if (column == 0 && position->column > 0)
+        return 0; // the cursor waits at a row's end: its place is not known
+    return column + 1 < width ? static_cast<std::size_t>(width - 1 - column) : 0;
+}
+
+void append(char *sequence, std::size_t size, std::size_t *used, const char *bytes,
+            std::size_t length) {
     if (*used + length > size)
         length = size - *used;
-    std::memcpy(sequence + *used, control, length);
+    std::memcpy(sequence + *used, bytes, length);
     *used += length;
 }
 
-void appendMove(char *sequence, std::size_t size, std::size_t *used, int row, int column) {
-    char move[CONSOLE_CONTROL_SIZE];
-    std::snprintf(move, sizeof move, "\033[%d;%dH", row + 1, column + 1);
-    appendControl(sequence, size, used, move);
+void writeUnderCursor(const Console *console, const char *chars, std::size_t count) {
+    char sequence[CONSOLE_SEQUENCE_SIZE];
+    std::size_t used = 0;
+    append(sequence, sizeof sequence, &used, console->saveCursor,
+           std::strlen(console->saveCursor));
+    std::size_t limit = sizeof sequence - used - CONSOLE_CONTROL_SIZE;
+    append(sequence, sizeof sequence, &used, chars, count < limit ? count : limit);
+    append(sequence, sizeof sequence, &used, console->restoreCursor,
+           std::strlen(console->restoreCursor));
+    writeInPlace(sequence, used);
 }
 
 } // namespace
 
 void openConsole(Console *console) {
     *console = Console{};
-    console->descriptor = -1;
     continued = 0;
-    if (!isatty(STDERR_FILENO))
+    if (!errorIsTerminal() || !inForeground() || !knownTerminal(console))
         return;
-    int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
+    windowWidth = readWidth();
+    if (windowWidth <= 0)
         return;
-    if (!isControllingTerminal(STDERR_FILENO) || !inForeground(descriptor) ||
-        !knownTerminal(descriptor) || !readScreenSize(descriptor, console)) {
-        close(descriptor);
-        return;
-    }
-    copyControl(console->saveCursor, tigetstr(const_cast<char *>("sc")), "\0337");
-    copyControl(console->restoreCursor, tigetstr(const_cast<char *>("rc")), "\0338");
-    struct sigaction action = {};
-    action.sa_handler = noteContinued;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGCONT, &action, nullptr);
-    console->descriptor = descriptor;
+    onSignal(SIGCONT, noteContinued);
+    onSignal(SIGWINCH, noteResized);
+    console->usable = true;
 }
 
 void rememberCursor(Console *console, ConsolePosition *position) {
     *position = ConsolePosition{};
-    if (console->descriptor < 0 || continued || console->queryTimedOut ||
-        !inForeground(console->descriptor))
-        return;
-    position->remembered = queryPosition(console, position) &&
-                           position->row < console->screenRows &&
-                           position->column < console->screenColumns;
+    position->remembered = console->usable && !continued;
+    position->column = terminalColumn();
 }
 
 void writeAtPosition(Console *console, const char *chars, std::size_t count,
-                     const ConsolePosition *position) {
-    if (!position->remembered || console->descriptor < 0 || continued ||
-        !inForeground(console->descriptor))
+                     ConsolePosition *position) {
+    if (!mayWrite(console, position))
         return;
-    char sequence[CONSOLE_SEQUENCE_SIZE];
-    std::size_t used = 0;
-    appendControl(sequence, sizeof sequence, &used, console->saveCursor);
-    int row = position->row;
-    int column = position->column;
-    while (count > 0 && row < console->screenRows) {
-        std::size_t room = static_cast<std::size_t>(console->screenColumns - column);
-        std::size_t piece = count < room ? count : room;
-        if (used + piece + std::size_t{2} * CONSOLE_CONTROL_SIZE > sizeof sequence)
-            break;
-        appendMove(sequence, sizeof sequence, &used, row, column);
-        std::memcpy(sequence + used, chars, piece);
-        used += piece;
-        chars += piece;
-        count -= piece;
-        ++row;
-        column = 0;
-    }
-    appendControl(sequence, sizeof sequence, &used, console->restoreCursor);
-    writeAll(console->descriptor, sequence, used);
+    std::size_t fits = room(position);
+    if (count > fits)
+        count = fits;
+    // What the last number showed beyond this one is blanked.
+    char padded[CONSOLE_SEQUENCE_SIZE / 2];
+    std::size_t shown = count > sizeof padded ? sizeof padded : count;
+    std::memcpy(padded, chars, shown);
+    std::size_t total = shown;
+    while (total < position->shown && total < fits && total < sizeof padded)
+        padded[total++] = ' ';
+    if (total > 0)
+        writeUnderCursor(console, padded, total);
+    position->shown = shown;
 }
 
-void closeConsole(Console *console) {
-    if (console->descriptor >= 0)
-        close(console->descriptor);
-    console->descriptor = -1;
-}
-
-bool isControllingTerminal(int descriptor) {
-    // The session of a terminal can be asked only of the caller's own.
-    pid_t session = tcgetsid(descriptor);
-    return session >= 0 && session == getsid(0);
-}
-
-bool isSameTerminal(int descriptor, int other) {
-    struct stat first, second;
-    return isatty(descriptor) && isatty(other) && fstat(descriptor, &first) == 0 &&
-           fstat(other, &second) == 0 && first.st_rdev == second.st_rdev;
+void blankAfter(Console *console, std::size_t written, ConsolePosition *position) {
+    if (!mayWrite(console, position) || position->shown <= written)
+        return;
+    std::size_t fits = room(position);
+    std::size_t blanks = position->shown - written;
+    if (written >= fits)
+        return;
+    if (blanks > fits - written)
+        blanks = fits - written;
+    char spaces[CONSOLE_SEQUENCE_SIZE / 2];
+    if (blanks > sizeof spaces)
+        blanks = sizeof spaces;
+    std::memset(spaces, ' ', blanks);
+    writeUnderCursor(console, spaces, blanks);
+    position->shown = written;
 }

@@ -1,7 +1,11 @@
-// The console screen of the status display: the controlling terminal, never
-// standard output or standard error. The in-place writes are made only when
-// standard error is that same terminal and the process is in its foreground
-// process group; without a usable terminal every call does nothing.
+// The console screen of the status display: standard error's terminal, on
+// which numbers are written in place, at the cursor, without moving it. The
+// cursor's place is known from what the program wrote (terminal_output.h),
+// never asked of the terminal, and the terminal's modes are never changed.
+// In-place writes are made only when the process is in the terminal's
+// foreground process group and TERM names a terminal that terminfo knows
+// (not "dumb"); after the program was stopped and continued they end.
+// Without a usable terminal every call does nothing.
 #ifndef PLATFORM_CONSOLE_H
 #define PLATFORM_CONSOLE_H
 
@@ -10,45 +14,35 @@
 enum { CONSOLE_CONTROL_SIZE = 32 };
 
 struct Console {
-    int descriptor;                // -1: no in-place writes
-    bool queryTimedOut;            // the terminal gave no position once: not asked again
-    int screenRows, screenColumns; // the screen's size
+    bool usable;
     char saveCursor[CONSOLE_CONTROL_SIZE];
     char restoreCursor[CONSOLE_CONTROL_SIZE];
 };
 
+// Where the cursor stood when it was remembered, and what was last written
+// there in place.
 struct ConsolePosition {
     bool remembered;
-    int row, column; // from 0
+    int column;         // counted from 0
+    std::size_t shown; // characters last written there in place
 };
 
-// Milliseconds that the terminal has to answer a position query.
-enum { CONSOLE_QUERY_MILLISECONDS = 250 };
-
-// Starts the console for this run: the controlling terminal when it may be
-// written in place (see above) and TERM names a terminal that terminfo
-// knows; otherwise a console that writes nothing.
+// Starts the console for this run.
 void openConsole(Console *console);
 
-// Remembers where the cursor stands now, from the terminal's own report.
-// Typed-ahead input is left for the program's reader: with input pending no
-// query is made, and nothing is remembered.
+// Remembers where the cursor stands now.
 void rememberCursor(Console *console, ConsolePosition *position);
 
-// Writes count characters at the remembered position as the console did:
-// what passes a row's last column goes on at the start of the next row,
-// nothing goes past the screen's last row, the screen never scrolls and the
-// cursor is left where it stands. After the program was stopped and
-// continued the position no longer holds, and nothing is written.
+// Writes count characters at the remembered position, where the cursor
+// still stands, and leaves the cursor there: what would pass the row's last
+// column (the window's width, read again after it changes) is left out, so
+// that nothing wraps and the screen never scrolls.
 void writeAtPosition(Console *console, const char *chars, std::size_t count,
-                     const ConsolePosition *position);
+                     ConsolePosition *position);
 
-void closeConsole(Console *console);
-
-// True when descriptor is this process's controlling terminal.
-bool isControllingTerminal(int descriptor);
-
-// True when descriptor and other are the same terminal.
-bool isSameTerminal(int descriptor, int other);
+// After text of written characters has been written at the position through
+// standard error, blanks the columns of the last in-place write that it did
+// not cover.
+void blankAfter(Console *console, std::size_t written, ConsolePosition *position);
 
 #endif

@@ -37,7 +37,7 @@ struct Case {
     std::vector<std::string> arguments;
     int status;
     std::string out; // compared after turning "\n" into CR LF
-    std::string err = ""; // after the banner box
+    std::string err = "";
 };
 
 void check(const Case &c) {
@@ -49,7 +49,7 @@ void check(const Case &c) {
         runProgram(lumo ? LUMO_PATH : PINTA_PATH, c.program, c.arguments, dir.path());
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, (c.out));
-    EXPECT_EQ(result.err, (lumo ? kLumoBanner : kPintaBanner) + c.err);
+    EXPECT_EQ(result.err, c.err);
 }
 
 const std::string kHead = "Zone,1,Z\r\nHost,5,Net,T,S,P,9600\r\n";
@@ -237,24 +237,22 @@ TEST(HostileNodelist, TakesOnlyOrdinaryFiles) {
     dir.write("nodelist.001", kHead);
     std::filesystem::create_directory(dir.file("nodelist.999"));
     ASSERT_EQ(symlink("gone", dir.file("nodelist.998").c_str()), 0);
-    ProgramResult result = runProgram(LUMO_PATH, "lumo", {"1:5"}, dir.path());
+    ProgramResult result = runOnTerminal(LUMO_PATH, "lumo", {"1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ("\nHost,5,Net,T,S,P,9600\n"));
-    EXPECT_EQ(result.err,
-              (kLumoBanner + " >>> NODELIST.001 <<<  Hunting for Zone 1: Fnd!  Hunting for "
-                             "Host 5: Fnd!"));
+    EXPECT_EQ(result.err, kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "5", "Fnd!") + "\n");
 
     TempDir only;
     std::filesystem::create_directory(only.file("nodelist.999"));
     result = runProgram(PINTA_PATH, "pinta", {"1:5/1"}, only.path());
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, (kPintaBanner + "No matching nodelist found\n"));
+    EXPECT_EQ(result.err, ("No matching nodelist found\n"));
 
     std::filesystem::create_directory(only.file("nodelist"));
     only.write("nodelist.zip", "");
     result = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, only.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, (kLumoBanner + "nodelist: Is a directory\n"));
+    EXPECT_EQ(result.err, ("nodelist: Is a directory\n"));
 }
 
 TEST(HostileArguments, LongArgumentsAndManyOptions) {
@@ -282,7 +280,7 @@ TEST(HostileArguments, LongArgumentsAndManyOptions) {
     for (int i = 0; i < 3000; ++i)
         expected += "pinta: invalid option -- 'z'\n";
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (expected + kPintaBanner + kPintaUsage + "\n"));
+    EXPECT_EQ(result.err, (expected + kPintaUsage + "\n"));
 }
 
 TEST(HostileCountryList, LongBinaryAndDirectoryLists) {
@@ -319,7 +317,7 @@ TEST(HostileCountryList, LongBinaryAndDirectoryLists) {
     ProgramResult result =
         runProgram(PINTA_PATH, "pinta", {"-q", "-cdir.lst", "1:5/1"}, dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, (kPintaBanner + "dir.lst: Is a directory\n"));
+    EXPECT_EQ(result.err, ("dir.lst: Is a directory\n"));
 }
 
 } // namespace
@@ -331,11 +329,11 @@ TEST(HostileOutput, ReportsAFullStandardOutput) {
     dir.write("nodelist.001", "Zone,1\r\nHost,5,Net\r\n,1,One\r\n");
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), "/dev/full");
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, (kLumoBanner + "standard output: No space left on device\n"));
+    EXPECT_EQ(result.err, ("standard output: No space left on device\n"));
 
     result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path(), "/dev/full");
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, (kPintaBanner + "standard output: No space left on device\n"));
+    EXPECT_EQ(result.err, ("standard output: No space left on device\n"));
 
     result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/9"}, dir.path(), "/dev/full");
     EXPECT_EQ(result.status, 3); // "No entry found" could not be written either

@@ -57,8 +57,8 @@ void expectChoice(const ChoiceRow &row) {
     ProgramResult listed = runProgramWith(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), row.options);
     ProgramResult looked =
         runProgramWith(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path(), row.options);
-    EXPECT_EQ(listed.err, kLumoBanner + lines);
-    EXPECT_EQ(looked.err, kPintaBanner + lines);
+    EXPECT_EQ(listed.err, lines);
+    EXPECT_EQ(looked.err, lines);
     if (row.read.empty()) {
         EXPECT_EQ(listed.status, 2);
         EXPECT_EQ(looked.status, 2);
@@ -297,11 +297,11 @@ TEST(ListChoice, ChecksAGzipListsCrcWhereReadingReachesIt) {
     ProgramResult listed = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path());
     EXPECT_EQ(listed.status, 2);
     EXPECT_EQ(listed.out, "\nHost,5,Gzipped\n,1,Gzipped\n");
-    EXPECT_EQ(listed.err, kLumoBanner + expected);
+    EXPECT_EQ(listed.err, expected);
     ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
     EXPECT_EQ(looked.status, 2);
     EXPECT_EQ(looked.out, nodeReport("1:5/1", "Gzipped"));
-    EXPECT_EQ(looked.err, kPintaBanner + expected);
+    EXPECT_EQ(looked.err, expected);
 }
 
 TEST(ListChoice, TakesABaseThatNamesADirectoryAsThatDirectory) {

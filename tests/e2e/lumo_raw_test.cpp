@@ -62,43 +62,43 @@ protected:
 
 TEST_F(LumoRaw, ListsNets) {
     const Case cases[] = {
-        {"zone:net, quiet", {"-q", "1:100"}, 0, kNet100, kLumoBanner},
-        {"net alone is zone 1", {"-q", "100"}, 0, kNet100, kLumoBanner},
-        {"options after the net", {"1:100", "-q"}, 0, kNet100, kLumoBanner},
+        {"zone:net, quiet", {"-q", "1:100"}, 0, kNet100, ""},
+        {"net alone is zone 1", {"-q", "100"}, 0, kNet100, ""},
+        {"options after the net", {"1:100", "-q"}, 0, kNet100, ""},
         {"status display",
          {"1:100"},
          0,
          kNet100,
-         kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "100", "Fnd!")},
+         "", kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "100", "Fnd!") + "\n"},
         {"comment inside the net passed over, next Host ends it",
          {"-q", "2:200"},
          0,
          kNet200,
-         kLumoBanner},
-        {"third part ignored", {"-q", "2:200:7"}, 0, kNet200, kLumoBanner},
-        {"leading colons skipped", {"-q", "::2:200"}, 0, kNet200, kLumoBanner},
+         ""},
+        {"third part ignored", {"-q", "2:200:7"}, 0, kNet200, ""},
+        {"leading colons skipped", {"-q", "::2:200"}, 0, kNet200, ""},
         {"leading zeros in the nodelist, next Zone ends the net",
          {"-q", "2:201"},
          0,
          "\nHost,0201,Net_Two_O_One,Village,Host_Three,2-555-0210,9600\n"
          ",1,Lone_Node,Village,Sysop_H,2-555-0211,9600\n",
-         kLumoBanner},
+         ""},
         {"last line without line end is listed",
          {"-q", "3:300"},
          0,
          "\nHost,300,Net_Three_Hundred,Port,Host_Four,3-555-0300,9600\n"
          ",7,Last_Line,Port,Sysop_I,3-555-0307,9600",
-         kLumoBanner},
+         ""},
         {"empty -tf and -tt translate nothing",
          {"-q", "-tf", "-tt", "2:200"},
          0,
          kNet200,
-         kLumoBanner},
-        {"-s 0 and -s xyz do not seek",
-         {"-q", "-s", "0", "-sxyz", "2:200"},
+         ""},
+        {"-s 0 does not seek",
+         {"-q", "-s", "0", "-s00", "2:200"},
          0,
          kNet200,
-         kLumoBanner},
+         ""},
     };
     for (const Case &c : cases)
         check(c);
@@ -110,26 +110,26 @@ TEST_F(LumoRaw, WritesNothingForMissingSections) {
          {"2:999"},
          0,
          "",
-         kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd")},
+         "", kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd") + "\n"},
         {"net of another zone: the next Zone line stops the hunt",
          {"2:100"},
          0,
          "",
-         kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "100", "NtFnd")},
-        {"lower-case keyword is no Zone line", {"-q", "4:400"}, 0, "", kLumoBanner},
+         "", kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "100", "NtFnd") + "\n"},
+        {"lower-case keyword is no Zone line", {"-q", "4:400"}, 0, "", ""},
         {"zone missing",
          {"9:1"},
          0,
          "",
-         kLumoBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "")},
-        {"empty argument is net 0 of zone 1", {"-q", ""}, 0, "", kLumoBanner},
+         "", kLumoBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "") + "\n"},
+        {"empty argument is net 0 of zone 1", {"-q", ""}, 0, "", ""},
     };
     for (const Case &c : cases)
         check(c);
 }
 
 TEST_F(LumoRaw, RefusesBadArguments) {
-    const std::string usage = kLumoBanner + kLumoUsage;
+    const std::string usage = kLumoUsage;
     const Case cases[] = {
         {"letters", {"abc"}, 1, "Invalid zone:net format\n", ""},
         {"letters in the net", {"1:x2"}, 1, "Invalid zone:net format\n", ""},
@@ -149,7 +149,16 @@ TEST_F(LumoRaw, RefusesBadArguments) {
         {"negative seek", {"-s-1", "1:100"}, 255, "", "Invalid seek offset\n"},
         {"seek beyond 32 bits", {"-s", "99999999999", "1:100"}, 255, "", "Invalid seek offset\n"},
         {"bad seek before -h", {"-s", "500", "-h"}, 255, "", "Invalid seek offset\n"},
+        {"a seek of letters", {"-s", "abc", "1:100"}, 255, "", "Invalid seek offset\n"},
+        {"an empty seek", {"-s", "", "1:100"}, 255, "", "Invalid seek offset\n"},
+        {"a seek with a percent sign", {"-s", "50%", "1:100"}, 255, "", "Invalid seek offset\n"},
+        {"a seek with a sign", {"-s", "+5", "1:100"}, 255, "", "Invalid seek offset\n"},
         {"-h before bad seek", {"-h", "-s", "500"}, 0, "", usage},
+        {"-h on a terminal: the banner box first", {"-h"}, 0, "", usage, kLumoBanner + usage},
+        {"--help on standard output", {"--help", "-s", "500"}, 0, kLumoUsage, ""},
+        {"--version", {"1:100", "--version"}, 0, "lumo 0.91\n", ""},
+        {"another long option", {"--list", "1:100"}, 1, "",
+         "lumo: unrecognized option '--list'\n" + usage},
         {"invalid translation option", {"-tq", "1:100"}, 1, "Invalid translation option\n", usage},
         {"from without to",
          {"-tfabc", "1:100"},
@@ -199,13 +208,13 @@ TEST_F(LumoRaw, ReportsOutputFailures) {
          {"-q", "-o", "missing/net.txt", "1:100"},
          3,
          "",
-         kLumoBanner + "missing/net.txt: No such file or directory\n"},
+         "missing/net.txt: No such file or directory\n"},
         {"full device",
          {"-q", "-o", "/dev/full", "1:100"},
          3,
          "",
-         kLumoBanner + "/dev/full: No space left on device\n"},
-        {"nothing to write is no failure", {"-q", "-o", "/dev/full", "1:999"}, 0, "", kLumoBanner},
+         "/dev/full: No space left on device\n"},
+        {"nothing to write is no failure", {"-q", "-o", "/dev/full", "1:999"}, 0, "", ""},
     };
     for (const Case &c : cases)
         check(c);
@@ -216,18 +225,18 @@ TEST(LumoNodelist, ChoosesAndOpensTheNodelist) {
     dir.write("nodelist.zip", "not a nodelist");
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "1:100"}, dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, (kLumoBanner + "nodelist: No such file or directory\n"));
+    EXPECT_EQ(result.err, ("nodelist: No such file or directory\n"));
 
     TempDir empty;
     result = runProgram(LUMO_PATH, "lumo", {"1:100"}, empty.path());
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, (kLumoBanner + "No matching nodelist found\n"));
+    EXPECT_EQ(result.err, ("No matching nodelist found\n"));
 
     const std::string longBase(5000, 'n');
     result = runProgram(LUMO_PATH, "lumo", {"-q", "-i", longBase, "1:100"}, empty.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, (kLumoBanner + longBase + ": File name too long\n"));
+    EXPECT_EQ(result.err, longBase + ": File name too long\n");
 }
 
 TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {
@@ -237,12 +246,10 @@ TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {
     dir.write("fido/nodelist.107", nodelistText("Zone,1\nHost,5,New\n"));
     dir.write("fido/nodelist.1x7", nodelistText("Zone,1\nHost,5,Not_numbered\n"));
     ProgramResult result =
-        runProgram(LUMO_PATH, "lumo", {"-i", "fido/nodelist.ext", "1:5"}, dir.path());
+        runOnTerminal(LUMO_PATH, "lumo", {"-i", "fido/nodelist.ext", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ("\nHost,5,New\n"));
-    EXPECT_EQ(result.err,
-              (kLumoBanner + " >>> NODELIST.107 <<<  Hunting for Zone 1: Fnd!  Hunting for "
-                             "Host 5: Fnd!"));
+    EXPECT_EQ(result.err, kLumoBanner + statusLine("NODELIST.107", "1", "Fnd!", "5", "Fnd!") + "\n");
 }
 
 // The seek moves a percentage of the file's size in bytes and drops the rest

@@ -50,18 +50,19 @@ std::string right(const std::string &text, std::size_t width) {
 const std::string kH = "\xC4";
 const std::string kV = "\xB3";
 
-// The widths of the Node and Baud columns; the BBS Name and Phone columns
-// give up what they gain.
+// The widths of the Node, Baud and Phone columns; the BBS Name and Sysop
+// Name columns give up what they gain, the larger half from BBS Name.
 struct Widths {
-    std::size_t node = 4, baud = 4;
-    std::size_t name() const { return 21 - (node - 4); }
-    std::size_t phone() const { return 15 - (baud - 4); }
+    std::size_t node = 4, baud = 4, phone = 15;
+    std::size_t gain() const { return node - 4 + baud - 4 + phone - 15; }
+    std::size_t name() const { return 21 - (gain() + 1) / 2; }
+    std::size_t sysop() const { return 21 - gain() / 2; }
 };
 
 std::string columnRule(const std::string &joint, Widths w = {}) {
     return "\xC3" + repeat(kH, w.node) + joint + repeat(kH, w.name()) + joint + repeat(kH, 7) +
-           joint + repeat(kH, 21) + joint + repeat(kH, w.phone()) + joint + repeat(kH, w.baud) +
-           "\xB4\n";
+           joint + repeat(kH, w.sysop()) + joint + repeat(kH, w.phone) + joint +
+           repeat(kH, w.baud) + "\xB4\n";
 }
 
 // The date is masked as DATE, which the run's output is checked to hold.
@@ -74,22 +75,30 @@ std::string header(const std::string &zoneNet, const std::string &name, Widths w
            left(zoneNet, 8) + std::string(24, ' ') + left(name, 12) + std::string(12, ' ') + " " +
            kDate + kV + "\n" + columnRule("\xC2", w) + kV + right("Node", w.node) + kV +
            std::string("      BBS Name       ").substr(0, w.name()) + kV + " Area  " + kV +
-           "     Sysop Name      " + kV + std::string("     Phone     ").substr(0, w.phone()) + kV +
+           std::string("     Sysop Name      ").substr(0, w.sysop()) + kV +
+           left(std::string("     Phone     ").substr(0, w.phone), w.phone) + kV +
            right("Baud", w.baud) + kV + "\n" + columnRule("\xC5", w);
 }
 
 std::string row(const std::string &node, const std::string &name, const std::string &area,
                 const std::string &sysop, const std::string &phone, const std::string &baud,
                 Widths w = {}) {
-    return kV + right(node, w.node) + kV + left(name, w.name()) + kV + left(area, 7) + kV +
-           left(sysop, 21) + kV + right(phone, w.phone()) + kV + right(baud, w.baud) + kV + "\n";
+    return kV + right(node, w.node) + kV + left(name.substr(0, w.name()), w.name()) + kV +
+           left(area, 7) + kV + left(sysop.substr(0, w.sysop()), w.sysop()) + kV +
+           right(phone, w.phone) + kV + right(baud, w.baud) + kV + "\n";
+}
+
+// The count row: the Part's layout for four digits, centred beyond them.
+std::string countRow(int count) {
+    std::string text = right(std::to_string(count), 4) + " " +
+                       (count <= 1 ? "System Found " : "Systems Found");
+    std::size_t blanks = 77 - text.size();
+    std::size_t before = text.size() == 18 ? 28 : blanks / 2;
+    return kV + std::string(before, ' ') + text + std::string(blanks - before, ' ') + kV + "\n";
 }
 
 std::string footer(int count, Widths w = {}) {
-    std::string number = right(std::to_string(count), 4);
-    return columnRule("\xC1", w) + kV + std::string(28, ' ') + number + " " +
-           (count <= 1 ? "System Found " : "Systems Found") + std::string(31, ' ') + kV + "\n" +
-           "\xC0" + repeat(kH, 77) + "\xD9\n";
+    return columnRule("\xC1", w) + countRow(count) + "\xC0" + repeat(kH, 77) + "\xD9\n";
 }
 
 const std::string kRowHost250 =
@@ -124,7 +133,7 @@ protected:
         ProgramResult result = runProgram(LUMO_PATH, "lumo", arguments, dir.path());
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(maskDate(result.out), (c.out));
-        EXPECT_EQ(result.err, (kLumoBanner));
+        EXPECT_EQ(result.err, "");
     }
     TempDir dir;
 };
@@ -244,43 +253,51 @@ TEST(LumoTableOutput, WritesNoTableForAMissingNet) {
 
 namespace {
 
-// The Node and Baud columns grow to the net's longest numbers, up to 5 and
-// 6, and the BBS Name and Phone columns give up the room; longer texts are cut.
+// The Node, Baud and Phone columns grow to the net's longest texts, up to
+// 5, 6 and 20, and the BBS Name and Sysop Name columns give up the room;
+// longer numbers are cut, phone numbers never within 20.
 TEST(LumoTableWidths, FitTheLongestNumbersOfTheRowsWritten) {
     TempDir dir;
     dir.write("nodelist.001",
-              nodelistText("Zone,2\nHost,5020,Moscow_Net,Moscow,Host,7-495-555-0000,9600\n"
-                           ",1200,A_Name_Of_Twenty_One_,Moscow,Ivan,7-495-555-1200-99,33600\n"
+              nodelistText("Zone,2\nHost,5020,Moscow_Net,Moscow,A_Host_Sysop_Of_21_Ch,7-495-555-0000,9600\n"
+                           ",1200,A_Name_Of_Twenty_One_,Moscow,Ivan,375-152-252-563,33600\n"
                            ",12000,Five,Moscow,Pyotr,7-495-555-2000,9600\n"
-                           "Pvt,123456,Six,Moscow,Hidden,-Unpublished-,1234567\n"));
+                           "Pvt,123456,Six,Moscow,Hidden,-Unpublished-,1234567\n"
+                           "Down,7,Seven,Moscow,Long_Phone,7-495-555-0007-1234,9600\n"
+                           "Pvt,8,Eight,Moscow,Longest,1-234-567-8901-2345-6789,9600\n"));
     Widths fiveFive;
     fiveFive.node = 5;
     fiveFive.baud = 5;
-    Widths sixBaud;
-    sixBaud.node = 6 - 1; // the Pvt line's node is cut to 5
-    sixBaud.baud = 6;
+    Widths widest;
+    widest.node = 5; // the Pvt line's node is cut to 5
+    widest.baud = 6;
+    widest.phone = 20;
     const struct {
         const char *title;
         std::vector<std::string> arguments;
         std::string out;
     } cases[] = {
-        {"five and five, the Pvt line left out",
-         {"-xp", "2:5020"},
+        {"five and five, a phone of 15",
+         {"-xpd", "2:5020"},
          header("2:5020", "NODELIST.001", fiveFive) +
-             row("5020", "Moscow Net", "Moscow", "Host", "7-495-555-0000", "9600", fiveFive) +
-             row("1200", "A Name Of Twenty One", "Moscow", "Ivan", "7-495-555-1200", "33600",
+             row("5020", "Moscow Net", "Moscow", "A Host Sysop Of 21 Ch", "7-495-555-0000", "9600",
+                 fiveFive) +
+             row("1200", "A Name Of Twenty One", "Moscow", "Ivan", "375-152-252-563", "33600",
                  fiveFive) +
              row("12000", "Five", "Moscow", "Pyotr", "7-495-555-2000", "9600", fiveFive) +
              footer(3, fiveFive)},
-        {"a baud of seven digits is cut to six",
+        {"every column at its widest",
          {"2:5020"},
-         header("2:5020", "NODELIST.001", sixBaud) +
-             row("5020", "Moscow Net", "Moscow", "Host", "7-495-555-000", "9600", sixBaud) +
-             row("1200", "A Name Of Twenty One", "Moscow", "Ivan", "7-495-555-120", "33600",
-                 sixBaud) +
-             row("12000", "Five", "Moscow", "Pyotr", "7-495-555-200", "9600", sixBaud) +
-             row("12345", "Six", "Moscow", "Hidden", "-Unpublished-", "123456", sixBaud) +
-             footer(4, sixBaud)},
+         header("2:5020", "NODELIST.001", widest) +
+             row("5020", "Moscow Net", "Moscow", "A Host Sysop Of 21 Ch", "7-495-555-0000", "9600",
+                 widest) +
+             row("1200", "A Name Of Twenty One", "Moscow", "Ivan", "375-152-252-563", "33600",
+                 widest) +
+             row("12000", "Five", "Moscow", "Pyotr", "7-495-555-2000", "9600", widest) +
+             row("12345", "Six", "Moscow", "Hidden", "-Unpublished-", "123456", widest) +
+             row("7", "Seven", "Moscow", "Long Phone", "7-495-555-0007-1234", "9600", widest) +
+             row("8", "Eight", "Moscow", "Longest", "1-234-567-8901-2345-", "9600", widest) +
+             footer(6, widest)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -290,6 +307,21 @@ TEST(LumoTableWidths, FitTheLongestNumbersOfTheRowsWritten) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(maskDate(result.out), c.out);
     }
+}
+
+// A net of 12,000 systems: its count is centred, the row 79 columns wide.
+TEST(LumoTableWidths, CentresACountOfFiveDigits) {
+    std::string text = "Zone,2\nHost,5,Big\n";
+    for (int node = 1; node < 12000; ++node)
+        text += "," + std::to_string(node) + ",N,L,S,P,9600\n";
+    TempDir dir;
+    dir.write("nodelist.001", nodelistText(text));
+    ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-f", "2:5"}, dir.path());
+    EXPECT_EQ(result.status, 0);
+    std::size_t end = result.out.rfind("\xC0");
+    std::size_t start = result.out.rfind("\xB3", result.out.rfind("\xB3", end) - 1);
+    EXPECT_EQ(result.out.substr(start, end - start), countRow(12000));
+    EXPECT_EQ(countRow(12000).size(), 80u); // 79 columns and the line end
 }
 
 // Under a UTF-8 locale the same table is drawn with UTF-8 box glyphs, on a
@@ -309,6 +341,11 @@ TEST(LumoTableWidths, DrawsUtf8GlyphsUnderAUtf8Locale) {
     EXPECT_EQ(out.substr(0, out.find("3:5")), utf8.substr(0, utf8.find("3:5")));
     EXPECT_EQ(out.substr(out.find("\u251C", out.find("3:5"))),
               utf8.substr(utf8.find("\u251C", utf8.find("3:5"))));
+    EXPECT_EQ(result.err, "");
+    RunOptions options;
+    options.locale = "C.UTF-8";
+    options.errorOnTerminal = true;
+    result = runProgramWith(LUMO_PATH, "lumo", {"-q", "-f", "3:5"}, dir.path(), options);
     EXPECT_EQ(result.err, withUtf8Glyphs(kLumoBanner));
 }
 

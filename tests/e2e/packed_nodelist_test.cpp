@@ -54,7 +54,10 @@ TEST(PackedNodelist, ReadsTheMemberOfEachFormat) {
         Listed run = lumo(dir, {"1:5"});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, listing("Packed"));
-        EXPECT_EQ(run.err, kLumoBanner + statusLine("NODELIST.352", "1", "Fnd!", "5", "Fnd!"));
+        EXPECT_EQ(run.err, "");
+        ProgramResult shown = runOnTerminal(LUMO_PATH, "lumo", {"1:5"}, dir.path());
+        EXPECT_EQ(shown.err,
+                  kLumoBanner + statusLine("NODELIST.352", "1", "Fnd!", "5", "Fnd!") + "\n");
     }
 }
 
@@ -100,7 +103,8 @@ TEST(PackedNodelist, RanksPackedListsWithPlainOnes) {
                 dated("Friday, December 25, 2026", "Newer_Packed"));
     Listed run = lumo(dir, {"1:5"});
     EXPECT_EQ(run.out, listing("Newer_Packed"));
-    EXPECT_EQ(run.err, kLumoBanner + statusLine("NODELIST.359", "1", "Fnd!", "5", "Fnd!"));
+    EXPECT_EQ(runOnTerminal(LUMO_PATH, "lumo", {"1:5"}, dir.path()).err,
+              kLumoBanner + statusLine("NODELIST.359", "1", "Fnd!", "5", "Fnd!") + "\n");
 
     TempDir same;
     same.write("nodelist.352", dated("Friday, December 18, 2026", "Plain"));

@@ -49,13 +49,13 @@ protected:
 };
 
 TEST_F(Pinta, ReportsNodes) {
-    const std::string quiet = kPintaBanner;
+    const std::string quiet = "";
     const Case cases[] = {
         {"report with the status display",
          {"2:270/17"},
          0,
          "\n\n" + kNode17,
-         kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "270", "Fnd!")},
+         "", kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "270", "Fnd!") + "\n"},
         {"quiet", {"-q", "2:270/17"}, 0, kNode17, quiet},
         {"option after the address", {"2:270/17", "-q"}, 0, kNode17, quiet},
         {"point part ignored", {"-q", "2:270/17.5"}, 0, kNode17, quiet},
@@ -74,30 +74,37 @@ TEST_F(Pinta, ReportsNodes) {
         {"country unknown",
          {"-q", "-c", "2:270/20"},
          0,
-         nodeReport("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO",
-                    "<Unknown>"),
+         withStatus(nodeReport("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg",
+                               "9600", "MO", "<Unknown>"),
+                    "Pvt"),
          quiet},
         {"country name with blanks",
          {"-q", "-c", "2:270/21"},
          0,
-         nodeReport("2:270/21", "Gone", "Down Sysop", "44-20-555-0221", "Hamburg", "9600", "",
-                    "United Kingdom"),
+         withStatus(nodeReport("2:270/21", "Gone", "Down Sysop", "44-20-555-0221", "Hamburg",
+                               "9600", "", "United Kingdom"),
+                    "Down"),
          quiet},
         {"node 0 is the Host line",
          {"-q", "2:270/0"},
          0,
-         nodeReport("2:270/0", "Hamburg Net", "Host Sysop", "49-40-555-0270", "Hamburg DE", "9600",
-                    "CM,XA"),
+         withStatus(nodeReport("2:270/0", "Hamburg Net", "Host Sysop", "49-40-555-0270",
+                               "Hamburg DE", "9600", "CM,XA"),
+                    "Host"),
          quiet},
         {"a hub",
          {"-q", "2:270/10"},
          0,
-         nodeReport("2:270/10", "The Hub", "Hub Sysop", "49-40-555-0210", "Altona", "9600", "XA"),
+         withStatus(
+             nodeReport("2:270/10", "The Hub", "Hub Sysop", "49-40-555-0210", "Altona", "9600", "XA"),
+             "Hub"),
          quiet},
         {"after a comment line inside the net",
          {"-q", "2:270/20"},
          0,
-         nodeReport("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO"),
+         withStatus(
+             nodeReport("2:270/20", "Hidden", "Pvt Sysop", "-Unpublished-", "Hamburg", "9600", "MO"),
+             "Pvt"),
          quiet},
         {"a short baud ending the line",
          {"-q", "2:270/22"},
@@ -125,38 +132,38 @@ TEST_F(Pinta, SaysWhenThereIsNoEntry) {
          {"9:1/1"},
          0,
          "\n\n No entry found\n",
-         kPintaBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "")},
-        {"zone missing, quiet", {"-q", "9:1/1"}, 0, " No entry found\n", kPintaBanner},
+         "", kPintaBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "") + "\n"},
+        {"zone missing, quiet", {"-q", "9:1/1"}, 0, " No entry found\n", ""},
         {"net missing, noisy",
          {"2:999/1"},
          0,
          "\n\n No entry found\n",
-         kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd")},
-        {"net missing, quiet", {"-q", "2:999/1"}, 0, " No entry found\n", kPintaBanner},
+         "", kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd") + "\n"},
+        {"net missing, quiet", {"-q", "2:999/1"}, 0, " No entry found\n", ""},
         {"node missing, the next net ends the search",
          {"-q", "2:270/5"},
          0,
          "No entry found\n",
-         kPintaBanner},
-        {"node missing from the last net", {"-q", "3:300/8"}, 0, "No entry found\n", kPintaBanner},
+         ""},
+        {"node missing from the last net", {"-q", "3:300/8"}, 0, "No entry found\n", ""},
         {"node missing, noisy",
          {"2:271/6"},
          0,
          "\n\nNo entry found\n",
-         kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "271", "Fnd!")},
+         "", kPintaBanner + statusLine("NODELIST.001", "2", "Fnd!", "271", "Fnd!") + "\n"},
         {"a four-digit node is not its five-digit neighbour",
          {"-q", "2:270/1234"},
          0,
          "No entry found\n",
-         kPintaBanner},
-        {"zone defaults to 1", {"-q", "270/17"}, 0, " No entry found\n", kPintaBanner},
+         ""},
+        {"zone defaults to 1", {"-q", "270/17"}, 0, " No entry found\n", ""},
     };
     for (const Case &c : cases)
         check(c);
 }
 
 TEST_F(Pinta, RefusesBadArguments) {
-    const std::string help = kPintaBanner + kPintaUsage;
+    const std::string help = kPintaUsage;
     const std::string usage = help + "\n";
     const Case cases[] = {
         {"no node", {"2:270"}, 1, "Invalid address format\n", ""},
@@ -175,6 +182,14 @@ TEST_F(Pinta, RefusesBadArguments) {
         {"-h", {"-h"}, 0, "", help},
         {"-h before a bad seek", {"-h", "-s", "500"}, 0, "", help},
         {"bad seek before -h", {"-s", "500", "-h"}, 255, "", "Invalid seek offset\n"},
+        {"a seek of letters", {"-s", "abc", "2:270/17"}, 255, "", "Invalid seek offset\n"},
+        {"an empty seek", {"-s", "", "2:270/17"}, 255, "", "Invalid seek offset\n"},
+        {"a seek with a percent sign", {"-s50%", "2:270/17"}, 255, "", "Invalid seek offset\n"},
+        {"-h on a terminal: the banner box first", {"-h"}, 0, "", help, kPintaBanner + help},
+        {"usage on a terminal after an error", {"-z", "2:270/17"}, 1, "",
+         "pinta: invalid option -- 'z'\n" + usage, "pinta: invalid option -- 'z'\n" + kPintaBanner + usage},
+        {"--help on standard output", {"--help"}, 0, kPintaUsage, ""},
+        {"--version", {"--version"}, 0, "pinta 0.91\n", ""},
         {"bad seek before the address is looked at",
          {"-s", "-1", "junk"},
          255,
@@ -184,7 +199,7 @@ TEST_F(Pinta, RefusesBadArguments) {
          {"-q", "-s", "99", "2:270/17"},
          0,
          " No entry found\n",
-         kPintaBanner},
+         ""},
         {"unknown option", {"-z", "2:270/17"}, 1, "", "pinta: invalid option -- 'z'\n" + usage},
         {"missing option argument",
          {"2:270/17", "-s"},
@@ -203,7 +218,7 @@ TEST_F(Pinta, NeedsItsFiles) {
          {"-q", "-cmissing.lst", "2:270/17"},
          2,
          "",
-         kPintaBanner + "missing.lst: No such file or directory\n"},
+         "missing.lst: No such file or directory\n"},
     };
     for (const Case &c : cases)
         check(c);
@@ -211,21 +226,21 @@ TEST_F(Pinta, NeedsItsFiles) {
     ProgramResult result = runProgram(PINTA_PATH, "pinta", {"-c", "2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, (kPintaBanner + "country.lst: No such file or directory\n"));
+    EXPECT_EQ(result.err, ("country.lst: No such file or directory\n"));
 
     result = runProgram(PINTA_PATH, "pinta", {"2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, (kPintaBanner + "No matching nodelist found\n"));
+    EXPECT_EQ(result.err, ("No matching nodelist found\n"));
 
     empty.write("nodelist.zip", "");
     result = runProgram(PINTA_PATH, "pinta", {"2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, (kPintaBanner + "nodelist: No such file or directory\n"));
+    EXPECT_EQ(result.err, ("nodelist: No such file or directory\n"));
 
     const std::string longBase(5000, 'n');
     result = runProgram(PINTA_PATH, "pinta", {"-q", "-i", longBase, "2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, (kPintaBanner + longBase + ": File name too long\n"));
+    EXPECT_EQ(result.err, longBase + ": File name too long\n");
 }
 
 } // namespace

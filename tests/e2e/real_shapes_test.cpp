@@ -46,8 +46,10 @@ std::string nodelist() {
     return nodelistText(text);
 }
 
+// What a terminal shows on standard error: the banner box and the status
+// display, its line ended as the program ends.
 std::string lumoStatus(const std::string &zone, const std::string &net) {
-    return kLumoBanner + statusLine("NODELIST.352", zone, "Fnd!", net, "Fnd!");
+    return kLumoBanner + statusLine("NODELIST.352", zone, "Fnd!", net, "Fnd!") + "\n";
 }
 
 class RealShapes : public ::testing::Test {
@@ -66,24 +68,24 @@ TEST_F(RealShapes, ZoneAndRegionBlocksAreNets) {
          "\nZone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600,CM\n"
          ",2,Fidonews_Editor,Brussels,Ed_Itor,32-2-555-0202,9600,CM\n"
          ",3,Zone_Independent,Liege,Lee_Indy,32-4-555-0203,9600\n",
-         lumoStatus("2", "2")},
+         "", lumoStatus("2", "2")},
         {"a region: its Region line, then its independents up to the Host line",
          {"2:24"},
          0,
          "\nRegion,24,Germany,Berlin,Reg_Sysop,49-30-555-0240,9600,CM\n"
          ",1,Region_Independent,Potsdam,Pia_Indy,49-331-555-0241,9600\n",
-         lumoStatus("2", "24")},
+         "", lumoStatus("2", "24")},
         {"a region with the zone's number is reached through the Zone line",
          {"-q", "21:21"},
          0,
          "\nZone,21,fsxNet,Wellington,Zone_Sysop,64-4-555-0021,9600\n",
-         kLumoBanner},
+         ""},
         {"the next Region line ends a net",
          {"-q", "21:1"},
          0,
          "\nHost,1,Net_One,Auckland,Host_One,64-9-555-0001,9600\n"
          ",1,Node_One,Auckland,Nora,64-9-555-0011,9600\n",
-         kLumoBanner},
+         ""},
     };
     for (const RunCase &row : lumoRows)
         lumo(row);
@@ -93,28 +95,32 @@ TEST_F(RealShapes, ZoneAndRegionBlocksAreNets) {
          0,
          nodeReport("2:2/2", "Fidonews Editor", "Ed Itor", "32-2-555-0202", "Brussels", "9600",
                     "CM"),
-         kPintaBanner},
+         ""},
         {"a region independent after a comment line",
          {"-q", "2:24/1"},
          0,
          nodeReport("2:24/1", "Region Independent", "Pia Indy", "49-331-555-0241", "Potsdam",
                     "9600", ""),
-         kPintaBanner},
+         ""},
         {"node 0 of a region is its Region line",
          {"-q", "2:24/0"},
          0,
-         nodeReport("2:24/0", "Germany", "Reg Sysop", "49-30-555-0240", "Berlin", "9600", "CM"),
-         kPintaBanner},
+         withStatus(
+             nodeReport("2:24/0", "Germany", "Reg Sysop", "49-30-555-0240", "Berlin", "9600", "CM"),
+             "Region"),
+         ""},
         {"node 0 of the zone's net is the Zone line",
          {"-q", "21:21/0"},
          0,
-         nodeReport("21:21/0", "fsxNet", "Zone Sysop", "64-4-555-0021", "Wellington", "9600", ""),
-         kPintaBanner},
+         withStatus(nodeReport("21:21/0", "fsxNet", "Zone Sysop", "64-4-555-0021", "Wellington",
+                               "9600", ""),
+                    "Zone"),
+         ""},
         {"the Region line ends the zone's independents",
          {"-q", "2:2/1"},
          0,
          "No entry found\n",
-         kPintaBanner},
+         ""},
     };
     for (const RunCase &row : pintaRows)
         pinta(row);
@@ -122,23 +128,25 @@ TEST_F(RealShapes, ZoneAndRegionBlocksAreNets) {
 
 TEST_F(RealShapes, PintaComparesWholeNumbersAndShowsWholeFields) {
     const RunCase rows[] = {
-        {"four digits are not five", {"-q", "2:5020/1234"}, 0, "No entry found\n", kPintaBanner},
+        {"four digits are not five", {"-q", "2:5020/1234"}, 0, "No entry found\n", ""},
         {"five digits found whole",
          {"-q", "2:5020/12345"},
          0,
          nodeReport("2:5020/12345", "Plastica", "Olga", "7-495-555-2345", "Moscow", "9600", "CM"),
-         kPintaBanner},
+         ""},
         {"a baud of 33600",
          {"-q", "2:5020/1200"},
          0,
          nodeReport("2:5020/1200", "Four Digits", "Ivan", "7-495-555-1200", "Moscow", "33600",
                     "CM"),
-         kPintaBanner},
+         ""},
         {"flags of 80 characters",
          {"-q", "2:5020/3"},
          0,
-         nodeReport("2:5020/3", "Long Flags", "Anna", "7-495-555-0003", "Moscow", "9600", kFlags80),
-         kPintaBanner},
+         withStatus(
+             nodeReport("2:5020/3", "Long Flags", "Anna", "7-495-555-0003", "Moscow", "9600", kFlags80),
+             "Hub"),
+         ""},
     };
     for (const RunCase &row : rows)
         pinta(row);
@@ -173,11 +181,11 @@ TEST(RealFiles, DecoyNamesArePassedOver) {
         ProgramResult result = runProgram(LUMO_PATH, "lumo", c.arguments, dir.path());
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, kLumoBanner);
+        EXPECT_EQ(result.err, "");
     }
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-i", "none/", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, kLumoBanner + "No matching nodelist found\n");
+    EXPECT_EQ(result.err, "No matching nodelist found\n");
 }
 
 TEST(RealFiles, TheOutputNeverDestroysTheNodelist) {
@@ -190,7 +198,7 @@ TEST(RealFiles, TheOutputNeverDestroysTheNodelist) {
         SCOPED_TRACE(name);
         ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-o", name, "1:5"}, dir.path());
         EXPECT_EQ(result.status, 3);
-        EXPECT_EQ(result.err, kLumoBanner + name + ": input file is output file\n");
+        EXPECT_EQ(result.err, name + std::string(": input file is output file\n"));
         EXPECT_EQ(dir.read("nodelist.122"), text);
     }
     for (const std::string &program : {std::string(LUMO_PATH), std::string(PINTA_PATH)}) {
@@ -199,8 +207,7 @@ TEST(RealFiles, TheOutputNeverDestroysTheNodelist) {
             runProgram(program, lumo ? "lumo" : "pinta", {"-q", lumo ? "1:5" : "1:5/1"}, dir.path(),
                        dir.file("nodelist.122").c_str());
         EXPECT_EQ(result.status, 3);
-        EXPECT_EQ(result.err, (lumo ? kLumoBanner : kPintaBanner) +
-                                  "standard output: input file is output file\n");
+        EXPECT_EQ(result.err, "standard output: input file is output file\n");
         EXPECT_EQ(dir.read("nodelist.122"), text);
     }
     // Another file named by -o is emptied as before.
@@ -220,13 +227,13 @@ TEST(RealFiles, AFifoAsTheNodelistIsRefusedWithoutBlocking) {
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-i", "nl", "1:5"}, dir.path());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, kLumoBanner + "nl: Not a regular file\n");
+    EXPECT_EQ(result.err, "nl: Not a regular file\n");
     dir.write("country.lst", "");
     std::filesystem::remove(dir.file("country.lst"));
     ASSERT_EQ(mkfifo(dir.file("country.lst").c_str(), 0600), 0);
     result = runProgram(PINTA_PATH, "pinta", {"-q", "-c", "1:5/1"}, dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, kPintaBanner + "country.lst: Not a regular file\n");
+    EXPECT_EQ(result.err, "country.lst: Not a regular file\n");
 }
 
 TEST(RealFiles, AReadErrorIsReported) {
@@ -237,7 +244,7 @@ TEST(RealFiles, AReadErrorIsReported) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              kPintaBanner + "nodelist.001: Input/output error (passed over)\n");
+              "nodelist.001: Input/output error (passed over)\n");
 
     // One that fails later is reported when reading reaches the failure: a
     // gzip list whose CRC-32 does not hold.
@@ -250,15 +257,12 @@ TEST(RealFiles, AReadErrorIsReported) {
     result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, packed.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "No entry found\n");
-    ASSERT_EQ(result.err.rfind(kPintaBanner + "nodelist.gz: gzip bad CRC: 0x", 0), 0u)
+    ASSERT_EQ(result.err.rfind("nodelist.gz: gzip bad CRC: 0x", 0), 0u)
         << result.err;
     result = runProgram(LUMO_PATH, "lumo", {"1:7"}, packed.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    ASSERT_EQ(result.err.rfind(kLumoBanner + " >>> NODELIST.001 <<<  Hunting for Zone 1: " +
-                                   "nodelist.gz: gzip bad CRC: 0x",
-                               0),
-              0u)
+    ASSERT_EQ(result.err.rfind("nodelist.gz: gzip bad CRC: 0x", 0), 0u)
         << result.err;
 }
 
@@ -313,7 +317,7 @@ TEST(RealFiles, AnEmptyOutputNameGivesTheSystemsTextAlone) {
     dir.write("nodelist.001", nodelistText("Zone,1\nHost,5,Net\n"));
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-o", "", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, kLumoBanner + "No such file or directory\n");
+    EXPECT_EQ(result.err, "No such file or directory\n");
 }
 
 TEST(RealFiles, AClosedPipeWithSigpipeIgnoredIsAFailedWrite) {
@@ -353,7 +357,7 @@ TEST(RealFiles, AClosedPipeWithSigpipeIgnoredIsAFailedWrite) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 3);
-        EXPECT_EQ(err, (lumo ? kLumoBanner : kPintaBanner) + "standard output: Broken pipe\n");
+        EXPECT_EQ(err, "standard output: Broken pipe\n");
     }
 }
 

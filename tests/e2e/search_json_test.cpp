@@ -110,12 +110,15 @@ TEST_F(SearchAndJson, FindsSystemsByName) {
         ProgramResult result = pinta(c.arguments);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, kPintaBanner);
+        EXPECT_EQ(result.err, "");
     }
     ProgramResult seeked = pinta({"-j", "-s", "20", "-n", "berlin"}); // the same as JSON
     EXPECT_EQ(seeked.status, 1);
     EXPECT_EQ(seeked.out, "");
     ProgramResult result = pinta({"-n", "berlin_net"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    result = runOnTerminal(PINTA_PATH, "pinta", {"-n", "berlin_net"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               kPintaBanner +
@@ -123,7 +126,7 @@ TEST_F(SearchAndJson, FindsSystemsByName) {
 
     result = pinta({"-n", "x", "2:240/1"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, kPintaBanner + kPintaUsage + "\n");
+    EXPECT_EQ(result.err, kPintaUsage + "\n");
 }
 
 TEST_F(SearchAndJson, WritesEntriesAsJsonLines) {
@@ -187,8 +190,15 @@ TEST_F(SearchAndJson, WritesEntriesAsJsonLines) {
     EXPECT_EQ(lines[0]["kind"], "Region");
     EXPECT_EQ(lines[0]["address"], "2:24/0");
 
+    // Nothing there: no line, and the status says so.
     result = pinta({"-j", "2:240/99"});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    result = pinta({"-j", "9:240/1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    result = lumo({"-j", "2:999"});
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
 
     result = pinta({"-j", "-n", "berlin"});
@@ -197,7 +207,7 @@ TEST_F(SearchAndJson, WritesEntriesAsJsonLines) {
 
     result = lumo({"-j", "-f", "2:240"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, kLumoBanner + kLumoUsage);
+    EXPECT_EQ(result.err, kLumoUsage);
 }
 
 TEST_F(SearchAndJson, JqReadsTheOutput) {

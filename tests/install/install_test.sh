@@ -17,6 +17,10 @@ fail() {
 }
 
 cp "$source/examples/nodelist.352" "$source/examples/country.lst" "$work/"
+# A directory without a country list of its own: pinta -c reads the one
+# installed with it.
+mkdir "$work/bare"
+cp "$source/examples/nodelist.352" "$work/bare/"
 expected_lumo='Host,241,Hamburg_Net,Hamburg_DE,Willi_Krause,49-40-555-0250,9600,CM,XA,V34'
 expected_pinta='      Country: Germany'
 
@@ -31,6 +35,9 @@ check_tree() {
     [ "$out" = "$expected_lumo" ] || fail "$what: lumo wrote \"$out\""
     out=$(cd "$work" && "$root/usr/bin/pinta" -q -c 2:241/1 2>/dev/null | grep Country)
     [ "$out" = "$expected_pinta" ] || fail "$what: pinta wrote \"$out\""
+    out=$(cd "$work/bare" && "$root/usr/bin/pinta" -q -c 2:241/1 2>&1 | grep Country)
+    [ "$out" = "$expected_pinta" ] || fail "$what: pinta without a list of its own wrote \"$out\""
+    [ -f "$root/usr/share/kelvra/country.lst" ] || fail "$what: no installed country list"
     soname=no
     for link in "$root"/usr/lib/libkelvra.so.0 "$root"/usr/lib/*/libkelvra.so.0; do
         [ -L "$link" ] && soname=yes

@@ -63,6 +63,13 @@ inline std::string withUtf8Glyphs(const std::string &text) {
     return utf8;
 }
 
+// A report with the Status line that every entry but an ordinary node's
+// has, right after its Address line.
+inline std::string withStatus(const std::string &report, const std::string &kind) {
+    std::size_t address = report.find('\n') + 1;
+    return report.substr(0, address) + "       Status: " + kind + "\n" + report.substr(address);
+}
+
 const std::string kLumoBanner = bannerBox("lumo/2 0.91");
 const std::string kPintaBanner = bannerBox("pinta/2 0.91");
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,17 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    if (options.errorOnTerminal) {
+        // A terminal that passes bytes as they are, LF not made CR LF.
+        close(errPipe[0]);
+        close(errPipe[1]);
+        termios raw{};
+        cfmakeraw(&raw);
+        if (openpty(&errPipe[0], &errPipe[1], nullptr, &raw, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        fcntl(errPipe[0], F_SETFD, FD_CLOEXEC);
+        fcntl(errPipe[1], F_SETFD, FD_CLOEXEC);
+    }
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(name.c_str()));
     for (const std::string &argument : arguments)
@@ -70,6 +83,8 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
         dup2(devNull, STDIN_FILENO);
         int out = outputPath ? open(outputPath, O_WRONLY) : outPipe[1];
         dup2(out, STDOUT_FILENO);
+        if (options.outputClosed)
+            close(STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
         // Permissions bind only an unprivileged user.
         if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
@@ -77,6 +92,7 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
         if (chdir(directory.c_str()) != 0)
             _exit(126);
         setenv("LC_ALL", options.locale, 1);
+        unsetenv("TERM");
         for (const std::string &setting : options.environment)
             putenv(const_cast<char *>(setting.c_str()));
         execv(program.c_str(), argv.data());
@@ -100,6 +116,20 @@ void expectRun(const std::string &program, const std::string &name, const RunCas
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, row.out);
     EXPECT_EQ(result.err, row.err);
+    if (row.terminal.empty())
+        return;
+    ProgramResult shown = runOnTerminal(program, name, row.arguments, directory);
+    EXPECT_EQ(shown.status, row.status);
+    EXPECT_EQ(shown.out, row.out);
+    EXPECT_EQ(shown.err, row.terminal) << "with standard error on a terminal";
+}
+
+ProgramResult runOnTerminal(const std::string &program, const std::string &name,
+                            const std::vector<std::string> &arguments,
+                            const std::string &directory) {
+    RunOptions options;
+    options.errorOnTerminal = true;
+    return runProgramWith(program, name, arguments, directory, options);
 }
 
 std::string crlf(const std::string &text) {

@@ -25,6 +25,9 @@ struct RunOptions {
     const char *locale = "C";
     std::vector<std::string> environment; // "NAME=value" set for the run
     bool unprivileged = false;            // run as user nobody when the tests run as root
+    bool errorOnTerminal = false; // standard error is a terminal (not the controlling one,
+                                  // TERM unset): the display is written, nothing in place
+    bool outputClosed = false;    // the program starts without standard output
 };
 
 ProgramResult runProgramWith(const std::string &program, const std::string &name,
@@ -32,18 +35,27 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
                              const std::string &directory, const RunOptions &options);
 
 // One row of an end-to-end table: the arguments, then the exit status and
-// the bytes of standard output and standard error as written with "\n".
+// the bytes of standard output and standard error as written with "\n";
+// when terminal is not empty, also what standard error shows when it is a
+// terminal (the banner box and the status display with the messages).
 struct RunCase {
     const char *title;
     std::vector<std::string> arguments;
     int status;
     std::string out;
     std::string err;
+    std::string terminal = "";
 };
 
-// Runs the row's arguments and expects its status and its bytes.
+// Runs the row's arguments and expects its status and its bytes; with a
+// terminal view, runs them again with standard error on a terminal.
 void expectRun(const std::string &program, const std::string &name, const RunCase &row,
                const std::string &directory);
+
+// Runs program with standard error on a terminal; err is what it showed.
+ProgramResult runOnTerminal(const std::string &program, const std::string &name,
+                            const std::vector<std::string> &arguments,
+                            const std::string &directory);
 
 // The text with every "\n" written as CR LF, as nodelists have their lines.
 std::string crlf(const std::string &text);

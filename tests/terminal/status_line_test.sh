@@ -122,12 +122,18 @@ expect_line "stderr to /dev/null: the listing starts clean" "$screen" \
     "Host,2480,Big_Net,Far,Sysop,2-555-2480,9600"
 expect_line "stderr to /dev/null: the prompt's line" "$screen" "MARK"
 
-# The numbers are written in place: a five-digit one keeps its last digit
-# beside the "Fnd!" that covers the first four.
+# The numbers are written in place, and the columns of a long one that
+# "Fnd!" or "NtFnd" do not cover are blanked: no digit is left behind.
 printf 'Zone,2\r\nHost,12345,A\r\nHost,99999,B\r\n' >"$work/five.300"
 screen=$(screen_of "'$lumo' -i five 2:99999 >/dev/null")
 expect_line "five digits in place" "$screen" \
-    " >>> FIVE.300 <<<  Hunting for Zone 2: Fnd!  Hunting for Host 99999: Fnd!9"
+    " >>> FIVE.300 <<<  Hunting for Zone 2: Fnd!  Hunting for Host 99999: Fnd!"
+printf 'Zone,2\r\nHost,100001,A\r\nHost,123456,B\r\n' >"$work/six.300"
+screen=$(screen_of "'$lumo' -i six 2:123456 >/dev/null; '$lumo' -i six 2:654321 >/dev/null")
+expect_line "six digits under Fnd!" "$screen" \
+    " >>> SIX.300 <<<  Hunting for Zone 2: Fnd!  Hunting for Host 123456: Fnd!"
+expect_line "six digits under NtFnd" "$screen" \
+    " >>> SIX.300 <<<  Hunting for Zone 2: Fnd!  Hunting for Host 654321: NtFnd"
 
 # The in-place numbers never scroll the screen nor stay behind: with them
 # and without them (TERM=dumb) the screens end the same, since every number
@@ -144,10 +150,76 @@ for size in "100 40" "60 12" "47 12" "69 12" "68 12"; do
     fi
 done
 
-# A background job is not stopped for the display (tostop) and writes none.
+# A background job is not stopped for the display (tostop) and writes none,
+# standard error on the terminal or elsewhere.
 screen=$(screen_of "stty tostop; '$lumo' -i big -o out.txt 2:2480 2>err.txt & wait \$!; echo status=\$?; wc -l < out.txt")
 expect_line "background job with tostop: finished" "$screen" "status=0"
 expect_line "background job with tostop: its listing" "$screen" "389"
+screen=$(screen_of "stty tostop; '$lumo' -i big -o out.txt 2:2480 & wait \$!; echo status=\$?; wc -l < out.txt")
+expect_line "background job with tostop on the terminal: finished" "$screen" "status=0"
+expect_line "background job with tostop on the terminal: its listing" "$screen" "389"
+
+# A failure begins a line of its own, never glued to the status line.
+screen=$(screen_of "'$pinta' -i nodelist.123 2:270/17 >/dev/full; echo status=\$?")
+expect_line "an error on its own line: the status line" "$screen" \
+    " >>> NODELIST.123 <<<  Hunting for Zone 2: Fnd!  Hunting for Host 270: Fnd!"
+expect_line "an error on its own line" "$screen" "standard output: No space left on device"
+expect_line "an error on its own line: the status" "$screen" "status=3"
+
+# From cron or with a log: standard error holds the failures alone.
+screen=$(screen_of "'$lumo' -i big 2:2480 >/dev/null 2>log.txt; wc -c < log.txt; '$lumo' -i missing 2:1 2>>log.txt; cat log.txt")
+expect_line "a log of standard error: nothing on success" "$screen" "0"
+expect_line "a log of standard error: the failure" "$screen" "No matching nodelist found"
+
+# The window narrowed during a long hunt: the numbers shown after it are cut
+# at its new edge, so nothing scrolls and no row of digits is left.
+seq 100000 499999 | sed 's/.*/Host,&,N,F,S,P,9600\r/' >"$work/long.body"
+{ printf 'Zone,2\r\n'; cat "$work/long.body"; printf 'Host,500000,Last\r\n'; } >"$work/long.100"
+screens=$((screens + 1))
+server="$socket-$screens"
+rm -f "$work/done"
+tmux -L "$server" -f /dev/null new-session -d -x 100 -y 12 \
+    "cd '$work' && LANG=C.UTF-8 LC_ALL= TERM=xterm '$lumo' -i long 2:500000 >/dev/null; touch '$work/done'; sleep 60" \
+    2>>"$work/tmux-errors"
+sleep 0.3
+tmux -L "$server" resize-window -x 50 -y 12 2>>"$work/tmux-errors"
+for _ in $(seq 300); do
+    [ -e "$work/done" ] && break
+    sleep 0.1
+done
+screen=$(tmux -L "$server" capture-pane -p -S -2000)
+tmux -L "$server" kill-server >/dev/null 2>&1
+if printf '%s\n' "$screen" | grep -qE '^[0-9 ]+$'; then
+    fail "a narrowed window: a row of digits"
+    printf '%s\n' "$screen"
+fi
+if [ "$(printf '%s\n' "$screen" | grep -c .)" -gt 12 ]; then
+    fail "a narrowed window: the screen scrolled"
+    printf '%s\n' "$screen"
+fi
+
+# The terminal's modes stay as they were: lumo piped into less, left with q,
+# twenty times over, changes nothing that stty shows.
+screens=$((screens + 1))
+server="$socket-$screens"
+tmux -L "$server" -f /dev/null new-session -d -x 100 -y 40 \
+    "cd '$work' && LANG=C.UTF-8 LC_ALL= TERM=xterm bash --norc --noprofile" 2>>"$work/tmux-errors"
+tmux -L "$server" send-keys "stty -a > modes.before" Enter
+for run in $(seq 20); do
+    tmux -L "$server" send-keys "'$lumo' -i big -f 2:2480 | less" Enter
+    sleep 0.3
+    tmux -L "$server" send-keys q
+    sleep 0.1
+    tmux -L "$server" send-keys "stty -a > modes.$run" Enter
+done
+sleep 0.3
+for run in $(seq 20); do
+    if ! cmp -s "$work/modes.before" "$work/modes.$run"; then
+        fail "lumo | less, run $run: the terminal's modes changed"
+        diff "$work/modes.before" "$work/modes.$run"
+    fi
+done
+tmux -L "$server" kill-server >/dev/null 2>&1
 
 # The prompt comes back on a line of its own.
 screen=$(screen_of "'$lumo' -i big 9:1; echo MARK")

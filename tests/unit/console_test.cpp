@@ -1,9 +1,10 @@
 // The console writes, against a pseudo-terminal that plays the screen: the
-// position comes from the terminal's own report, the characters go at it,
-// wrapped and cut at the screen's edges, and nothing is written where the
-// terminal cannot be written in place.
+// cursor's column comes from what the program wrote, never from a question
+// to the terminal; the characters go under the cursor, cut at the row's
+// end, and nothing is written where the terminal cannot be written in place.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,27 +12,30 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "console.h"
+#include "terminal_output.h"
 
 namespace {
 
 struct Screen {
-    const char *term;   // NULL: TERM unset
-    const char *answer; // what the terminal answers to a position query; NULL: nothing
-    unsigned short rows, columns;
+    const char *term; // NULL: TERM unset
+    unsigned short columns;
     bool stderrOnTerminal;
+    bool background;        // the process is not in the foreground group
+    unsigned short narrowTo; // the window is narrowed before the write; 0: it is not
 };
 
-struct Seen {
-    std::string bytes; // what reached the terminal
-    int remembered;    // child's exit status: 0 when a position was remembered
+struct Play {
+    const char *before; // written to standard error first
+    const char *chars;  // then written in place
+    const char *mark;   // then written over them through standard error, or NULL
 };
 
-// In a child whose controlling terminal is the pseudo-terminal: opens the
-// console, remembers the cursor twice and writes chars at it.
-[[noreturn]] void runConsole(const std::string &slave, const Screen &screen, const char *chars) {
+// In a child whose controlling terminal is the pseudo-terminal.
+[[noreturn]] void runConsole(const std::string &slave, const Screen &screen, const Play &play) {
     setsid();
     int terminal = open(slave.c_str(), O_RDWR);
     ioctl(terminal, TIOCSCTTY, 0);
@@ -41,30 +45,56 @@ struct Seen {
         setenv("TERM", screen.term, 1);
     else
         unsetenv("TERM");
+    if (screen.background) {
+        // A process group of its own: the session leader's keeps the terminal.
+        pid_t job = fork();
+        if (job != 0) {
+            waitpid(job, nullptr, 0);
+            _exit(0);
+        }
+        setpgid(0, 0);
+    }
+    startTerminalOutput();
+    std::fputs(play.before, stderr);
     Console console;
     openConsole(&console);
     ConsolePosition position;
     rememberCursor(&console, &position);
-    writeAtPosition(&console, chars, std::strlen(chars), &position);
-    ConsolePosition again;
-    rememberCursor(&console, &again); // a terminal that did not answer is not asked twice
-    closeConsole(&console);
-    _exit(position.remembered ? 0 : 1);
+    if (screen.narrowTo) {
+        winsize size = {24, screen.narrowTo, 0, 0};
+        ioctl(terminal, TIOCSWINSZ, &size); // the kernel signals SIGWINCH
+    }
+    writeAtPosition(&console, play.chars, std::strlen(play.chars), &position);
+    if (play.mark) {
+        std::fputs(play.mark, stderr);
+        blankAfter(&console, std::strlen(play.mark), &position);
+    }
+    _exit(0);
 }
 
-Seen playScreen(const Screen &screen, const char *chars) {
+struct Seen {
+    std::string bytes; // what reached the terminal
+    tcflag_t before, after; // its local modes before and after the run
+};
+
+Seen playScreen(const Screen &screen, const Play &play) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     grantpt(master);
     unlockpt(master);
-    winsize size = {screen.rows, screen.columns, 0, 0};
+    winsize size = {24, screen.columns, 0, 0};
     std::string slave = ptsname(master);
     ioctl(master, TIOCSWINSZ, &size);
+    termios raw{};
+    int probe = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    tcgetattr(probe, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(probe, TCSANOW, &raw);
+    Seen seen;
+    seen.before = raw.c_lflag;
     pid_t child = fork();
     if (child == 0)
-        runConsole(slave, screen, chars);
-    Seen seen;
-    std::size_t answered = 0;
+        runConsole(slave, screen, play);
     char chunk[256];
     for (;;) {
         pollfd ready = {master, POLLIN, 0};
@@ -74,65 +104,51 @@ Seen playScreen(const Screen &screen, const char *chars) {
             if (count > 0)
                 seen.bytes.append(chunk, static_cast<std::size_t>(count));
         } else if (waitpid(child, &status, WNOHANG) == child) {
-            seen.remembered = WEXITSTATUS(status);
             break;
         }
-        std::size_t query = seen.bytes.find("\033[6n", answered);
-        if (screen.answer && query != std::string::npos) {
-            answered = query + 1;
-            (void)write(master, screen.answer, std::strlen(screen.answer));
-        }
     }
+    termios after{};
+    tcgetattr(probe, &after);
+    seen.after = after.c_lflag;
+    close(probe);
     close(master);
     return seen;
 }
 
-const Screen kScreen = {"xterm", "\033[5;10R", 24, 80, true};
+const char kLead[] = "  Hunting for Host 5: "; // 22 columns
 
-TEST(Console, WritesAtTheReportedPosition) {
-    Seen seen = playScreen(kScreen, "12  ");
-    EXPECT_EQ(seen.remembered, 0);
-    EXPECT_EQ(seen.bytes, "\033[6n\0337\033[5;10H12  \0338\033[6n");
+TEST(Console, WritesUnderTheCursorWithoutAskingTheTerminal) {
+    Seen seen = playScreen({"xterm", 80, true, false, 0}, {kLead, "1234", nullptr});
+    EXPECT_EQ(seen.bytes, std::string(kLead) + "\0337" "1234" "\0338");
+    EXPECT_EQ(seen.bytes.find("\033[6n"), std::string::npos); // no position query
+    EXPECT_EQ(seen.after, seen.before);                      // no mode changed
 }
 
-TEST(Console, WrapsAtTheRowsEndAndStopsAtTheScreensEnd) {
+TEST(Console, CutsAtTheRowsEndAndBlanksWhatTheMarkLeaves) {
     const struct {
         const char *title;
-        const char *answer;
-        const char *written;
+        Screen screen;
+        Play play;
+        std::string expected;
     } cases[] = {
-        {"goes on at the start of the next row", "\033[5;79R", "\0337\033[5;79H24\033[6;1H80\0338"},
-        {"nothing past the last row", "\033[24;79R", "\0337\033[24;79H24\0338"},
-        {"fits the row", "\033[24;77R", "\0337\033[24;77H2480\0338"},
+        {"the row's last column stays free", {"xterm", 26, true, false, 0}, {kLead, "123456", nullptr},
+         std::string(kLead) + "\0337" "123" "\0338"},
+        {"no room left", {"xterm", 23, true, false, 0}, {kLead, "12", nullptr}, kLead},
+        {"a status line that wrapped: the cursor's row", {"xterm", 15, true, false, 0},
+         {kLead, "12345678", nullptr}, std::string(kLead) + "\0337" "1234567" "\0338"},
+        {"the window narrowed after the cursor was remembered", {"xterm", 80, true, false, 24},
+         {kLead, "1234", nullptr}, std::string(kLead) + "\0337" "1" "\0338"},
+        {"a five-digit number under Fnd!", {"xterm", 80, true, false, 0}, {kLead, "12345", "Fnd!"},
+         std::string(kLead) + "\0337" "12345" "\0338" "Fnd!" "\0337" " " "\0338"},
+        {"a six-digit number under NtFnd", {"xterm", 80, true, false, 0},
+         {kLead, "123456", "NtFnd"},
+         std::string(kLead) + "\0337" "123456" "\0338" "NtFnd" "\0337" " " "\0338"},
+        {"a tab counts to the next multiple of 8", {"xterm", 12, true, false, 0}, {"\tab", "1234", nullptr},
+         "\tab\0337" "1" "\0338"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
-        Screen screen = kScreen;
-        screen.answer = c.answer;
-        Seen seen = playScreen(screen, "2480");
-        EXPECT_EQ(seen.remembered, 0);
-        EXPECT_EQ(seen.bytes, std::string("\033[6n") + c.written + "\033[6n");
-    }
-}
-
-TEST(Console, WritesNothingWithoutAnAnswer) {
-    const struct {
-        const char *title;
-        const char *answer;
-        const char *bytes;
-    } cases[] = {
-        // The time limit holds, and a silent terminal is asked only once.
-        {"never answers", nullptr, "\033[6n"},
-        {"answers garbage", "xyz R", "\033[6n\033[6n"},
-        {"answers a broken report", "\033[5;xR", "\033[6n\033[6n"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.title);
-        Screen screen = kScreen;
-        screen.answer = c.answer;
-        Seen seen = playScreen(screen, "12  ");
-        EXPECT_EQ(seen.remembered, 1);
-        EXPECT_EQ(seen.bytes, c.bytes);
+        EXPECT_EQ(playScreen(c.screen, c.play).bytes, c.expected);
     }
 }
 
@@ -141,81 +157,17 @@ TEST(Console, StaysSilentWhereItMayNotWrite) {
         const char *title;
         Screen screen;
     } cases[] = {
-        {"standard error elsewhere", {"xterm", "\033[5;10R", 24, 80, false}},
-        {"TERM unset", {nullptr, "\033[5;10R", 24, 80, true}},
-        {"TERM dumb", {"dumb", "\033[5;10R", 24, 80, true}},
-        {"TERM unknown", {"no-such-terminal-kelvra", "\033[5;10R", 24, 80, true}},
-        {"no window size", {"xterm", "\033[5;10R", 0, 0, true}},
+        {"TERM unset", {nullptr, 80, true, false, 0}},
+        {"TERM dumb", {"dumb", 80, true, false, 0}},
+        {"TERM unknown to terminfo", {"no-such-terminal-kelvra", 80, true, false, 0}},
+        {"standard error elsewhere", {"xterm", 80, false, false, 0}},
+        {"a background job", {"xterm", 80, true, true, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
-        Seen seen = playScreen(c.screen, "12  ");
-        EXPECT_EQ(seen.remembered, 1);
-        EXPECT_EQ(seen.bytes, "");
+        Seen seen = playScreen(c.screen, {kLead, "1234", nullptr});
+        EXPECT_EQ(seen.bytes, c.screen.stderrOnTerminal ? kLead : "");
     }
-}
-
-// Input typed ahead of the program stays for it: with input pending no
-// position is asked for, so no answer can be mixed with it.
-TEST(Console, LeavesTypedAheadInputAlone) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    grantpt(master);
-    unlockpt(master);
-    winsize size = {24, 80, 0, 0};
-    ioctl(master, TIOCSWINSZ, &size);
-    std::string slave = ptsname(master);
-    pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        int terminal = open(slave.c_str(), O_RDWR);
-        ioctl(terminal, TIOCSCTTY, 0);
-        dup2(terminal, STDERR_FILENO);
-        setenv("TERM", "xterm", 1);
-        pollfd typing = {terminal, POLLIN, 0};
-        poll(&typing, 1, 5000); // until the parent has typed its line
-        Console console;
-        openConsole(&console);
-        ConsolePosition position;
-        rememberCursor(&console, &position);
-        closeConsole(&console);
-        char typed[16] = "";
-        fcntl(terminal, F_SETFL, O_NONBLOCK);
-        ssize_t count = read(terminal, typed, sizeof typed - 1);
-        bool kept = count == 3 && std::string(typed, 3) == "ls\n";
-        _exit(!position.remembered && kept ? 0 : 1);
-    }
-    ASSERT_EQ(write(master, "ls\n", 3), 3);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string bytes;
-    char chunk[256];
-    pollfd ready = {master, POLLIN, 0};
-    while (poll(&ready, 1, 50) > 0 && (ready.revents & POLLIN)) {
-        ssize_t count = read(master, chunk, sizeof chunk);
-        if (count <= 0)
-            break;
-        bytes.append(chunk, static_cast<std::size_t>(count));
-    }
-    close(master);
-    EXPECT_EQ(bytes.find("\033[6n"), std::string::npos) << bytes;
-}
-
-TEST(Console, StaysSilentWithoutAControllingTerminal) {
-    pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        setenv("TERM", "xterm", 1);
-        Console console;
-        openConsole(&console);
-        ConsolePosition position;
-        rememberCursor(&console, &position);
-        _exit(position.remembered ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 } // namespace

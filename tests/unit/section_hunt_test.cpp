@@ -113,17 +113,17 @@ TEST_F(SectionHunt, NeverLooksBack) {
     EXPECT_EQ(nextLine(), "<none>");
 }
 
-TEST_F(SectionHunt, ShowsItsProgressWhenNoisy) {
+// The status display is for a terminal: standard error elsewhere gets none
+// of it, in noisy mode too (the end-to-end runs on a terminal show it).
+TEST_F(SectionHunt, WritesNoStatusWhereNoTerminalShowsIt) {
     NOISYMODE = 1;
     ASSERT_EQ(hunt("Zone", 2, nullptr), 1);
     EXPECT_EQ(hunt("Host", 99, "Zone"), 0);
-    EXPECT_EQ(status(), "  Hunting for Zone 2: Fnd!  Hunting for Host 99: NtFnd");
+    EXPECT_EQ(status(), "");
 }
 
 TEST_F(SectionHunt, EndsNotFoundAtTheEnd) {
-    NOISYMODE = 1;
     EXPECT_EQ(hunt("Zone", 7, nullptr), 0);
-    EXPECT_EQ(status(), "  Hunting for Zone 7: NtFnd");
     EXPECT_EQ(nextLine(), "<none>");
 }
 

@@ -1,0 +1,132 @@
+#include "terminal_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "box_chars.h"
+#include "write_all.h"
+
+namespace {
+
+enum { TAB_WIDTH = 8 };
+
+struct Terminal {
+    bool routed;       // standard error is a terminal, written through here
+    bool sharedOutput; // standard output is that terminal too
+    bool utf8;         // bytes 0x80 to 0xBF continue a character
+    bool open;         // the last byte written was no line end
+    int column;
+};
+
+Terminal terminal;
+
+// Follows the cursor over bytes written to the terminal.
+void follow(const char *bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n' || c == '\r')
+            terminal.column = 0;
+        else if (c == '\t')
+            terminal.column = (terminal.column / TAB_WIDTH + 1) * TAB_WIDTH;
+        else if (c == '\b')
+            terminal.column -= terminal.column > 0;
+        else if (c >= 0x20 && !(terminal.utf8 && c >= 0x80 && c < 0xC0))
+            ++terminal.column;
+    }
+    if (length > 0)
+        terminal.open = bytes[length - 1] != '\n';
+}
+
+ssize_t writeToTerminal(int descriptor, const char *bytes, std::size_t length) {
+    if (!writeAll(descriptor, bytes, length))
+        return -1;
+    follow(bytes, length);
+    return static_cast<ssize_t>(length);
+}
+
+ssize_t writeError(void *, const char *bytes, std::size_t length) {
+    return writeToTerminal(STDERR_FILENO, bytes, length);
+}
+
+ssize_t writeOutput(void *, const char *bytes, std::size_t length) {
+    return writeToTerminal(STDOUT_FILENO, bytes, length);
+}
+
+FILE *routedStream(ssize_t (*write)(void *, const char *, std::size_t)) {
+    cookie_io_functions_t functions = {};
+    functions.write = write;
+    return fopencookie(nullptr, "w", functions);
+}
+
+bool sameTerminal(int descriptor, int other) {
+    struct stat first, second;
+    return isatty(descriptor) && isatty(other) && fstat(descriptor, &first) == 0 &&
+           fstat(other, &second) == 0 && first.st_rdev == second.st_rdev;
+}
+
+// The prompt comes back on a line of its own.
+void endOpenLine() {
+    std::fflush(stdout);
+    if (terminal.open)
+        writeToTerminal(STDERR_FILENO, "\n", 1);
+}
+
+} // namespace
+
+void startTerminalOutput() {
+    if (terminal.routed || !isatty(STDERR_FILENO))
+        return;
+    FILE *error = routedStream(writeError);
+    if (!error)
+        return;
+    std::setvbuf(error, nullptr, _IONBF, 0);
+    stderr = error;
+    terminal.routed = true;
+    terminal.utf8 = localeUsesUtf8();
+    if (sameTerminal(STDOUT_FILENO, STDERR_FILENO)) {
+        if (FILE *output = routedStream(writeOutput)) {
+            std::setvbuf(output, nullptr, _IOLBF, BUFSIZ);
+            stdout = output;
+            terminal.sharedOutput = true;
+        }
+    }
+    std::atexit(endOpenLine);
+}
+
+bool errorIsTerminal() {
+    return terminal.routed;
+}
+
+bool inBackground() {
+    // Only the controlling terminal has a foreground process group.
+    pid_t group = tcgetpgrp(STDERR_FILENO);
+    return terminal.routed && group >= 0 && group != getpgrp();
+}
+
+bool outputSharesTheTerminal() {
+    return terminal.sharedOutput;
+}
+
+bool terminalLineOpen() {
+    return terminal.routed && terminal.open;
+}
+
+int terminalColumn() {
+    return terminal.column;
+}
+
+void startOwnLine() {
+    if (!terminal.routed)
+        return;
+    std::fflush(stdout);
+    if (terminal.open)
+        std::fputc('\n', stderr);
+}
+
+void writeInPlace(const char *bytes, unsigned long length) {
+    if (terminal.routed)
+        writeAll(STDERR_FILENO, bytes, length);
+}

@@ -1,0 +1,40 @@
+// Everything the program writes to standard error's terminal passes here:
+// standard error itself, and standard output when it is the same terminal.
+// The writer counts the cursor's column from what it writes (characters, a
+// tab to the next multiple of 8, a line end to column 0) and keeps the last
+// byte, so that the display never needs to ask the terminal where its
+// cursor stands. Without a terminal on standard error nothing is routed and
+// every answer is that of no terminal.
+#ifndef PLATFORM_TERMINAL_OUTPUT_H
+#define PLATFORM_TERMINAL_OUTPUT_H
+
+// Routes standard error, and standard output when it is the same terminal,
+// through the writer when standard error is a terminal; at the program's end
+// a line left open there is ended. Called once, before anything is written.
+void startTerminalOutput();
+
+// True when standard error is a terminal: the display may be written.
+bool errorIsTerminal();
+
+// True when standard error is the controlling terminal and the process is
+// not in its foreground process group: a background job.
+bool inBackground();
+
+// True when standard output is standard error's terminal.
+bool outputSharesTheTerminal();
+
+// True when the last character written to the terminal was no line end.
+bool terminalLineOpen();
+
+// The cursor's column, counted from 0 since the last line end.
+int terminalColumn();
+
+// Writes a line end to standard error when the terminal's line is open, so
+// that what follows (an error message) begins on a line of its own.
+void startOwnLine();
+
+// Writes bytes that do not move the cursor (a save-cursor, characters, a
+// restore-cursor) straight to the terminal, leaving the count alone.
+void writeInPlace(const char *bytes, unsigned long length);
+
+#endif
