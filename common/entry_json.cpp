@@ -153,6 +153,7 @@ void writeJsonEntry(FILE *out, const JsonEntry &json) {
     appendNumber(&line, json.net);
     append(&line, ",\"node\":");
     appendNumber(&line, json.node);
+    appendTextMember(&line, ",\"domain\":", json.domain);
     appendTextMember(&line, ",\"kind\":", nodeKindName(entry.kind));
     appendTextMember(&line, ",\"name\":", entry.name);
     appendTextMember(&line, ",\"location\":", entry.location);

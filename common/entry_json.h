@@ -10,13 +10,14 @@
 // What one JSON line is written from, and nothing else.
 struct JsonEntry {
     int32_t zone, net, node;
+    const char *domain;         // the network's: "fidonet", or its list's stem
     const NodelistEntry *entry; // its fields as they are to be shown
     bool withCountry;           // -c: a country member, null when unknown
     const char *country;        // NULL: none known
 };
 
 // Writes entry to out as one JSON object and a line end: address
-// ("z:n/f"), zone, net, node, kind, name, location, sysop, phone, baud (a
+// ("z:n/f"), zone, net, node, domain, kind, name, location, sysop, phone, baud (a
 // number when it is all digits and fewer than ten of them), flags (an
 // array), internet (an array of protocol, host and port), and country with
 // -c. A text field that is valid UTF-8 with a byte above 0x7F is taken as

@@ -26,7 +26,7 @@ const char *directoryName(const ListScan &scan) {
     return scan.directory[0] ? scan.directory : ".";
 }
 
-// Ends the run when the scan could not be made or found no list at all.
+// Ends the run when the scan could not be made.
 void checkScan(const ListScan &scan, int error, const char *base) {
     if (error == ENAMETOOLONG && base) {
         errno = error;
@@ -37,10 +37,6 @@ void checkScan(const ListScan &scan, int error, const char *base) {
         errno = error;
         reportFileError(directoryName(scan));
         std::exit(STATUS_CANNOT_OPEN);
-    }
-    if (!scan.matched) {
-        std::fputs("No matching nodelist found\n", stderr);
-        std::exit(STATUS_NO_NODELIST);
     }
 }
 
@@ -84,6 +80,7 @@ void openFoundList(NodelistSession *session, const ListScan &scan, const FoundLi
     // A list's path fitted when the scan found it, as the base did.
     joinTexts(session->path, sizeof session->path, scan.directory, list ? list->name : scan.stem);
     joinTexts(session->stem, sizeof session->stem, list ? list->stem : scan.stem, "");
+    domainOfStem(session->stem, session->domain);
     TextInput *input = &session->input;
     bool packed = list && list->packed;
     if (packed) {
@@ -117,17 +114,35 @@ void openFoundList(NodelistSession *session, const ListScan &scan, const FoundLi
     session->skippingLine = false;
 }
 
-void openNodelist(NodelistSession *session, const char *base) {
+ListOpening tryOpenNodelist(NodelistSession *session, const char *base) {
     ListScan scan;
     int error = kelvra_private()->scanLists(base, &scan);
     checkScan(scan, error, base);
+    ListOpening opening = LIST_OPENED;
     const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
     reportPassedOver(scan, scan.stem);
-    // Lists there were, but not one that can be read: their lines say why.
-    if (!newest && scan.count > 0)
-        std::exit(STATUS_CANNOT_OPEN);
-    openFoundList(session, scan, newest);
+    if (!scan.matched)
+        opening = LIST_NONE_MATCHES;
+    else if (!newest && scan.count > 0)
+        opening = LIST_ALL_PASSED_OVER; // lists there were, but none that can be read
+    else
+        openFoundList(session, scan, newest);
     kelvra_private()->freeScan(&scan);
+    return opening;
+}
+
+void endForMissingList(ListOpening opening) {
+    if (opening == LIST_NONE_MATCHES) {
+        std::fputs("No matching nodelist found\n", stderr);
+        std::exit(STATUS_NO_NODELIST);
+    }
+    std::exit(STATUS_CANNOT_OPEN); // the lines passed over say why
+}
+
+void openNodelist(NodelistSession *session, const char *base) {
+    ListOpening opening = tryOpenNodelist(session, base);
+    if (opening != LIST_OPENED)
+        endForMissingList(opening);
 }
 
 void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name) {
@@ -169,7 +184,8 @@ bool findNet(NodelistSession *session, int32_t zone, int32_t net) {
     statusNodelistName(session->displayName);
     HuntTarget zoneHunt = kZoneHunt;
     zoneHunt.number = zone;
-    if (!huntSection(zoneHunt, &session->input, &session->length))
+    session->zoneFound = huntSection(zoneHunt, &session->input, &session->length);
+    if (!session->zoneFound)
         return false;
     if (net == zone) {
         statusHunt(kNetHunt.keyword, net);

@@ -10,6 +10,7 @@
 
 #include "kelvra.h"
 #include "kelvra_private.h"
+#include "network_domain.h"
 #include "nodelist_entry.h"
 #include "output_result.h"
 #include "text_input.h"
@@ -19,11 +20,27 @@ struct NodelistSession {
     PackedMember packed; // the source's state when the nodelist is packed
     char path[KELVRA_PATH_MAX];
     char stem[LIST_NAME_SIZE];         // the list's stem, as its name writes it
+    char domain[DOMAIN_SIZE];          // the network's domain: "fidonet", or the stem
     char displayName[KELVRA_PATH_MAX]; // the file's name, upper-cased
     std::size_t length;                // of the line in BUF
     bool seeked;                       // the run started part of the way in
     bool skippingLine;                 // the pieces of a line passed over follow
+    bool zoneFound;                    // the last findNet found its zone
 };
+
+enum ListOpening {
+    LIST_OPENED,
+    LIST_NONE_MATCHES,    // no name in the directory begins with the base
+    LIST_ALL_PASSED_OVER, // lists there were, but every one was passed over
+};
+
+// As openNodelist, but a directory without a list that can be read is
+// returned rather than ended for (its lines passed over are written).
+ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
+
+// Ends the program for a list not opened: "No matching nodelist found" and
+// STATUS_NO_NODELIST, or STATUS_CANNOT_OPEN after the lines passed over.
+[[noreturn]] void endForMissingList(ListOpening opening);
 
 // Finds the newest nodelist for base (NULL: the default) and opens it,
 // after a line for each list of the directory passed over ("<path>: <why>

@@ -122,10 +122,8 @@ int main(int argc, char *argv[]) {
         usage(STATUS_USAGE);
     checkTranslation();
 
-    const char *zone;
-    const char *net;
-    splitNetArgument(argv[optind], &zone, &net);
-    if (!isNetArgument(zone, net)) {
+    NetAddress address = splitNetArgument(argv[optind]);
+    if (!isNetAddress(address)) {
         std::fputs("Invalid zone:net format\n", stdout);
         return STATUS_USAGE;
     }
@@ -136,5 +134,5 @@ int main(int argc, char *argv[]) {
         NOISYMODE = 0;
     else
         showBannerBox(glyphs, PRODUCT_LUMO);
-    return runList(zone, net, glyphs);
+    return runList(address, glyphs);
 }

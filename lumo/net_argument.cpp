@@ -3,19 +3,31 @@
 #include <cstring>
 
 #include "kelvra.h"
+#include "networks.h"
 #include "text_scan.h"
 
-void splitNetArgument(char *argument, const char **zone, const char **net) {
+NetAddress splitNetArgument(char *argument) {
+    NetAddress address = {nullptr, nullptr, nullptr};
+    if (char *at = std::strchr(argument, '@')) {
+        *at = '\0';
+        address.domain = at + 1;
+    }
     if (!std::strchr(argument, ':')) {
-        *zone = "1";
-        *net = argument;
-        return;
+        address.zone = "1";
+        address.net = argument;
+        return address;
     }
     char *cursor = argument;
-    *zone = nextToken(&cursor, ":");
-    *net = nextToken(&cursor, ":");
+    address.zone = nextToken(&cursor, ":");
+    address.net = nextToken(&cursor, ":");
+    return address;
 }
 
 int isNetArgument(const char *zone, const char *net) {
     return zone && STRISNUMERIC(zone) && net && STRISNUMERIC(net);
+}
+
+int isNetAddress(const NetAddress &address) {
+    return isNetArgument(address.zone, address.net) &&
+           (!address.domain || isDomainText(address.domain));
 }

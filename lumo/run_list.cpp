@@ -14,6 +14,7 @@
 #include "kelvra.h"
 #include "list_settings.h"
 #include "list_table.h"
+#include "networks.h"
 #include "node_line.h"
 #include "run_status.h"
 #include "terminal_output.h"
@@ -23,6 +24,7 @@
 namespace {
 
 struct Listing {
+    const char *domain; // the network's, for JSON
     ResultOutput *output;
     const BoxGlyphs *glyphs;
     TableLayout layout;
@@ -113,7 +115,8 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
         return;
     if (listSettings.translate)
         translateEntry(&entry);
-    JsonEntry json = {zone, net, first ? 0 : entryNumber(entry), &entry, false, nullptr};
+    JsonEntry json = {zone,    net,   first ? 0 : entryNumber(entry), listing->domain,
+                      &entry, false, nullptr};
     writeJsonEntry(listing->output->stream, json);
     countSystem(listing);
 }
@@ -228,7 +231,7 @@ bool listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &gl
              int32_t net) {
     if (!findNet(session, zone, net))
         return false;
-    Listing listing = {output, &glyphs, narrowestLayout(), 0, '\n'};
+    Listing listing = {session->domain, output, &glyphs, narrowestLayout(), 0, '\n'};
     if (listSettings.json)
         listJson(session, &listing, zone, net);
     else if (listSettings.formatted)
@@ -238,12 +241,22 @@ bool listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &gl
     return true;
 }
 
-int runList(const char *zone, const char *net, const BoxGlyphs &glyphs) {
+int runList(const NetAddress &address, const BoxGlyphs &glyphs) {
     static NodelistSession session;
-    openNodelist(&session, listSettings.nodelistBase);
+    int32_t zone = leadingDecimal(address.zone), net = leadingDecimal(address.net);
+    static NetworkChoice choice;
+    chooseNetwork(&choice, address.domain, listSettings.nodelistBase, listSettings.seekPercent);
+    ListOpening opening = tryOpenNodelist(&session, choice.base);
+    if (opening != LIST_OPENED && !(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
+        endForMissingList(opening);
     ResultOutput output = openOutput(session);
     startRun(&session, listSettings.seekPercent);
-    bool found = listNet(&session, &output, glyphs, leadingDecimal(zone), leadingDecimal(net));
+    bool found = listNet(&session, &output, glyphs, zone, net);
+    if (!found && !session.zoneFound && choice.othersMayHaveIt && opening == LIST_OPENED &&
+        openNetworkWithZone(&session, zone)) {
+        refuseNodelistAsOutput(&session, fileno(output.stream), output.name);
+        found = listNet(&session, &output, glyphs, zone, net);
+    }
     int status = endRun(&session, &output, false);
     // JSON writes nothing for a net that is not there: the status tells.
     if (listSettings.json && !found && status == STATUS_DONE)

@@ -7,12 +7,15 @@
 #include <cstdio>
 
 #include "box_chars.h"
+#include "net_argument.h"
 #include "nodelist_session.h"
 #include "output_result.h"
 
-// Lists net zone:net (decimal texts) of the newest nodelist as the settings
-// say, boxes drawn with glyphs; returns the process status.
-int runList(const char *zone, const char *net, const BoxGlyphs &glyphs);
+// Lists net zone:net of the newest nodelist as the settings say, boxes drawn
+// with glyphs; returns the process status. A domain names the network's
+// list; without one and without -i, a zone that FidoNet's list lacks is
+// looked for in the other networks' lists of the directory.
+int runList(const NetAddress &address, const BoxGlyphs &glyphs);
 
 // Hunts the net in the session's nodelist and lists it to output, from its
 // first line to where the next zone, region or net begins or the nodelist

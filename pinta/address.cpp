@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kelvra.h"
+#include "networks.h"
 #include "text_scan.h"
 
 namespace {
@@ -10,15 +11,20 @@ namespace {
 enum { ADDRESS_SIZE = 20 }; // 19 characters and the terminator
 
 char working[ADDRESS_SIZE];
+char domain[DOMAIN_SIZE];
 char defaultZone[] = "1";
 
 } // namespace
 
 int parseAddress(const char *argument, NodeAddress *address) {
-    std::size_t length = strnlen(argument, ADDRESS_SIZE);
-    if (length >= ADDRESS_SIZE)
+    const char *at = std::strchr(argument, '@');
+    std::size_t length = at ? static_cast<std::size_t>(at - argument) : std::strlen(argument);
+    if (length >= ADDRESS_SIZE || (at && !isDomainText(at + 1)))
         return 0;
-    std::memcpy(working, argument, length + 1);
+    std::memcpy(working, argument, length);
+    working[length] = '\0';
+    if (at)
+        joinTexts(domain, sizeof domain, at + 1, "");
     char *cursor = working;
     const char *zone = defaultZone;
     if (std::strchr(working, ':'))
@@ -28,6 +34,6 @@ int parseAddress(const char *argument, NodeAddress *address) {
     if (!node || !net || !zone || !STRISNUMERIC(node) || !STRISNUMERIC(net) ||
         !VALIDADDRESS(zone, net, node))
         return 0;
-    *address = NodeAddress{zone, net, node};
+    *address = NodeAddress{zone, net, node, at ? domain : nullptr};
     return 1;
 }

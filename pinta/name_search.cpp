@@ -7,6 +7,7 @@
 #include "entry_json.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
+#include "networks.h"
 #include "name_match.h"
 #include "node_address.h"
 #include "node_detail.h"
@@ -52,18 +53,30 @@ void showCount(int64_t read, ConsolePosition *position) {
     showInPlace(shown, static_cast<std::size_t>(length), position);
 }
 
-void printMatch(const AddressedEntry &found) {
+// What one search shares across the lists it reads.
+struct Search {
+    Needle needle;
+    const char *text;
+    bool withDomains; // more than one network is searched: every address names its own
+    ResultOutput output;
+    int64_t found;
+    bool readFailed, closeFailed;
+};
+
+void printMatch(const Search &search, const NodelistSession &session,
+                const AddressedEntry &found) {
     const NodelistEntry &entry = found.entry;
     const char *country =
         lookupSettings.countryEnabled ? countryOfPhone(entry.phone) : nullptr;
     if (lookupSettings.json) {
-        JsonEntry json = {found.zone, found.net, found.node, &entry,
+        JsonEntry json = {found.zone, found.net, found.node, session.domain, &entry,
                           lookupSettings.countryEnabled, country};
         writeJsonEntry(stdout, json);
         return;
     }
-    char address[ADDRESS_TEXT_SIZE];
-    formatAddress(address, found.zone, found.net, found.node);
+    char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
+    formatAddress(address, found.zone, found.net, found.node,
+                  search.withDomains ? session.domain : nullptr);
     std::printf("%-16s %-6s %-30s %-24s %s", address, nodeKindName(entry.kind), entry.name,
                 entry.location, entry.sysop);
     if (lookupSettings.countryEnabled)
@@ -71,57 +84,85 @@ void printMatch(const AddressedEntry &found) {
     std::fputs("\n", stdout);
 }
 
-} // namespace
-
-int runNameSearch(const char *text) {
-    static NodelistSession session;
-    static Needle needle;
-    std::snprintf(needle.text, sizeof needle.text, "%s", text);
-    foldSearchText(needle.text);
-    needle.length = std::strlen(needle.text);
-
-    // A search writes many lines: buffered as grep's, unlike the one report.
-    static char buffer[SEARCH_OUTPUT_BUFFER_SIZE];
-    std::setvbuf(stdout, buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof buffer);
-    openNodelist(&session, lookupSettings.nodelistBase);
-    refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
-    startRun(&session, lookupSettings.seekPercent);
-    statusNodelistName(session.displayName);
+// Searches the session's nodelist, from its start or the seek, and closes it.
+void searchList(Search *search, NodelistSession *session) {
+    refuseNodelistAsOutput(session, STDOUT_FILENO, "standard output");
+    startRun(session, lookupSettings.seekPercent);
+    statusNodelistName(session->displayName);
     statusText("  Searching for \"");
-    statusText(text);
+    statusText(search->text);
     statusText("\": ");
     ConsolePosition position;
     rememberStatusPosition(&position);
 
-    ResultOutput output = {stdout, "standard output", 0};
-    NodelistWalk walk = startWalk(&session);
+    NodelistWalk walk = startWalk(session);
     static AddressedEntry entry;
-    int64_t found = 0, shown = 0;
+    int64_t shown = 0;
     bool inPlace = true;
-    while (resultWritten(&output) && nextEntry(&session, &walk, &entry, lineMayMatch, &needle)) {
+    while (resultWritten(&search->output) &&
+           nextEntry(session, &walk, &entry, lineMayMatch, &search->needle)) {
         if (inPlace && walk.read - shown >= kCountStep) {
             shown = walk.read;
             showCount(shown, &position);
         }
-        if (!entryMatches(entry.entry, needle))
+        if (!entryMatches(entry.entry, search->needle))
             continue;
         if (inPlace && outputSharesTheTerminal()) {
             // The matches scroll the screen: the in-place count ends here.
             startOwnLine();
             inPlace = false;
         }
-        printMatch(entry);
-        ++found;
+        printMatch(*search, *session, entry);
+        ++search->found;
     }
     if (inPlace)
         showCount(walk.read, &position);
+    search->readFailed = search->readFailed || nodelistReadFailed(session);
+    search->closeFailed = closeNodelist(session) != 0 || search->closeFailed;
+}
+
+} // namespace
+
+int runNameSearch(const char *text) {
+    static NodelistSession session;
+    static Search search;
+    static NetworkLists networks;
+    std::snprintf(search.needle.text, sizeof search.needle.text, "%s", text);
+    foldSearchText(search.needle.text);
+    search.needle.length = std::strlen(search.needle.text);
+    search.text = text;
+    search.output = {stdout, "standard output", 0};
+
+    // A search writes many lines: buffered as grep's, unlike the one report.
+    static char buffer[SEARCH_OUTPUT_BUFFER_SIZE];
+    std::setvbuf(stdout, buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof buffer);
+    // Without -i every network of the directory is searched, FidoNet's first.
+    ListOpening opening = tryOpenNodelist(&session, lookupSettings.nodelistBase);
+    if (!lookupSettings.nodelistBase)
+        scanOtherNetworks(&networks);
+    std::size_t lists = (opening == LIST_OPENED ? 1 : 0) + networks.count;
+    if (lists == 0)
+        endForMissingList(opening);
+    search.withDomains = lists > 1;
+    if (opening == LIST_OPENED)
+        searchList(&search, &session);
+    for (std::size_t i = 0; i < networks.count; ++i) {
+        reportPassedOver(networks.scan, networks.newest[i]->stem);
+        openFoundList(&session, networks.scan, networks.newest[i]);
+        searchList(&search, &session);
+    }
+    freeOtherNetworks(&networks);
     if (displayShown()) {
         startOwnLine();
-        std::fprintf(stderr, "%lld %s found\n", static_cast<long long>(found),
-                     found == 1 ? "system" : "systems");
+        std::fprintf(stderr, "%lld %s found\n", static_cast<long long>(search.found),
+                     search.found == 1 ? "system" : "systems");
     }
-    int status = endRun(&session, &output, lookupSettings.countryReadFailed);
-    if (status == STATUS_DONE && found == 0)
-        return STATUS_NONE_FOUND;
-    return status;
+    bool written = finishResultOutput(&search.output);
+    if (!written)
+        return STATUS_OUTPUT_FAILED;
+    if (search.readFailed || lookupSettings.countryReadFailed)
+        return STATUS_READ_FAILED;
+    if (search.closeFailed)
+        return STATUS_CLOSE_FAILED;
+    return search.found == 0 ? STATUS_NONE_FOUND : STATUS_DONE;
 }

@@ -31,9 +31,10 @@ NodeDetail &parseNodeDetail(const char *line);
 // when -c asked for it.
 void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry);
 
-// Writes entry as one line of JSON to standard output, with its country
-// under -c.
-void printNodeJson(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry);
+// Writes entry, of the network of domain, as one line of JSON to standard
+// output, with its country under -c.
+void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *domain,
+                   const NodelistEntry &entry);
 
 // The country of a phone field under -c, underscores as blanks, or NULL.
 const char *countryOfPhone(const char *phone);

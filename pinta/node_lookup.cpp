@@ -8,9 +8,10 @@
 
 namespace {
 
-void report(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry) {
+void report(const NodelistSession &session, int32_t zone, int32_t net, int32_t node,
+            const NodelistEntry &entry) {
     if (lookupSettings.json)
-        printNodeJson(zone, net, node, entry);
+        printNodeJson(zone, net, node, session.domain, entry);
     else
         printNodeDetail(zone, net, node, entry);
 }
@@ -23,27 +24,33 @@ void say(const char *message) {
 
 } // namespace
 
-bool lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node) {
-    static NodelistEntry entry;
+void sayNoSection() {
     // In noisy mode the message first ends the status line and leaves a blank one.
+    say(NOISYMODE ? "\n\n No entry found\n" : " No entry found\n");
+}
+
+Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node) {
+    static NodelistEntry entry;
     if (!findNet(session, zone, net)) {
-        say(NOISYMODE ? "\n\n No entry found\n" : " No entry found\n");
-        return false;
+        if (!session->zoneFound)
+            return LOOKUP_NO_ZONE;
+        sayNoSection();
+        return LOOKUP_NOT_THERE;
     }
     if (NOISYMODE)
         std::fputs("\n\n", stdout);
     if (node == 0) {
         splitEntry(BUF, &entry);
-        report(zone, net, 0, entry);
-        return true;
+        report(*session, zone, net, 0, entry);
+        return LOOKUP_REPORTED;
     }
     while (nextNetLine(session)) {
         splitEntry(BUF, &entry);
         if (entryNumber(entry) == node) {
-            report(zone, net, node, entry);
-            return true;
+            report(*session, zone, net, node, entry);
+            return LOOKUP_REPORTED;
         }
     }
     say("No entry found\n");
-    return false;
+    return LOOKUP_NOT_THERE;
 }

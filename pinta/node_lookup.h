@@ -5,11 +5,19 @@
 
 #include "nodelist_session.h"
 
+enum Lookup {
+    LOOKUP_REPORTED,
+    LOOKUP_NOT_THERE, // the net or the node is missing: its message is written
+    LOOKUP_NO_ZONE,   // the zone is missing: its message is the caller's (sayNoSection)
+};
+
 // Hunts zone and net in the session's nodelist and reports node
 // zone:net/node on standard output: node 0 is the net's first line; any
 // other is looked for, by its whole number, up to where the net ends, and
-// "No entry found" is written when it is not there. Returns true when the
-// node was reported.
-bool lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node);
+// "No entry found" is written when it is not there.
+Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node);
+
+// The message for a zone or net that the nodelist does not have.
+void sayNoSection();
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "kelvra.h"
 #include "lookup_settings.h"
+#include "networks.h"
 #include "node_lookup.h"
 #include "nodelist_session.h"
 #include "output_result.h"
@@ -13,11 +14,25 @@
 
 int runLookup(const NodeAddress &address) {
     static NodelistSession session;
-    openNodelist(&session, lookupSettings.nodelistBase);
+    static NetworkChoice choice;
+    int32_t zone = leadingDecimal(address.zone), net = leadingDecimal(address.net),
+            node = leadingDecimal(address.node);
+    chooseNetwork(&choice, address.domain, lookupSettings.nodelistBase,
+                  lookupSettings.seekPercent);
+    ListOpening opening = tryOpenNodelist(&session, choice.base);
+    if (opening != LIST_OPENED && !(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
+        endForMissingList(opening);
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
     startRun(&session, lookupSettings.seekPercent);
-    bool found = lookupNode(&session, leadingDecimal(address.zone), leadingDecimal(address.net),
-                            leadingDecimal(address.node));
+    Lookup lookup = lookupNode(&session, zone, net, node);
+    if (lookup == LOOKUP_NO_ZONE && choice.othersMayHaveIt && opening == LIST_OPENED &&
+        openNetworkWithZone(&session, zone)) {
+        refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
+        lookup = lookupNode(&session, zone, net, node);
+    }
+    if (lookup == LOOKUP_NO_ZONE)
+        sayNoSection();
+    bool found = lookup == LOOKUP_REPORTED;
     ResultOutput output = {stdout, "standard output", 0};
     int status = endRun(&session, &output, lookupSettings.countryReadFailed);
     // JSON writes nothing for a node that is not there: the status tells.

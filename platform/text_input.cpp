@@ -231,5 +231,9 @@ bool returnToLineStart(TextInput *input, int64_t offset) {
 }
 
 int closeTextInput(TextInput *input) {
-    return input->source->close(input->state);
+    if (!input->source)
+        return 0;
+    const TextSource *source = input->source;
+    input->source = nullptr;
+    return source->close(input->state);
 }

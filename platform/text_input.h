@@ -190,7 +190,8 @@ inline const char *textInputFailure(TextInput *input) {
     return input->source->failure(input->state);
 }
 
-// Returns 0, or -1 when closing fails.
+// Returns 0, or -1 when closing fails; an input closed already, or never
+// opened (all zero), closes as 0.
 int closeTextInput(TextInput *input);
 
 #endif

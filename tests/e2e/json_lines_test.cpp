@@ -37,10 +37,11 @@ std::vector<Json> jsonLines(const std::string &out) {
 Json object(const std::string &address, int zone, int net, int node, const char *kind,
             const char *name, const char *location, const char *sysop, const char *phone,
             const Json &baud, const Json &flags, const Json &internet) {
-    return Json{{"address", address}, {"zone", zone},         {"net", net},
-                {"node", node},       {"kind", kind},         {"name", name},
-                {"location", location}, {"sysop", sysop},     {"phone", phone},
-                {"baud", baud},       {"flags", flags},       {"internet", internet}};
+    return Json{{"address", address},   {"zone", zone},   {"net", net},
+                {"node", node},         {"domain", "fidonet"}, {"kind", kind},
+                {"name", name},         {"location", location}, {"sysop", sysop},
+                {"phone", phone},       {"baud", baud},   {"flags", flags},
+                {"internet", internet}};
 }
 
 Json withCountry(Json entry, const Json &country) {

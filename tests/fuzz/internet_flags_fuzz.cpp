@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     std::rewind(sink);
     static NodelistEntry entry;
     splitEntry(text.c_str(), &entry);
-    JsonEntry json = {1, 2, 3, &entry, true, name.c_str()};
+    JsonEntry json = {1, 2, 3, "fidonet", &entry, true, name.c_str()};
     writeJsonEntry(sink, json);
     long length = std::ftell(sink);
     std::string line(static_cast<std::size_t>(length), '\0');
