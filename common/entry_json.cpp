@@ -137,41 +137,65 @@ void appendInternet(JsonLine *line, const NodelistEntry &entry) {
     append(line, "]");
 }
 
+// The members of an entry's object, from its address on.
+void appendEntryMembers(JsonLine *line, const JsonEntry &json) {
+    const NodelistEntry &entry = *json.entry;
+    char address[ADDRESS_TEXT_SIZE];
+    formatAddress(address, json.zone, json.net, json.node);
+    appendTextMember(line, "\"address\":", address);
+    append(line, ",\"zone\":");
+    appendNumber(line, json.zone);
+    append(line, ",\"net\":");
+    appendNumber(line, json.net);
+    append(line, ",\"node\":");
+    appendNumber(line, json.node);
+    appendTextMember(line, ",\"domain\":", json.domain);
+    appendTextMember(line, ",\"kind\":", nodeKindName(entry.kind));
+    appendTextMember(line, ",\"name\":", entry.name);
+    appendTextMember(line, ",\"location\":", entry.location);
+    appendTextMember(line, ",\"sysop\":", entry.sysop);
+    appendTextMember(line, ",\"phone\":", entry.phone);
+    if (isNumericBaud(entry.baud)) {
+        append(line, ",\"baud\":");
+        appendNumber(line, leadingDecimal(entry.baud));
+    } else {
+        appendTextMember(line, ",\"baud\":", entry.baud);
+    }
+    appendFlags(line, entry.flags);
+    appendInternet(line, entry);
+    if (json.withCountry) {
+        if (json.country)
+            appendTextMember(line, ",\"country\":", json.country);
+        else
+            append(line, ",\"country\":null");
+    }
+}
+
 } // namespace
 
 void writeJsonEntry(FILE *out, const JsonEntry &json) {
     JsonLine line;
     line.out = out;
     line.used = 0;
-    const NodelistEntry &entry = *json.entry;
-    char address[ADDRESS_TEXT_SIZE];
-    formatAddress(address, json.zone, json.net, json.node);
-    appendTextMember(&line, "{\"address\":", address);
-    append(&line, ",\"zone\":");
-    appendNumber(&line, json.zone);
-    append(&line, ",\"net\":");
-    appendNumber(&line, json.net);
-    append(&line, ",\"node\":");
-    appendNumber(&line, json.node);
-    appendTextMember(&line, ",\"domain\":", json.domain);
-    appendTextMember(&line, ",\"kind\":", nodeKindName(entry.kind));
-    appendTextMember(&line, ",\"name\":", entry.name);
-    appendTextMember(&line, ",\"location\":", entry.location);
-    appendTextMember(&line, ",\"sysop\":", entry.sysop);
-    appendTextMember(&line, ",\"phone\":", entry.phone);
-    if (isNumericBaud(entry.baud)) {
-        append(&line, ",\"baud\":");
-        appendNumber(&line, leadingDecimal(entry.baud));
-    } else {
-        appendTextMember(&line, ",\"baud\":", entry.baud);
-    }
-    appendFlags(&line, entry.flags);
-    appendInternet(&line, entry);
-    if (json.withCountry) {
-        if (json.country)
-            appendTextMember(&line, ",\"country\":", json.country);
-        else
-            append(&line, ",\"country\":null");
+    append(&line, "{");
+    appendEntryMembers(&line, json);
+    append(&line, "}\n");
+    flushLine(&line);
+}
+
+void writeJsonChange(FILE *out, const char *list, const char *change, const JsonEntry &json,
+                     const JsonEntry *was) {
+    JsonLine line;
+    line.out = out;
+    line.used = 0;
+    appendTextMember(&line, "{\"list\":", list);
+    appendTextMember(&line, ",\"change\":", change);
+    append(&line, ",");
+    appendEntryMembers(&line, json);
+    if (was) {
+        append(&line, ",\"was\":{");
+        appendEntryMembers(&line, *was);
+        append(&line, "}");
     }
     append(&line, "}\n");
     flushLine(&line);

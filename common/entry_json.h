@@ -24,4 +24,11 @@ struct JsonEntry {
 // UTF-8; any other is read as code page 437.
 void writeJsonEntry(FILE *out, const JsonEntry &entry);
 
+// Writes one entry that a nodediff changed in list as one JSON object:
+// "list", "change" ("added", "removed" or "changed"), the entry's members as
+// writeJsonEntry writes them, and for a changed entry the old one's under
+// "was".
+void writeJsonChange(FILE *out, const char *list, const char *change, const JsonEntry &entry,
+                     const JsonEntry *was);
+
 #endif

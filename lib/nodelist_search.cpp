@@ -15,6 +15,9 @@
 namespace {
 
 const char kDefaultStem[] = "nodelist";
+const char kDiffStem[] = "nodediff";
+
+enum ScanMode { SCAN_LISTS, SCAN_NETWORKS, SCAN_DIFFS };
 const char kNoDate[] = "no date in its first line";
 const char kEmpty[] = "empty file";
 
@@ -33,9 +36,10 @@ const char *numberedExtension(const char *name, const char *stem, std::size_t st
     return name + stemLength + 1;
 }
 
+bool letterAndTwoDigits(const char *extension);
+
 bool isPackedExtension(const char *extension) {
-    if (isAsciiLetter(extension[0]) && isAsciiDigit(extension[1]) && isAsciiDigit(extension[2]) &&
-        extension[3] == '\0')
+    if (letterAndTwoDigits(extension))
         return true;
     for (const char *suffix : kPackedSuffixes) {
         if (equalsIgnoringCase(extension - 1, suffix))
@@ -79,6 +83,11 @@ FoundList *addList(ListScan *scan) {
 void passOver(FoundList *list, const char *cause, int error = 0) {
     std::snprintf(list->cause, sizeof list->cause, "%s", cause);
     list->error = error;
+}
+
+void passOverEmpty(FoundList *list) {
+    passOver(list, kEmpty);
+    list->empty = true;
 }
 
 void passOverFailure(FoundList *list, int error) {
@@ -136,7 +145,7 @@ void examinePlain(FoundList *list, const char *path) {
     if (length < 0)
         passOverFailure(list, error);
     else if (!keepFirstLine(list, text, static_cast<std::size_t>(length)))
-        passOver(list, kEmpty);
+        passOverEmpty(list);
 }
 
 // Looks into a file under a packed list's name. False when it is no
@@ -165,9 +174,17 @@ bool examinePacked(FoundList *list, const char *path, const char *stem) {
     else if (length < 0)
         passOver(list, member.failure);
     else if (!keepFirstLine(list, text, static_cast<std::size_t>(length)))
-        passOver(list, kEmpty);
+        passOverEmpty(list);
     closePackedMember(&member);
     return true;
+}
+
+// Keeps a file looked into as a nodediff only when its text is one (or it
+// could not be read, which its cause says).
+void finishDiff(ListScan *scan, FoundList *list, std::size_t mark) {
+    bool diff = list->diff && isNodelistHeader(list->firstLine);
+    if (!list->cause[0] && !diff)
+        scan->count = mark;
 }
 
 // The length of a name's stem: up to its last ".".
@@ -219,7 +236,60 @@ int byName(const void *a, const void *b) {
 
 // Walks the names of pattern's directory that begin with its stem, each
 // handed to examine. Returns 0 or the errno of a failure.
-int walkDirectory(ListScan *scan, const char *pattern, const char *stem, bool network) {
+bool letterAndTwoDigits(const char *extension) {
+    return isAsciiLetter(extension[0]) && isAsciiDigit(extension[1]) &&
+           isAsciiDigit(extension[2]) && extension[3] == '\0';
+}
+
+// A nodediff's name: nodediff.NNN or nodediff.Xdd, or the stem's .Xdd
+// (NODELIST.Z59, tqwnet.d55), letter case aside.
+bool isDiffName(const char *name, const char *stem, std::size_t stemLength) {
+    std::size_t diffLength = sizeof kDiffStem - 1;
+    if (beginsWithIgnoringCase(name, kDiffStem, diffLength) && name[diffLength] == '.') {
+        const char *extension = name + diffLength + 1;
+        return (*extension && STRISNUMERIC(extension)) || letterAndTwoDigits(extension);
+    }
+    return beginsWithIgnoringCase(name, stem, stemLength) && name[stemLength] == '.' &&
+           letterAndTwoDigits(name + stemLength + 1);
+}
+
+// Looks into a file under a nodediff's name, plain or packed; keeps it when
+// its (unpacked) text is a nodediff: a list's first line, then a command.
+void examineDiff(ListScan *scan, const char *name) {
+    char path[KELVRA_PATH_MAX];
+    if (!joinTexts(path, sizeof path, scan->directory, name))
+        return;
+    std::size_t mark = scan->count;
+    FoundList *list = addList(scan);
+    if (!list)
+        return;
+    std::snprintf(list->name, sizeof list->name, "%s", name);
+    setStem(list, name, stemLengthOf(name));
+    PackedMember member;
+    PackedOpen opened = openPackedMember(&member, path, nullptr, nullptr, true);
+    char text[FIRST_BYTES_SIZE];
+    long length = -1;
+    if (opened == PACKED_OPENED) {
+        list->packed = true;
+        std::snprintf(list->member, sizeof list->member, "%s", member.member);
+        length = readPackedMember(&member, text, sizeof text);
+        if (length < 0)
+            passOver(list, errno ? std::strerror(errno) : member.failure, errno);
+        closePackedMember(&member);
+    } else if (opened == PACKED_UNREADABLE) {
+        passOver(list, member.failure);
+    } else if (opened == PACKED_SYSTEM_ERROR) {
+        passOverFailure(list, errno);
+    } else {
+        examinePlain(list, path);
+        return finishDiff(scan, list, mark);
+    }
+    if (length >= 0)
+        keepFirstLine(list, text, static_cast<std::size_t>(length));
+    finishDiff(scan, list, mark);
+}
+
+int walkDirectory(ListScan *scan, const char *pattern, const char *stem, ScanMode mode) {
     FileSearch files;
     char name[FILE_SEARCH_NAME_SIZE];
     FileSearchResult result = findFirstFile(&files, pattern, name);
@@ -229,7 +299,10 @@ int walkDirectory(ListScan *scan, const char *pattern, const char *stem, bool ne
         return errno;
     std::size_t stemLength = std::strlen(stem);
     do {
-        if (network) {
+        if (mode == SCAN_DIFFS) {
+            if (isDiffName(name, stem, stemLength))
+                examineDiff(scan, name);
+        } else if (mode == SCAN_NETWORKS) {
             std::size_t length = stemLengthOf(name);
             bool fidonet = length == sizeof kDefaultStem - 1 &&
                            beginsWithIgnoringCase(name, kDefaultStem, length);
@@ -273,7 +346,13 @@ bool numberedListMember(const char *bareName, const void *stem) {
     return isNumberedList(bareName, static_cast<const char *>(stem));
 }
 
-int scanLists(const char *base, ListScan *scan) {
+namespace {
+
+// Starts a scan of base's directory for its stem: the directory part as
+// the base gives it, and the search pattern of the names wanted, those
+// that begin with the stem or every one.
+int startScan(const char *base, ListScan *scan, bool namesOfStem,
+              char (&pattern)[KELVRA_PATH_MAX]) {
     *scan = ListScan{};
     char path[KELVRA_PATH_MAX];
     if (!effectiveBase(base, path))
@@ -284,9 +363,28 @@ int scanLists(const char *base, ListScan *scan) {
     scan->directory[directoryLength] = '\0';
     if (!joinTexts(scan->stem, sizeof scan->stem, stem, ""))
         return ENAMETOOLONG;
+    joinTexts(pattern, sizeof pattern, scan->directory, namesOfStem ? stem : "", "*");
+    return 0;
+}
+
+} // namespace
+
+int scanLists(const char *base, ListScan *scan) {
     char pattern[KELVRA_PATH_MAX];
-    joinTexts(pattern, sizeof pattern, path, "*");
-    int error = walkDirectory(scan, pattern, scan->stem, false);
+    int error = startScan(base, scan, true, pattern);
+    if (error)
+        return error;
+    error = walkDirectory(scan, pattern, scan->stem, SCAN_LISTS);
+    sortScan(scan);
+    return error;
+}
+
+int scanDiffs(const char *base, ListScan *scan) {
+    char pattern[KELVRA_PATH_MAX];
+    int error = startScan(base, scan, false, pattern);
+    if (error)
+        return error;
+    error = walkDirectory(scan, pattern, scan->stem, SCAN_DIFFS);
     sortScan(scan);
     return error;
 }
@@ -297,7 +395,7 @@ int scanNetworks(const char *directory, ListScan *scan) {
     if (!joinTexts(pattern, sizeof pattern, directory, "*"))
         return ENAMETOOLONG;
     joinTexts(scan->directory, sizeof scan->directory, directory, "");
-    int error = walkDirectory(scan, pattern, "", true);
+    int error = walkDirectory(scan, pattern, "", SCAN_NETWORKS);
     sortScan(scan);
     return error;
 }

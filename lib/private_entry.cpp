@@ -5,7 +5,7 @@
 namespace {
 
 const KelvraPrivate kPrivate = {
-    scanLists,          scanNetworks,     newestList,         freeScan,
+    scanLists,          scanNetworks,     scanDiffs,          newestList,         freeScan,
     isNumberedList,     numberedListMember, openPackedMember, readPackedMember,
     seekPackedMember,   packedMemberSize, closePackedMember,
 };

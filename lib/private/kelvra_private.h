@@ -31,6 +31,7 @@ struct FoundList {
     int32_t number; // N of its numbered name (the member's for a packed list)
     int32_t date;   // its first line's, year * 10000 + month * 100 + day, or -1
     bool diff;      // its text is a nodediff: a list's first line, then a command
+    bool empty;     // its text is empty
     char cause[LIST_CAUSE_SIZE]; // why it is passed over, or "" for a candidate
     int error;                   // the system's error behind cause, or 0
 };
@@ -55,6 +56,12 @@ struct KelvraPrivate {
     // any stem but "nodelist" whose first line is a nodelist header (and no
     // nodediff's). Returns 0 or an errno, as scanLists.
     int (*scanNetworks)(const char *directory, ListScan *scan);
+    // Scans the directory of base, taken as scanLists takes it, for its
+    // nodediffs: files named nodediff.N, nodediff.Xdd or the stem's .Xdd,
+    // plain or packed, whose text begins with a list's first line and goes
+    // on with a command. Each list's firstLine is the first line of the list
+    // it applies to; those that cannot be read carry their cause.
+    int (*scanDiffs)(const char *base, ListScan *scan);
     // The newest candidate of stem (NULL: the scan's own) by the rules of
     // FINDNODELIST; an undated list beside dated ones is given its cause.
     // NULL when there is none.

@@ -8,6 +8,7 @@
 
 int scanLists(const char *base, ListScan *scan);
 int scanNetworks(const char *directory, ListScan *scan);
+int scanDiffs(const char *base, ListScan *scan);
 const FoundList *newestList(ListScan *scan, const char *stem);
 void freeScan(ListScan *scan);
 bool isNumberedList(const char *name, const char *stem);

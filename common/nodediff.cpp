@@ -1,0 +1,343 @@
+#include "nodediff.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "nodelist_crc.h"
+#include "nodelist_entry.h"
+#include "text_scan.h"
+
+namespace {
+
+enum {
+    OUTPUT_BUFFER_SIZE = 64 * 1024,
+    LINE_WORK_SIZE = 512, // a line's first characters, as a nodelist line is read
+    FIRST_CHANGE_CAPACITY = 64,
+};
+
+const char kEndMark = 0x1A;
+
+// The Zone, Region and Host lines passed in one list.
+struct Walk {
+    int32_t zone, net;
+};
+
+struct Applier {
+    TextInput *list, *diff;
+    const DiffOutput *output;
+    DiffResult *result;
+    DiffChanges *changes;
+    Walk oldWalk, newWalk;
+    int64_t oldLines, diffLines;
+    char diffHeader[LINE_WORK_SIZE]; // the diff's first line, without its line end
+    std::size_t diffHeaderLength;
+    uint16_t crc;
+    bool crcEnded; // the first 0x1A of the made list's text was met
+    std::size_t used;
+    char buffer[OUTPUT_BUFFER_SIZE];
+};
+
+bool damaged(Applier *applier, const char *why) {
+    applier->result->damaged = true;
+    joinTexts(applier->result->failure, sizeof applier->result->failure, why, "");
+    return false;
+}
+
+// A command's failure, with the command and its line in the diff.
+bool damagedCommand(Applier *applier, const char *command, int64_t line, const char *why) {
+    char text[DIFF_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "\"%.32s\" at line %lld %s", command,
+                  static_cast<long long>(line), why);
+    return damaged(applier, text);
+}
+
+bool flush(Applier *applier) {
+    if (applier->used == 0 || applier->result->writeFailed)
+        return !applier->result->writeFailed;
+    if (!applier->output->write(applier->output->context, applier->buffer, applier->used)) {
+        applier->result->writeFailed = true;
+        applier->result->error = errno ? errno : EIO;
+        return false;
+    }
+    applier->used = 0;
+    return true;
+}
+
+void emit(Applier *applier, const char *bytes, std::size_t length) {
+    if (applier->result->lines > 0 && !applier->crcEnded) {
+        // The CRC covers every line after the first, up to the first 0x1A.
+        std::size_t counted = length;
+        if (const char *mark = static_cast<const char *>(std::memchr(bytes, kEndMark, length))) {
+            counted = static_cast<std::size_t>(mark - bytes);
+            applier->crcEnded = true;
+        }
+        applier->crc = crc16Update(applier->crc, bytes, counted);
+    }
+    while (length > 0) {
+        if (applier->used == sizeof applier->buffer && !flush(applier))
+            return;
+        std::size_t room = sizeof applier->buffer - applier->used;
+        std::size_t piece = length < room ? length : room;
+        std::memcpy(applier->buffer + applier->used, bytes, piece);
+        applier->used += piece;
+        bytes += piece;
+        length -= piece;
+    }
+}
+
+// Writes a piece of a line: a line's end as CR LF, also for a last line
+// that has none.
+void writePiece(Applier *applier, const TextLine &line, bool first) {
+    bool ends = endsItsLine(line);
+    std::size_t text = ends ? line.length - 1 : line.length;
+    if (first && applier->result->lines == 0) {
+        std::size_t kept = text < sizeof applier->result->header - 1
+                               ? text
+                               : sizeof applier->result->header - 1;
+        std::memcpy(applier->result->header, line.start, kept);
+        applier->result->header[kept] = '\0';
+    }
+    emit(applier, line.start, text);
+    if (ends || line.endsText) {
+        emit(applier, "\r\n", 2);
+        ++applier->result->lines;
+    }
+}
+
+// The line's first characters without its line end, terminated, for the
+// entry's split.
+void firstCharacters(const TextLine &line, char (&text)[LINE_WORK_SIZE]) {
+    std::size_t length = line.length - (endsItsLine(line) ? 1 : 0);
+    if (length > sizeof text - 1)
+        length = sizeof text - 1;
+    std::memcpy(text, line.start, length);
+    text[length] = '\0';
+}
+
+void followSection(Walk *walk, const NodelistEntry &entry) {
+    if (!entry.numbered)
+        return;
+    int32_t number = entryNumber(entry);
+    if (entry.kind == NODE_ZONE)
+        walk->zone = walk->net = number;
+    else if (entry.kind == NODE_REGION || entry.kind == NODE_HOST)
+        walk->net = number;
+}
+
+void noteChange(Applier *applier, const Walk &walk, const NodelistEntry &entry, bool added,
+                const char *text) {
+    DiffChanges *changes = applier->changes;
+    if (!changes || !entry.numbered)
+        return;
+    if (changes->count == changes->capacity) {
+        std::size_t capacity =
+            changes->capacity ? 2 * changes->capacity : std::size_t{FIRST_CHANGE_CAPACITY};
+        void *grown = std::realloc(changes->items, capacity * sizeof *changes->items);
+        if (!grown)
+            return;
+        changes->items = static_cast<EntryChange *>(grown);
+        changes->capacity = capacity;
+    }
+    EntryChange &change = changes->items[changes->count++];
+    change.zone = walk.zone;
+    change.net = walk.net;
+    change.node = opensSection(entry.kind) ? 0 : entryNumber(entry);
+    change.added = added;
+    change.line[0] = '\0';
+    if (changes->keepLines)
+        joinTexts(change.line, sizeof change.line, text, "");
+}
+
+// Follows a line's first piece: in the old list (dropped, or copied into
+// the new one as well) or added to the new one.
+void followLine(Applier *applier, const TextLine &line, bool copied, bool added) {
+    bool section = mayOpenSection(line.start[0]);
+    bool change = !copied && !isCommentLine(line.start);
+    if (!section && !change)
+        return;
+    char text[LINE_WORK_SIZE];
+    firstCharacters(line, text);
+    NodelistEntry entry;
+    splitEntry(text, &entry);
+    if (!added)
+        followSection(&applier->oldWalk, entry);
+    if (added || copied)
+        followSection(&applier->newWalk, entry);
+    if (change)
+        noteChange(applier, added ? applier->newWalk : applier->oldWalk, entry, added, text);
+}
+
+// Takes one whole line of the old list: copied into the made list or
+// dropped. False at the list's end.
+bool takeListLine(Applier *applier, bool copy) {
+    TextLine line;
+    bool first = true;
+    while (findTextLine(applier->list, TEXT_INPUT_CAPACITY, &line)) {
+        if (first) {
+            if (++applier->oldLines == 1 &&
+                (line.length - (endsItsLine(line) ? 1 : 0) != applier->diffHeaderLength ||
+                 std::memcmp(line.start, applier->diffHeader, applier->diffHeaderLength) != 0)) {
+                damaged(applier, "its first line is not the list's");
+                return false;
+            }
+            followLine(applier, line, copy, false);
+        }
+        if (copy)
+            writePiece(applier, line, first);
+        passTextLine(applier->list, line);
+        if (endsItsLine(line) || line.endsText)
+            return true;
+        first = false;
+    }
+    return !first; // a last line without line end
+}
+
+// Takes one whole line of the diff and adds it to the made list. False at
+// the diff's end.
+bool addDiffLine(Applier *applier) {
+    TextLine line;
+    bool first = true;
+    while (findTextLine(applier->diff, TEXT_INPUT_CAPACITY, &line)) {
+        if (first) {
+            ++applier->diffLines;
+            followLine(applier, line, false, true);
+        }
+        writePiece(applier, line, first);
+        passTextLine(applier->diff, line);
+        if (endsItsLine(line) || line.endsText)
+            return true;
+        first = false;
+    }
+    return !first;
+}
+
+enum CommandRead { COMMAND_READ, COMMAND_END, COMMAND_BAD };
+
+// Reads the diff's next command: its letter and count.
+CommandRead nextCommand(Applier *applier, char *letter, int64_t *count,
+                        char (&text)[LINE_WORK_SIZE]) {
+    std::size_t length = readTextLine(applier->diff, text, sizeof text);
+    if (length == 0)
+        return COMMAND_END;
+    ++applier->diffLines;
+    if (text[length - 1] == '\n')
+        text[--length] = '\0';
+    const char *p = text + 1;
+    uint64_t value = 0;
+    bool digits = false;
+    for (; isAsciiDigit(*p); ++p, digits = true)
+        value = value < UINT64_MAX / 10 ? value * 10 + static_cast<uint64_t>(*p - '0') : UINT64_MAX;
+    bool known = text[0] == 'A' || text[0] == 'C' || text[0] == 'D';
+    if (!known || !digits || static_cast<std::size_t>(p - text) != length)
+        return COMMAND_BAD;
+    *letter = text[0];
+    *count = value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
+    return COMMAND_READ;
+}
+
+bool readDiffHeader(Applier *applier) {
+    std::size_t length = readTextLine(applier->diff, applier->diffHeader, sizeof applier->diffHeader);
+    if (length == 0)
+        return damaged(applier, "it is empty");
+    if (applier->diffHeader[length - 1] == '\n')
+        applier->diffHeader[--length] = '\0';
+    applier->diffHeaderLength = length;
+    applier->diffLines = 1;
+    return true;
+}
+
+bool runCommands(Applier *applier) {
+    char letter;
+    int64_t count;
+    char text[LINE_WORK_SIZE];
+    while (true) {
+        int64_t line = applier->diffLines + 1;
+        CommandRead read = nextCommand(applier, &letter, &count, text);
+        if (read == COMMAND_END)
+            return true;
+        if (read == COMMAND_BAD)
+            return damagedCommand(applier, text, line, "is no command");
+        if (count == 0)
+            return damagedCommand(applier, text, line, "has a count of 0");
+        for (int64_t i = 0; i < count; ++i) {
+            bool taken = letter == 'A' ? addDiffLine(applier) : takeListLine(applier, letter == 'C');
+            if (applier->result->damaged || applier->result->writeFailed)
+                return false;
+            if (!taken)
+                return damagedCommand(applier, text, line,
+                                      letter == 'A' ? "runs past the end of the diff"
+                                                    : "runs past the end of the list");
+        }
+    }
+}
+
+int byAddress(const void *a, const void *b) {
+    const EntryChange &x = *static_cast<const EntryChange *>(a);
+    const EntryChange &y = *static_cast<const EntryChange *>(b);
+    if (x.zone != y.zone)
+        return x.zone < y.zone ? -1 : 1;
+    if (x.net != y.net)
+        return x.net < y.net ? -1 : 1;
+    if (x.node != y.node)
+        return x.node < y.node ? -1 : 1;
+    return static_cast<int>(x.added) - static_cast<int>(y.added);
+}
+
+} // namespace
+
+bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output,
+                   DiffResult *result, DiffChanges *changes) {
+    static Applier applier;
+    applier = Applier{};
+    applier.list = list;
+    applier.diff = diff;
+    applier.output = &output;
+    applier.result = result;
+    applier.changes = changes;
+    *result = DiffResult{};
+    if (!readDiffHeader(&applier) || !runCommands(&applier))
+        return false;
+    TextLine left;
+    if (findTextLine(list, TEXT_INPUT_CAPACITY, &left))
+        return damaged(&applier, "lines of the list are left after its last command");
+    if (applier.oldLines == 0)
+        return damaged(&applier, "it leaves the list untouched");
+    emit(&applier, &kEndMark, 1);
+    if (!flush(&applier))
+        return false;
+    result->computedCrc = applier.crc;
+    result->crcStated = statedCrc(result->header, &result->statedCrc);
+    return true;
+}
+
+void freeDiffChanges(DiffChanges *changes) {
+    std::free(changes->items);
+    changes->items = nullptr;
+    changes->count = changes->capacity = 0;
+}
+
+ChangeCounts countChanges(DiffChanges *changes) {
+    ChangeCounts counts = {0, 0, 0};
+    if (changes->count > 1)
+        std::qsort(changes->items, changes->count, sizeof *changes->items, byAddress);
+    std::size_t i = 0;
+    while (i < changes->count) {
+        // One address: its dropped entries pair with its added ones.
+        const EntryChange &first = changes->items[i];
+        std::size_t end = i, dropped = 0;
+        while (end < changes->count && changes->items[end].zone == first.zone &&
+               changes->items[end].net == first.net && changes->items[end].node == first.node) {
+            dropped += !changes->items[end].added;
+            ++end;
+        }
+        std::size_t added = end - i - dropped;
+        std::size_t paired = dropped < added ? dropped : added;
+        counts.changed += static_cast<int64_t>(paired);
+        counts.removed += static_cast<int64_t>(dropped - paired);
+        counts.added += static_cast<int64_t>(added - paired);
+        i = end;
+    }
+    return counts;
+}

@@ -1,0 +1,102 @@
+#include "nodelist_crc.h"
+
+#include <cstring>
+
+#include "text_scan.h"
+
+namespace {
+
+const char kEndMark = 0x1A;
+const char kDayNumber[] = "Day number ";
+
+enum { STATED_CRC_DIGITS = 5, MAX_DAY = 366 };
+
+struct Crc16Table {
+    uint16_t entries[256];
+    Crc16Table() : entries{} {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            uint32_t crc = byte << 8;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1;
+            entries[byte] = static_cast<uint16_t>(crc);
+        }
+    }
+};
+
+const Crc16Table kTable;
+
+void foldBytes(ListCrc *check, const char *bytes, std::size_t length) {
+    check->crc = crc16Update(check->crc, bytes, length);
+}
+
+} // namespace
+
+uint16_t crc16Update(uint16_t crc, const char *bytes, std::size_t length) {
+    uint32_t value = crc;
+    for (std::size_t i = 0; i < length; ++i) {
+        uint32_t index = ((value >> 8) ^ static_cast<unsigned char>(bytes[i])) & 0xFF;
+        value = ((value << 8) ^ kTable.entries[index]) & 0xFFFF;
+    }
+    return static_cast<uint16_t>(value);
+}
+
+bool statedCrc(const char *headerLine, uint16_t *crc) {
+    const char *colon = std::strrchr(headerLine, ':');
+    if (!colon)
+        return false;
+    const char *p = colon + 1;
+    while (*p == ' ')
+        ++p;
+    uint32_t value = 0;
+    int digits = 0;
+    for (; isAsciiDigit(*p) && digits <= STATED_CRC_DIGITS; ++p, ++digits)
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
+    while (*p == ' ' || *p == '\r' || *p == '\n')
+        ++p;
+    if (digits != STATED_CRC_DIGITS || *p || value > 0xFFFF)
+        return false;
+    *crc = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool headerDayNumber(const char *headerLine, int32_t *day) {
+    const char *at = std::strstr(headerLine, kDayNumber);
+    if (!at)
+        return false;
+    const char *p = at + sizeof kDayNumber - 1;
+    int32_t value = 0;
+    int digits = 0;
+    for (; isAsciiDigit(*p) && digits < 4; ++p, ++digits)
+        value = value * 10 + (*p - '0');
+    if (digits == 0 || digits > 3 || value < 1 || value > MAX_DAY)
+        return false;
+    *day = value;
+    return true;
+}
+
+void foldListLine(ListCrc *check, const TextLine &line) {
+    if (check->ended)
+        return;
+    bool ends = endsItsLine(line);
+    std::size_t text = ends ? line.length - 1 : line.length; // without its "\n"
+    if (const char *mark = static_cast<const char *>(std::memchr(line.start, kEndMark, text))) {
+        foldBytes(check, line.start, static_cast<std::size_t>(mark - line.start));
+        check->ended = true;
+        check->lineOpen = false;
+        return;
+    }
+    foldBytes(check, line.start, text);
+    if (ends) {
+        foldBytes(check, "\r\n", 2);
+        check->lfOnly = check->lfOnly || !line.foldedLineEnd;
+    }
+    check->lineOpen = !ends;
+}
+
+uint16_t finishListCrc(ListCrc *check) {
+    if (!check->ended && check->lineOpen)
+        foldBytes(check, "\r\n", 2);
+    check->ended = true;
+    check->lineOpen = false;
+    return check->crc;
+}

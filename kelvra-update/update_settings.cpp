@@ -1,0 +1,3 @@
+#include "update_settings.h"
+
+UpdateSettings updateSettings;
