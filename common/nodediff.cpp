@@ -304,6 +304,8 @@ bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output,
         return damaged(&applier, "lines of the list are left after its last command");
     if (applier.oldLines == 0)
         return damaged(&applier, "it leaves the list untouched");
+    if (result->lines == 0)
+        return damaged(&applier, "it makes an empty list");
     emit(&applier, &kEndMark, 1);
     if (!flush(&applier))
         return false;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -85,6 +86,11 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
         dup2(out, STDOUT_FILENO);
         if (options.outputClosed)
             close(STDOUT_FILENO);
+        if (options.fileSizeLimit > 0) {
+            rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
+                            static_cast<rlim_t>(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         dup2(errPipe[1], STDERR_FILENO);
         // Permissions bind only an unprivileged user.
         if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))

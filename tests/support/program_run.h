@@ -28,6 +28,7 @@ struct RunOptions {
     bool errorOnTerminal = false; // standard error is a terminal (not the controlling one,
                                   // TERM unset): the display is written, nothing in place
     bool outputClosed = false;    // the program starts without standard output
+    long fileSizeLimit = 0;       // the largest file it may write, as a full disk; 0: none
 };
 
 ProgramResult runProgramWith(const std::string &program, const std::string &name,

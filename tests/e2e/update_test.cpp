@@ -1,0 +1,347 @@
+// kelvra-update end to end: weekly nodediffs applied to the list they were
+// made from, every list made checked by its CRC, and nothing in the
+// directory changed by a diff, a list or a disk that fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive_fixture.h"
+#include "program_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// CRC-16, polynomial 0x1021, initial value 0, as the header states it.
+unsigned crc16(const std::string &bytes) {
+    unsigned crc = 0;
+    for (char byte : bytes) {
+        crc ^= static_cast<unsigned>(static_cast<unsigned char>(byte)) << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+    }
+    return crc;
+}
+
+std::string headerOf(const std::string &date, int day, unsigned crc) {
+    char text[160];
+    std::snprintf(text, sizeof text, ";A FidoNet Nodelist for %s -- Day number %03d : %05u",
+                  date.c_str(), day, crc);
+    return text;
+}
+
+// A list as distributed: CR LF line ends, a final 0x1A, the header's CRC
+// over the lines after it.
+std::string list(const std::string &date, int day, const std::vector<std::string> &lines) {
+    std::string body;
+    for (const std::string &line : lines)
+        body += line + "\r\n";
+    return headerOf(date, day, crc16(body)) + "\r\n" + body + "\x1a";
+}
+
+std::string firstLine(const std::string &text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+std::string diff(const std::string &oldList, const std::vector<std::string> &lines) {
+    std::string text = firstLine(oldList) + "\r\n";
+    for (const std::string &line : lines)
+        text += line + "\r\n";
+    return text + "\x1a";
+}
+
+const std::vector<std::string> kWeek1 = {
+    ";S A test list", "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600", "Host,240,Berlin,Berlin,Host,49-30-555-0240,9600",
+    ",1,One,Berlin,Ann,49-30-555-0241,9600", ",2,Two,Berlin,Bob,49-30-555-0242,9600",
+    ",3,Three,Berlin,Cid,49-30-555-0243,9600"};
+const std::vector<std::string> kWeek2 = {
+    ";S A test list", "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600", "Host,240,Berlin,Berlin,Host,49-30-555-0240,9600",
+    ",1,One,Berlin,Ann,49-30-555-0241,9600", ",2,Two_Renamed,Berlin,Bob,49-30-555-0242,9600",
+    ",4,Four,Berlin,Dan,49-30-555-0244,9600"};
+
+const std::string kList1 = list("Friday, December 18, 2026", 352, kWeek1);
+const std::string kList2 = list("Friday, December 25, 2026", 359, kWeek2);
+// Week 1 to week 2: the header replaced, nodes 2 and 3 dropped, two added.
+const std::vector<std::string> kCommands = {
+    "D1", "A1", firstLine(kList2), "C4", "D2", "A2", ",2,Two_Renamed,Berlin,Bob,49-30-555-0242,9600",
+    ",4,Four,Berlin,Dan,49-30-555-0244,9600"};
+
+struct Update {
+    int status;
+    std::string out, err;
+};
+
+Update update(const TempDir &dir, const std::vector<std::string> &arguments,
+              RunOptions options = {}) {
+    ProgramResult result =
+        runProgramWith(KELVRA_UPDATE_PATH, "kelvra-update", arguments, dir.path(), options);
+    return {result.status, result.out, result.err};
+}
+
+std::set<std::string> names(const TempDir &dir) {
+    std::set<std::string> found;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        found.insert(entry.path().filename().string());
+    return found;
+}
+
+TEST(Update, MakesNextWeeksListFromItsDiff) {
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    dir.write("NODEDIFF.359", diff(kList1, kCommands));
+    Update run = update(dir, {});
+    EXPECT_EQ(run.status, 0);
+    char crc[8];
+    std::snprintf(crc, sizeof crc, "%05u", crc16(kList2.substr(kList2.find('\n') + 1,
+                                                             kList2.size() - kList2.find('\n') - 2)));
+    EXPECT_EQ(run.err, std::string("NODELIST.359 made from NODELIST.352 and NODEDIFF.359, CRC ") +
+                           crc + " holds: 1 entries added, 1 removed, 1 changed\n");
+    EXPECT_EQ(dir.read("NODELIST.359"), kList2);
+    EXPECT_EQ(dir.read("NODELIST.352"), kList1);
+    // Run again: nothing more applies.
+    run = update(dir, {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "NODELIST.359 is current: no nodediff applies to it\n");
+}
+
+TEST(Update, AppliesEveryCommandAndCount) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 1234; ++i)
+        many.push_back("," + std::to_string(i + 10) + ",N,L,S,P,9600");
+    std::vector<std::string> old = {";S old"};
+    old.insert(old.end(), many.begin(), many.end());
+    std::vector<std::string> made = {";S new"};
+    made.insert(made.end(), many.begin(), many.begin() + 1000);
+    const std::string oldList = list("Friday, June 5, 2026", 156, old);
+    const std::string newList = list("Friday, June 12, 2026", 163, made);
+    const struct {
+        const char *title;
+        std::string oldText;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"counts of four digits, leading zeros", oldList,
+         {"D2", "A2", firstLine(newList), ";S new", "C01000", "D234"}},
+        {"an old list with LF line ends", [&oldList] {
+             std::string text = oldList;
+             for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+                 text.erase(at, 1);
+             return text;
+         }(),
+         {"D2", "A2", firstLine(newList), ";S new", "C1000", "D234"}},
+        {"an old list without its final 0x1A, with CR LF after it", oldList.substr(0, oldList.size() - 1),
+         {"D2", "A2", firstLine(newList), ";S new", "C1000", "D234"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        dir.write("nodelist.156", c.oldText);
+        dir.write("nodediff.163", diff(c.oldText, c.commands));
+        Update run = update(dir, {"-q"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(dir.read("nodelist.163"), newList);
+    }
+}
+
+TEST(Update, CatchesUpMissedWeeksAcrossTheYear) {
+    const std::string december = list("Monday, December 28, 2026", 362, kWeek1);
+    const std::string january = list("Monday, January 4, 2027", 4, kWeek2);
+    std::vector<std::string> week3 = kWeek2;
+    week3.push_back(",5,Five,Berlin,Eve,49-30-555-0245,9600");
+    const std::string later = list("Monday, January 11, 2027", 11, week3);
+    TempDir dir;
+    dir.write("nodelist.362", december);
+    std::vector<std::string> toJanuary = kCommands;
+    toJanuary[2] = firstLine(january);
+    dir.write("nodediff.004", diff(december, toJanuary));
+    dir.write("nodediff.011",
+              diff(january, {"D1", "A1", firstLine(later), "C6", "A1", ",5,Five,Berlin,Eve,49-30-555-0245,9600"}));
+    Update run = update(dir, {});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("nodelist.004 made from nodelist.362 and nodediff.004"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nodelist.011 made from nodelist.004 and nodediff.011"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.read("nodelist.004"), january);
+    EXPECT_EQ(dir.read("nodelist.011"), later);
+}
+
+// A diff that cannot be applied, or a list made that fails its CRC, leaves
+// the directory as it was.
+TEST(Update, ChangesNothingForADamagedDiff) {
+    const std::string good = firstLine(kList2);
+    const struct {
+        const char *title;
+        std::vector<std::string> commands;
+        std::string why;
+    } cases[] = {
+        {"a count of 0", {"D1", "A0"}, "\"A0\" at line 3 has a count of 0"},
+        {"an unknown command", {"D1", "X1"}, "\"X1\" at line 3 is no command"},
+        {"a command with more than digits", {"D1", "A1 "}, "\"A1 \" at line 3 is no command"},
+        {"a copy past the list's end", {"D1", "A1", good, "C99"},
+         "\"C99\" at line 5 runs past the end of the list"},
+        {"a drop past the list's end", {"D8"}, "\"D8\" at line 2 runs past the end of the list"},
+        {"a list dropped whole", {"D7"}, "it makes an empty list"},
+        {"an add past the diff's end", {"D1", "A2", good}, "\"A2\" at line 3 runs past the end of the diff"},
+        {"old lines left over", {"D1", "A1", good, "C2"}, "lines of the list are left after its last command"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        dir.write("NODELIST.352", kList1);
+        dir.write("NODEDIFF.359", diff(kList1, c.commands));
+        const std::set<std::string> before = names(dir);
+        Update run = update(dir, {"-q"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "NODEDIFF.359: " + c.why + "\n");
+        EXPECT_EQ(names(dir), before);
+        EXPECT_EQ(dir.read("NODELIST.352"), kList1);
+    }
+}
+
+TEST(Update, RefusesAListWhoseCrcDoesNotHold) {
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    std::vector<std::string> wrong = kCommands;
+    wrong.back() = ",4,Four,Berlin,Dan,49-30-555-0244,2400"; // not the list the header's CRC is of
+    dir.write("NODEDIFF.359", diff(kList1, wrong));
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("NODELIST.359 made from NODELIST.352 and NODEDIFF.359: CRC fails: stated "),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(dir.exists("NODELIST.359"));
+}
+
+TEST(Update, SaysWhatWantsAListThatIsNotHere) {
+    TempDir dir;
+    dir.write("NODELIST.345", list("Friday, December 11, 2026", 345, kWeek1));
+    dir.write("NODEDIFF.359", diff(kList1, kCommands));
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "NODEDIFF.359 applies to a list that is not here: " + firstLine(kList1) + "\n");
+    EXPECT_FALSE(dir.exists("NODELIST.359"));
+}
+
+TEST(Update, NeverReplacesAnotherListOfTheSameName) {
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    dir.write("NODEDIFF.359", diff(kList1, kCommands));
+    const std::string other = list("Friday, December 27, 2024", 359, kWeek1);
+    dir.write("nodelist.359", other);
+    // The newest list is the one of 2026; its diff makes a NODELIST.359,
+    // and a nodelist.359 of another date is here already (letter case aside
+    // on a file system that tells it apart: here under its own name).
+    dir.write("NODELIST.359", other);
+    std::filesystem::remove(dir.file("nodelist.359"));
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "NODELIST.359: another list of that name is here; nothing is written\n");
+    EXPECT_EQ(dir.read("NODELIST.359"), other);
+}
+
+TEST(Update, TakesAPackedDiff) {
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    writePacked(Packing::Zip, dir.file("NODEDIFF.Z59"), "NODEDIFF.359", diff(kList1, kCommands));
+    // The same diff, plain beside it, is no conflict.
+    dir.write("NODEDIFF.359", diff(kList1, kCommands));
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("NODELIST.359"), kList2);
+
+    TempDir conflict;
+    conflict.write("NODELIST.352", kList1);
+    writePacked(Packing::Zip, conflict.file("NODEDIFF.Z59"), "NODEDIFF.359",
+                diff(kList1, kCommands));
+    std::vector<std::string> other = kCommands;
+    other.back() = ",5,Five,Berlin,Eve,49-30-555-0245,9600";
+    conflict.write("NODEDIFF.359", diff(kList1, other));
+    run = update(conflict, {"-q"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "NODELIST.352: 2 nodediffs apply to it and differ; none is applied\n");
+    EXPECT_FALSE(conflict.exists("NODELIST.359"));
+}
+
+TEST(Update, LeavesNothingBehindWhenTheDiskIsFull) {
+    TempDir dir;
+    std::vector<std::string> big = kWeek2;
+    for (int i = 0; i < 2000; ++i)
+        big.push_back("," + std::to_string(i + 100) + ",Filler,Berlin,F,P,9600");
+    const std::string bigList = list("Friday, December 25, 2026", 359, big);
+    dir.write("NODELIST.352", kList1);
+    std::vector<std::string> commands = {"D1", "A1", firstLine(bigList), "C4", "D2",
+                                         "A" + std::to_string(big.size() - 4)};
+    commands.insert(commands.end(), big.begin() + 4, big.end());
+    dir.write("NODEDIFF.359", diff(kList1, commands));
+    const std::set<std::string> before = names(dir);
+    RunOptions full;
+    full.fileSizeLimit = 4096;
+    Update run = update(dir, {"-q"}, full);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(": File too large\n"), std::string::npos) << run.err;
+    EXPECT_EQ(names(dir), before);
+    EXPECT_EQ(dir.read("NODELIST.352"), kList1);
+}
+
+TEST(Update, SaysWhatItWouldDoAndWritesChangesAsJson) {
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    dir.write("NODEDIFF.359", diff(kList1, kCommands));
+    Update run = update(dir, {"-n", "-j"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.rfind("NODELIST.359 would be made from NODELIST.352 and NODEDIFF.359, CRC ", 0),
+              0u)
+        << run.err;
+    EXPECT_FALSE(dir.exists("NODELIST.359"));
+    EXPECT_EQ(names(dir), (std::set<std::string>{"NODEDIFF.359", "NODELIST.352"}));
+    std::istringstream lines(run.out);
+    std::vector<Json> changes;
+    for (std::string line; std::getline(lines, line);)
+        changes.push_back(Json::parse(line));
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0]["list"], "NODELIST.359");
+    EXPECT_EQ(changes[0]["change"], "changed");
+    EXPECT_EQ(changes[0]["address"], "2:240/2");
+    EXPECT_EQ(changes[0]["name"], "Two Renamed");
+    EXPECT_EQ(changes[0]["was"]["name"], "Two");
+    EXPECT_EQ(changes[1]["change"], "removed");
+    EXPECT_EQ(changes[1]["address"], "2:240/3");
+    EXPECT_EQ(changes[2]["change"], "added");
+    EXPECT_EQ(changes[2]["address"], "2:240/4");
+    EXPECT_EQ(changes[2]["domain"], "fidonet");
+}
+
+TEST(Update, ChecksTheCrcOfEveryList) {
+    TempDir dir;
+    dir.write("nodelist.352", kList1);
+    std::string lf = kList2;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;)
+        lf.erase(at, 1);
+    dir.write("nodelist.359", lf);
+    std::string edited = kList1;
+    edited.replace(edited.find("Ann"), 3, "Amy");
+    dir.write("nodelist.353", edited);
+    dir.write("nodelist.354", ";S no header CRC\r\nZone,1\r\n\x1a");
+    writePacked(Packing::Zip, dir.file("nodelist.z52"), "NODELIST.352", kList1);
+    Update run = update(dir, {"-c"});
+    EXPECT_EQ(run.status, 1);
+    unsigned first = crc16(kList1.substr(kList1.find('\n') + 1, kList1.size() - kList1.find('\n') - 2));
+    unsigned second = crc16(kList2.substr(kList2.find('\n') + 1, kList2.size() - kList2.find('\n') - 2));
+    unsigned changed = crc16(edited.substr(edited.find('\n') + 1, edited.size() - edited.find('\n') - 2));
+    char expected[1024];
+    std::snprintf(expected, sizeof expected,
+                  "nodelist.352: CRC %05u holds\n"
+                  "nodelist.353: CRC fails: stated %05u, computed %05u\n"
+                  "nodelist.354: states no CRC\n"
+                  "nodelist.359: CRC %05u holds (lines ending in LF alone counted as CR LF)\n"
+                  "nodelist.z52 (NODELIST.352): CRC %05u holds\n",
+                  first, first, changed, second, first);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+}
+
+} // namespace
