@@ -1,9 +1,12 @@
 #!/bin/bash
-# Drives the bash completion of both programs as bash does: COMP_WORDS and
+# Drives the bash completion of every program as bash does: COMP_WORDS and
 # COMP_CWORD set, the function called, COMPREPLY and the options it asks of
-# compopt checked. Usage: completion_test.sh SOURCE_DIR
+# compopt checked. Then checks that every option a program's usage lists is
+# offered by its completion and described in its man page.
+# Usage: completion_test.sh SOURCE_DIR LUMO PINTA KELVRA_UPDATE
 set -u
 source_dir=$1
+shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -25,7 +28,7 @@ complete_words() {
     COMP_CWORD=$#
     COMPREPLY=()
     asked=""
-    "_$program"
+    "_${program//-/_}"
     reply=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd ' ')
 }
 
@@ -42,11 +45,13 @@ expect() {
 
 . "$source_dir/lumo/lumo.bash-completion"
 . "$source_dir/pinta/pinta.bash-completion"
-complete -p lumo >/dev/null || fail "lumo: no completion registered"
-complete -p pinta >/dev/null || fail "pinta: no completion registered"
+. "$source_dir/kelvra-update/kelvra-update.bash-completion"
+for program in lumo pinta kelvra-update; do
+    complete -p "$program" >/dev/null || fail "$program: no completion registered"
+done
 
 complete_words lumo -
-expect "lumo options" "-f -h -i -j -o -q -s -tf -tt -x" no
+expect "lumo options" "--help --version -f -h -i -j -o -q -s -tf -tt -x" no
 complete_words lumo -t
 expect "lumo -t" "-tf -tt" no
 complete_words lumo -tf
@@ -56,7 +61,7 @@ expect "lumo -tt" "-tt" yes
 complete_words lumo -i node
 expect "lumo -i file names" "nodelist.352" no
 complete_words pinta -
-expect "pinta options" "-c -h -i -j -n -q -s" no
+expect "pinta options" "--help --version -c -h -i -j -n -q -s" no
 complete_words pinta -n ber
 expect "pinta -n takes a text" "" no
 complete_words pinta -c
@@ -66,6 +71,41 @@ complete_words pinta -ccou
 expect "pinta -c with a name begun" "-ccountries.txt -ccountry.lst" yes
 complete_words pinta -i nod
 expect "pinta -i file names" "nodelist.352" no
+complete_words kelvra-update -
+expect "kelvra-update options" "--help --version -c -h -i -j -n -q" no
+complete_words kelvra-update -i nod
+expect "kelvra-update -i file names" "nodelist.352" no
+complete_words kelvra-update -q
+expect "kelvra-update -q takes nothing" "-q" no
+
+# The options of each program's usage (as "-i", "-tf") and --help, --version.
+usage_options() {
+    "$1" --help | sed -n 's/^    \(-[a-z]*\).*/\1/p'
+    echo --help
+    echo --version
+}
+
+for program_path in "$@"; do
+    program=$(basename "$program_path")
+    complete_words "$program" -
+    offered=" $reply "
+    page=$(sed 's/\\-/-/g' "$source_dir/$program/$program.1")
+    options=$(usage_options "$program_path")
+    case "$options" in
+    -[a-z]*) ;;
+    *) fail "$program: no options in its usage" ;;
+    esac
+    for option in $options; do
+        case "$offered" in
+        *" $option "*) ;;
+        *) fail "$program: completion does not offer $option" ;;
+        esac
+        case "$page" in
+        *"$option"*) ;;
+        *) fail "$program: man page does not describe $option" ;;
+        esac
+    done
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures completion check(s) failed"
