@@ -15,8 +15,8 @@ PREFIX       ?= /usr/local
 WERROR       ?= ON
 # Every tests/fuzz/NAME_fuzz.cpp is a fuzz target, here as in its CMake list.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
-SOURCES      := $(shell find lib common lumo pinta platform -name '*.cpp')
-FORMATTED    := $(shell find lib common lumo pinta platform textscan tests bench -name '*.cpp' -o -name '*.h')
+SOURCES      := $(shell find lib common lumo pinta kelvra-update platform -name '*.cpp')
+FORMATTED    := $(shell find lib common lumo pinta kelvra-update platform textscan tests bench -name '*.cpp' -o -name '*.h')
 
 .PHONY: all deps build demo check check-deps install package fuzz fuzz-build lint bench clean
 
@@ -41,6 +41,7 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/lumo -f 1:102
 	cd examples && ../$(RELEASE)/bin/pinta 2:250/2
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101
+	cd examples && ../$(RELEASE)/bin/kelvra-update -c
 
 # Every test, against a sanitizer build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and against the release build, then a short run
@@ -94,8 +95,8 @@ lint: build
 	.ci/deps lint
 	tests/quiet_tidy.sh -p $(RELEASE) --quiet $(SOURCES)
 	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
-	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I textscan -I lumo -I pinta \
-	    lib common lumo pinta platform textscan
+	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I textscan -I lumo -I pinta -I kelvra-update \
+	    lib common lumo pinta kelvra-update platform textscan
 	clang-format --dry-run --Werror $(FORMATTED)
 
 # Times the programs on generated nodelists of 1, 10 and 100 MB beside wc and

@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../lib/usr/${CMAKE_INSTALL_LIBDI
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME kelvra)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_TOOLS_DESCRIPTION "FidoNet nodelist tools: list a net, look up or find a node
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "FidoNet nodelist tools: list a net, look up a node, apply nodediffs
 lumo lists one net of the newest FidoNet nodelist: its raw lines, a boxed
 79-column table with a system count, or one JSON object per entry, leaving
 out hubs, down, private or mail-only systems on request.
@@ -46,9 +46,13 @@ pinta looks up one node and prints a labelled report with its country, or
 finds every system whose name, location or sysop holds a text, also as
 JSON with the Internet addresses of its flags.
 
-Both choose the newest nodelist by its own date, read packed nodelists
-(NODELIST.Z52 and the like) as they arrive, and show their progress in
-place on the terminal.")
+kelvra-update applies the weekly nodediffs to the newest nodelist, each
+list it makes checked by its CRC before it takes its place, and checks the
+CRC of every list.
+
+All three choose the newest nodelist by its own date, read packed nodelists
+(NODELIST.Z52 and the like) as they arrive, read the lists of othernets
+beside FidoNet's, and show their progress in place on the terminal.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libkelvra0)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
@@ -56,17 +60,18 @@ set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
 # cannot see it.
 set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4)")
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
-set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of lumo and pinta (shared library)
+set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (shared library)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo and pinta share: address checks, the numbers of nodelist lines and the
-choice of the newest nodelist of a directory, packed lists included.")
+lumo, pinta and kelvra-update share: address checks, the numbers of
+nodelist lines and the choice of the newest nodelist of a directory, packed
+lists included.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkelvra-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of lumo and pinta (development files)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (development files)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo and pinta share. This package holds the header kelvra.h and the link
+lumo, pinta and kelvra-update share. This package holds the header kelvra.h and the link
 for building against the library.")
 
 # The library package's own lintian overrides, each with its reason.
