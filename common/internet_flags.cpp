@@ -89,7 +89,8 @@ Span withoutScheme(Span value) {
 }
 
 void copySpan(char (&target)[INTERNET_HOST_SIZE], Span span) {
-    std::size_t length = span.length < INTERNET_HOST_SIZE - 1 ? span.length : INTERNET_HOST_SIZE - 1;
+    std::size_t length =
+        span.length < INTERNET_HOST_SIZE - 1 ? span.length : INTERNET_HOST_SIZE - 1;
     std::memcpy(target, span.text, length);
     target[length] = '\0';
 }
@@ -186,7 +187,8 @@ Endpoint endpointOf(Span value) {
 // The flag's name (before its first ":") is name, letter case aside; *value
 // is then what follows the ":" (empty without one).
 bool flagNamed(const Flag &flag, const char *name, Span *value) {
-    if (flag.length < FLAG_NAME_LENGTH || !beginsWithIgnoringCase(flag.text, name, FLAG_NAME_LENGTH))
+    if (flag.length < FLAG_NAME_LENGTH ||
+        !beginsWithIgnoringCase(flag.text, name, FLAG_NAME_LENGTH))
         return false;
     if (flag.length == FLAG_NAME_LENGTH) {
         *value = Span{flag.text + flag.length, 0};
@@ -245,8 +247,9 @@ int decodeInternetFlags(const char *flags, const char *systemName,
         Span host = endpoint.host.length > 0 ? endpoint.host : fallback.host;
         if (host.length == 0)
             continue;
-        int32_t port = endpoint.port ? endpoint.port
-                                     : fallback.port ? fallback.port : service->defaultPort;
+        int32_t port = endpoint.port   ? endpoint.port
+                       : fallback.port ? fallback.port
+                                       : service->defaultPort;
         InternetAddress &address = addresses[count++];
         address.protocol = service->protocol;
         copySpan(address.host, host);

@@ -12,7 +12,7 @@ enum {
 };
 
 struct InternetAddress {
-    const char *protocol; // "binkp", "ifcico", "telnet", "vmodem" or "ftp"
+    const char *protocol;          // "binkp", "ifcico", "telnet", "vmodem" or "ftp"
     char host[INTERNET_HOST_SIZE]; // a host name, an IPv4 or an IPv6 address (no brackets)
     int32_t port;                  // 1 to 65535
 };

@@ -1,5 +1,6 @@
 #include "networks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +12,12 @@
 
 namespace {
 
-int byStem(const void *a, const void *b) {
-    const FoundList *first = *static_cast<const FoundList *const *>(a);
-    const FoundList *second = *static_cast<const FoundList *const *>(b);
+bool stemBefore(const FoundList *first, const FoundList *second) {
     for (const char *p = first->stem, *q = second->stem;; ++p, ++q) {
-        char x = asciiLower(*p), y = asciiLower(*q);
+        unsigned char x = static_cast<unsigned char>(asciiLower(*p));
+        unsigned char y = static_cast<unsigned char>(asciiLower(*q));
         if (x != y || !x)
-            return static_cast<unsigned char>(x) - static_cast<unsigned char>(y);
+            return x < y;
     }
 }
 
@@ -85,7 +85,7 @@ void scanOtherNetworks(NetworkLists *networks) {
         if (newest)
             networks->newest[networks->count++] = newest;
     }
-    std::qsort(networks->newest, networks->count, sizeof networks->newest[0], byStem);
+    std::sort(networks->newest, networks->newest + networks->count, stemBefore);
 }
 
 void freeOtherNetworks(NetworkLists *networks) {

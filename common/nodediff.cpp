@@ -93,9 +93,8 @@ void writePiece(Applier *applier, const TextLine &line, bool first) {
     bool ends = endsItsLine(line);
     std::size_t text = ends ? line.length - 1 : line.length;
     if (first && applier->result->lines == 0) {
-        std::size_t kept = text < sizeof applier->result->header - 1
-                               ? text
-                               : sizeof applier->result->header - 1;
+        std::size_t kept =
+            text < sizeof applier->result->header - 1 ? text : sizeof applier->result->header - 1;
         std::memcpy(applier->result->header, line.start, kept);
         applier->result->header[kept] = '\0';
     }
@@ -238,7 +237,8 @@ CommandRead nextCommand(Applier *applier, char *letter, int64_t *count,
 }
 
 bool readDiffHeader(Applier *applier) {
-    std::size_t length = readTextLine(applier->diff, applier->diffHeader, sizeof applier->diffHeader);
+    std::size_t length =
+        readTextLine(applier->diff, applier->diffHeader, sizeof applier->diffHeader);
     if (length == 0)
         return damaged(applier, "it is empty");
     if (applier->diffHeader[length - 1] == '\n')
@@ -262,7 +262,8 @@ bool runCommands(Applier *applier) {
         if (count == 0)
             return damagedCommand(applier, text, line, "has a count of 0");
         for (int64_t i = 0; i < count; ++i) {
-            bool taken = letter == 'A' ? addDiffLine(applier) : takeListLine(applier, letter == 'C');
+            bool taken =
+                letter == 'A' ? addDiffLine(applier) : takeListLine(applier, letter == 'C');
             if (applier->result->damaged || applier->result->writeFailed)
                 return false;
             if (!taken)
@@ -287,8 +288,8 @@ int byAddress(const void *a, const void *b) {
 
 } // namespace
 
-bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output,
-                   DiffResult *result, DiffChanges *changes) {
+bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, DiffResult *result,
+                   DiffChanges *changes) {
     static Applier applier;
     applier = Applier{};
     applier.list = list;

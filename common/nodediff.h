@@ -14,8 +14,8 @@
 #include "text_input.h"
 
 enum {
-    DIFF_TEXT_SIZE = 256,  // a failure's words, a header line kept
-    DIFF_LINE_KEPT = 256,  // the part of a changed entry's line kept for a report
+    DIFF_TEXT_SIZE = 256, // a failure's words, a header line kept
+    DIFF_LINE_KEPT = 256, // the part of a changed entry's line kept for a report
 };
 
 // Where the made list's bytes go; write returns false, errno set, when it
@@ -41,8 +41,8 @@ struct DiffChanges {
 };
 
 struct DiffResult {
-    bool damaged;       // the diff cannot be applied: failure says why
-    bool writeFailed;   // the output refused bytes: errno was saved in error
+    bool damaged;     // the diff cannot be applied: failure says why
+    bool writeFailed; // the output refused bytes: errno was saved in error
     int error;
     char failure[DIFF_TEXT_SIZE];
     char header[DIFF_TEXT_SIZE]; // the made list's first line, without its line end
@@ -57,8 +57,8 @@ struct DiffResult {
 // why, when the diff is damaged (a count of 0, an unknown command, a command
 // running past either file's end, old lines left unread, a first line other
 // than the list's) or the output failed.
-bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output,
-                   DiffResult *result, DiffChanges *changes);
+bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, DiffResult *result,
+                   DiffChanges *changes);
 
 // Gives back what changes holds.
 void freeDiffChanges(DiffChanges *changes);

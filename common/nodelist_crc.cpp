@@ -13,7 +13,7 @@ enum { STATED_CRC_DIGITS = 5, MAX_DAY = 366 };
 
 struct Crc16Table {
     uint16_t entries[256];
-    Crc16Table() : entries{} {
+    constexpr Crc16Table() noexcept : entries{} {
         for (uint32_t byte = 0; byte < 256; ++byte) {
             uint32_t crc = byte << 8;
             for (int bit = 0; bit < 8; ++bit)
@@ -23,7 +23,7 @@ struct Crc16Table {
     }
 };
 
-const Crc16Table kTable;
+constexpr Crc16Table kTable;
 
 void foldBytes(ListCrc *check, const char *bytes, std::size_t length) {
     check->crc = crc16Update(check->crc, bytes, length);

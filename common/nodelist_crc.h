@@ -24,9 +24,9 @@ bool headerDayNumber(const char *headerLine, int32_t *day);
 // Follows the bytes of a list's lines after its first into its CRC.
 struct ListCrc {
     uint16_t crc;
-    bool ended;      // the first 0x1A was met: the rest counts no more
-    bool lineOpen;   // the last piece folded in ended inside a line
-    bool lfOnly;     // a line ended in LF alone, counted as CR LF
+    bool ended;    // the first 0x1A was met: the rest counts no more
+    bool lineOpen; // the last piece folded in ended inside a line
+    bool lfOnly;   // a line ended in LF alone, counted as CR LF
 };
 
 // Folds a piece of a line that the text reader gave (its "\n" standing for

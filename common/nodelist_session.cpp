@@ -6,9 +6,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "file_error.h"
 #include "kelvra_private.h"
 #include "packed_source.h"
-#include "file_error.h"
 #include "run_status.h"
 #include "section_hunt.h"
 #include "status_line.h"
@@ -84,9 +84,9 @@ void openFoundList(NodelistSession *session, const ListScan &scan, const FoundLi
     TextInput *input = &session->input;
     bool packed = list && list->packed;
     if (packed) {
-        PackedOpen opened = openPackedText(input, &session->packed, session->path,
-                                           kelvra_private()->numberedListMember, session->stem,
-                                           reportReadError);
+        PackedOpen opened =
+            openPackedText(input, &session->packed, session->path,
+                           kelvra_private()->numberedListMember, session->stem, reportReadError);
         if (opened != PACKED_OPENED) {
             if (opened == PACKED_SYSTEM_ERROR)
                 reportFileError(session->path);

@@ -33,8 +33,8 @@ const TextSource kMemberSource = {readMember, seekMember, memberSize, closeMembe
 
 } // namespace
 
-PackedOpen openPackedText(TextInput *input, PackedMember *member, const char *path,
-                          MemberRule rule, const void *context, TextInputErrorHandler onError) {
+PackedOpen openPackedText(TextInput *input, PackedMember *member, const char *path, MemberRule rule,
+                          const void *context, TextInputErrorHandler onError) {
     PackedOpen opened = kelvra_private()->openPacked(member, path, rule, context, false);
     if (opened == PACKED_OPENED)
         startTextInput(input, &kMemberSource, member, member->descriptor, path, onError);

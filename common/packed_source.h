@@ -10,7 +10,7 @@
 // input's text, member being the source's state; onError as for
 // openTextInput. Returns the packed reader's result: only after
 // PACKED_OPENED is there anything to close (closeTextInput).
-PackedOpen openPackedText(TextInput *input, PackedMember *member, const char *path,
-                          MemberRule rule, const void *context, TextInputErrorHandler onError);
+PackedOpen openPackedText(TextInput *input, PackedMember *member, const char *path, MemberRule rule,
+                          const void *context, TextInputErrorHandler onError);
 
 #endif

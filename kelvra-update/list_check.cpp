@@ -75,7 +75,8 @@ int runCheck() {
         errno = error;
         reportFileError(error == ENAMETOOLONG && updateSettings.nodelistBase
                             ? updateSettings.nodelistBase
-                            : scan.directory[0] ? scan.directory : ".");
+                        : scan.directory[0] ? scan.directory
+                                            : ".");
         return UPDATE_FAILED;
     }
     if (!scan.matched || scan.count == 0) {

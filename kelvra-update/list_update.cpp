@@ -13,9 +13,9 @@
 #include "list_text.h"
 #include "made_list.h"
 #include "network_domain.h"
+#include "nodediff.h"
 #include "nodelist_crc.h"
 #include "nodelist_header.h"
-#include "nodediff.h"
 #include "nodelist_session.h"
 #include "status_line.h"
 #include "terminal_output.h"
@@ -105,8 +105,9 @@ bool sameDiffs(const Update &update, const std::size_t *found, std::size_t count
 
 // The made list's name: the stem, its letter case kept, and the day (1 to 366).
 void madeName(const Update &update, int32_t day, char (&name)[LIST_NAME_SIZE]) {
-    char extension[] = {'.', static_cast<char>('0' + day / 100), static_cast<char>('0' + day / 10 % 10),
-                        static_cast<char>('0' + day % 10), '\0'};
+    char extension[] = {'.', static_cast<char>('0' + day / 100),
+                        static_cast<char>('0' + day / 10 % 10), static_cast<char>('0' + day % 10),
+                        '\0'};
     joinTexts(name, sizeof name, update.stem, extension);
 }
 
@@ -139,11 +140,12 @@ void writeChanges(const Update &update, const char *list, DiffChanges *changes) 
             bool hasWas = dropped < firstAdded, hasNow = added < end;
             const EntryChange &shown = hasNow ? changes->items[added] : changes->items[dropped];
             splitEntry(shown.line, &now);
-            JsonEntry entry = {shown.zone, shown.net, shown.node, update.domain, &now, false, nullptr};
+            JsonEntry entry = {shown.zone, shown.net, shown.node, update.domain,
+                               &now,       false,     nullptr};
             if (hasWas && hasNow) {
                 splitEntry(changes->items[dropped].line, &was);
-                JsonEntry old = {shown.zone, shown.net, shown.node, update.domain, &was, false,
-                                 nullptr};
+                JsonEntry old = {shown.zone, shown.net, shown.node, update.domain,
+                                 &was,       false,     nullptr};
                 writeJsonChange(stdout, list, "changed", entry, &old);
             } else {
                 writeJsonChange(stdout, list, hasNow ? "added" : "removed", entry, nullptr);
@@ -221,8 +223,8 @@ Step applyStep(Update *update, std::size_t index) {
     } else {
         madeName(*update, day, name);
         if (!result.crcStated) {
-            std::fprintf(stderr, "%s made from %s and %s states no CRC; nothing is written\n",
-                         name, update->current.name, diff.name);
+            std::fprintf(stderr, "%s made from %s and %s states no CRC; nothing is written\n", name,
+                         update->current.name, diff.name);
         } else if (result.statedCrc != result.computedCrc) {
             std::fprintf(stderr,
                          "%s made from %s and %s: CRC fails: stated %05u, computed %05u; "
@@ -286,7 +288,9 @@ bool scanFailed(const ListScan &scan, int error, const char *base) {
     if (!error)
         return false;
     errno = error;
-    reportFileError(error == ENAMETOOLONG && base ? base : scan.directory[0] ? scan.directory : ".");
+    reportFileError(error == ENAMETOOLONG && base ? base
+                    : scan.directory[0]           ? scan.directory
+                                                  : ".");
     return true;
 }
 

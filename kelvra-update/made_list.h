@@ -10,7 +10,7 @@
 #include "nodediff.h"
 
 struct MadeList {
-    int descriptor; // -1: none
+    int descriptor;             // -1: none
     char path[KELVRA_PATH_MAX]; // its own name, hidden from the scans
     DiffOutput output;          // writes to it
 };

@@ -21,8 +21,10 @@ const ProgramOption kOptions[] = {
      "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"},
     {'q', OPTION_ALONE, "    -q                     Quiet display mode (no status display)\n"},
     {'n', OPTION_ALONE, "    -n                     Say what would be done, change nothing\n"},
-    {'j', OPTION_ALONE, "    -j                     JSON Lines output, one object for each changed entry\n"},
-    {'c', OPTION_ALONE, "    -c                     Check the CRC of every list instead of updating\n"},
+    {'j', OPTION_ALONE,
+     "    -j                     JSON Lines output, one object for each changed entry\n"},
+    {'c', OPTION_ALONE,
+     "    -c                     Check the CRC of every list instead of updating\n"},
     {'h', OPTION_ALONE, "    -h                     This help list\n"},
 };
 

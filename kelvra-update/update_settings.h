@@ -14,9 +14,9 @@ extern UpdateSettings updateSettings;
 
 // kelvra-update's exit statuses.
 enum UpdateStatus {
-    UPDATE_DONE = 0,       // updated, current, or every CRC holds
-    UPDATE_NOTHING = 1,    // nothing to apply, or a CRC that fails
-    UPDATE_FAILED = 2,     // a damaged diff, a CRC that does not hold, a conflict, the system
+    UPDATE_DONE = 0,    // updated, current, or every CRC holds
+    UPDATE_NOTHING = 1, // nothing to apply, or a CRC that fails
+    UPDATE_FAILED = 2,  // a damaged diff, a CRC that does not hold, a conflict, the system
     UPDATE_USAGE = 3,
 };
 

@@ -67,7 +67,7 @@ bool effectiveBase(const char *base, char (&path)[KELVRA_PATH_MAX]) {
 FoundList *addList(ListScan *scan) {
     if (scan->count == scan->capacity) {
         std::size_t capacity =
-        scan->capacity ? 2 * scan->capacity : std::size_t{FIRST_SCAN_CAPACITY};
+            scan->capacity ? 2 * scan->capacity : std::size_t{FIRST_SCAN_CAPACITY};
         void *grown = std::realloc(scan->lists, capacity * sizeof *scan->lists);
         if (!grown)
             return nullptr;

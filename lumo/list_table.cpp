@@ -24,9 +24,9 @@ const int kNameWidth = 21, kAreaWidth = 7, kSysopWidth = 21;
 const char kNameHeading[] = "      BBS Name       ";
 const char kSysopHeading[] = "     Sysop Name      ";
 const char kPhoneHeading[] = "     Phone     ";
-const int kCountWidth = 4;   // the count's columns in the footer
-const int kCountLeft = 28;   // blanks before it
-const int kCountRight = 31;  // and after its text
+const int kCountWidth = 4;  // the count's columns in the footer
+const int kCountLeft = 28;  // blanks before it
+const int kCountRight = 31; // and after its text
 
 struct Columns {
     int node, name, area, sysop, phone, baud;
@@ -35,9 +35,9 @@ struct Columns {
 // What the Node, Baud and Phone columns gain is taken from the BBS Name and
 // Sysop Name columns, the larger half from BBS Name.
 Columns columnsOf(const TableLayout &layout) {
-    int gain = layout.nodeWidth - kNarrowNode + layout.baudWidth - kNarrowBaud +
-               layout.phoneWidth - kNarrowPhone;
-    return {layout.nodeWidth,         kNameWidth - (gain + 1) / 2, kAreaWidth,
+    int gain = layout.nodeWidth - kNarrowNode + layout.baudWidth - kNarrowBaud + layout.phoneWidth -
+               kNarrowPhone;
+    return {layout.nodeWidth,       kNameWidth - (gain + 1) / 2, kAreaWidth,
             kSysopWidth - gain / 2, layout.phoneWidth,           layout.baudWidth};
 }
 
@@ -91,8 +91,8 @@ void fitTableRow(TableLayout *layout, const NodeLine &record) {
         {&layout->phoneWidth, record.phone, kNarrowPhone, kWidePhone},
     };
     for (const auto &column : columns) {
-        int width = clampWidth(static_cast<int>(std::strlen(column.text)), column.narrowest,
-                               column.widest);
+        int width =
+            clampWidth(static_cast<int>(std::strlen(column.text)), column.narrowest, column.widest);
         if (width > *column.width)
             *column.width = width;
     }
@@ -120,8 +120,8 @@ void printListHeader(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layo
     // The headings keep their leading blanks and lose trailing ones; the
     // Phone heading gains blanks after it in a wider column.
     std::fprintf(out, "%s%*s%s%.*s%s Area  %s%.*s%s%-*.*s%s%*s%s\n", v, c.node, "Node", v, c.name,
-                 kNameHeading, v, v, c.sysop, kSysopHeading, v, c.phone, c.phone, kPhoneHeading,
-                 v, c.baud, "Baud", v);
+                 kNameHeading, v, v, c.sysop, kSysopHeading, v, c.phone, c.phone, kPhoneHeading, v,
+                 c.baud, "Baud", v);
     writeColumnRule(out, glyphs, layout, glyphs.cross);
 }
 
@@ -130,8 +130,8 @@ void printTableRow(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout
     Columns c = columnsOf(layout);
     const char *v = glyphs.vertical;
     std::fprintf(out, "%s%*s%s%-*.*s%s%-7s%s%-*.*s%s%*s%s%*s%s\n", v, c.node, record.node, v,
-                 c.name, c.name, record.name, v, record.location, v, c.sysop, c.sysop,
-                 record.sysop, v, c.phone, record.phone, v, c.baud, record.baud, v);
+                 c.name, c.name, record.name, v, record.location, v, c.sysop, c.sysop, record.sysop,
+                 v, c.phone, record.phone, v, c.baud, record.baud, v);
 }
 
 void printListFooter(FILE *out, const BoxGlyphs &glyphs, const TableLayout &layout,

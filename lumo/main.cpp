@@ -36,7 +36,8 @@ const ProgramOption kOptions[] = {
      "                           of the following:\n"
      "                                 d - down      h - hub\n"
      "                                 p - private   m - mail only\n"},
-    {'j', OPTION_ALONE, "    -j                     JSON Lines output, one object for each entry\n"},
+    {'j', OPTION_ALONE,
+     "    -j                     JSON Lines output, one object for each entry\n"},
     {'h', OPTION_ALONE, nullptr},
 };
 

@@ -1,10 +1,10 @@
 #include "run_list.h"
 
 #include <cerrno>
-#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,8 +103,8 @@ const NodeLine &tableRecord(const NodelistEntry &entry) {
 }
 
 void translateEntry(NodelistEntry *entry) {
-    for (char *text : {entry->name, entry->location, entry->sysop, entry->phone, entry->baud,
-                       entry->flags})
+    for (char *text :
+         {entry->name, entry->location, entry->sysop, entry->phone, entry->baud, entry->flags})
         translateBytes(text, std::strlen(text), listSettings.translation);
 }
 
@@ -115,8 +115,8 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
         return;
     if (listSettings.translate)
         translateEntry(&entry);
-    JsonEntry json = {zone,    net,   first ? 0 : entryNumber(entry), listing->domain,
-                      &entry, false, nullptr};
+    JsonEntry json = {zone,  net,    first ? 0 : entryNumber(entry), listing->domain, &entry,
+                      false, nullptr};
     writeJsonEntry(listing->output->stream, json);
     countSystem(listing);
 }
@@ -213,8 +213,7 @@ void listTable(NodelistSession *session, Listing *listing, int32_t zone, int32_t
             printTableRow(out, *listing->glyphs, listing->layout, tableRecord(entry));
             countSystem(listing);
         }
-    } while (rows.lines < measured.lines && resultWritten(listing->output) &&
-             nextNetLine(session));
+    } while (rows.lines < measured.lines && resultWritten(listing->output) && nextNetLine(session));
     listing->last = '\n';
     if (!resultWritten(listing->output))
         return;

@@ -33,7 +33,8 @@ const ProgramOption kOptions[] = {
      "                           then no space can be between -c and the filename\n"},
     {'n', OPTION_REQUIRED,
      "    -n <text>              Find systems whose name, location or sysop holds text\n"},
-    {'j', OPTION_ALONE, "    -j                     JSON Lines output, one object for each entry\n"},
+    {'j', OPTION_ALONE,
+     "    -j                     JSON Lines output, one object for each entry\n"},
 };
 
 const ProgramOptions kProgram = {

@@ -7,8 +7,8 @@
 #include "entry_json.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
-#include "networks.h"
 #include "name_match.h"
+#include "networks.h"
 #include "node_address.h"
 #include "node_detail.h"
 #include "nodelist_session.h"
@@ -63,14 +63,13 @@ struct Search {
     bool readFailed, closeFailed;
 };
 
-void printMatch(const Search &search, const NodelistSession &session,
-                const AddressedEntry &found) {
+void printMatch(const Search &search, const NodelistSession &session, const AddressedEntry &found) {
     const NodelistEntry &entry = found.entry;
-    const char *country =
-        lookupSettings.countryEnabled ? countryOfPhone(entry.phone) : nullptr;
+    const char *country = lookupSettings.countryEnabled ? countryOfPhone(entry.phone) : nullptr;
     if (lookupSettings.json) {
-        JsonEntry json = {found.zone, found.net, found.node, session.domain, &entry,
-                          lookupSettings.countryEnabled, country};
+        JsonEntry json = {found.zone,     found.net, found.node,
+                          session.domain, &entry,    lookupSettings.countryEnabled,
+                          country};
         writeJsonEntry(stdout, json);
         return;
     }

@@ -22,8 +22,12 @@ const char *countryOfPhone(const char *phone) {
 void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *domain,
                    const NodelistEntry &entry) {
     bool withCountry = lookupSettings.countryEnabled;
-    JsonEntry json = {zone,   net,         node,
-                      domain, &entry,      withCountry,
+    JsonEntry json = {zone,
+                      net,
+                      node,
+                      domain,
+                      &entry,
+                      withCountry,
                       withCountry ? countryOfPhone(entry.phone) : nullptr};
     writeJsonEntry(stdout, json);
 }

@@ -17,8 +17,7 @@ int runLookup(const NodeAddress &address) {
     static NetworkChoice choice;
     int32_t zone = leadingDecimal(address.zone), net = leadingDecimal(address.net),
             node = leadingDecimal(address.node);
-    chooseNetwork(&choice, address.domain, lookupSettings.nodelistBase,
-                  lookupSettings.seekPercent);
+    chooseNetwork(&choice, address.domain, lookupSettings.nodelistBase, lookupSettings.seekPercent);
     ListOpening opening = tryOpenNodelist(&session, choice.base);
     if (opening != LIST_OPENED && !(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
         endForMissingList(opening);

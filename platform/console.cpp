@@ -135,8 +135,7 @@ void append(char *sequence, std::size_t size, std::size_t *used, const char *byt
 void writeUnderCursor(const Console *console, const char *chars, std::size_t count) {
     char sequence[CONSOLE_SEQUENCE_SIZE];
     std::size_t used = 0;
-    append(sequence, sizeof sequence, &used, console->saveCursor,
-           std::strlen(console->saveCursor));
+    append(sequence, sizeof sequence, &used, console->saveCursor, std::strlen(console->saveCursor));
     std::size_t limit = sizeof sequence - used - CONSOLE_CONTROL_SIZE;
     append(sequence, sizeof sequence, &used, chars, count < limit ? count : limit);
     append(sequence, sizeof sequence, &used, console->restoreCursor,

@@ -23,7 +23,7 @@ struct Console {
 // there in place.
 struct ConsolePosition {
     bool remembered;
-    int column;         // counted from 0
+    int column;        // counted from 0
     std::size_t shown; // characters last written there in place
 };
 

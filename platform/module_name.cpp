@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-
 bool queryModuleName(unsigned long *error) {
     Dl_info info;
     if (dladdr(reinterpret_cast<void *>(&queryModuleName), &info) && info.dli_fname)

@@ -151,7 +151,8 @@ void noteFailure(PackedMember *member, archive *reader) {
     std::snprintf(member->failure, sizeof member->failure, "%s",
                   words && *words ? words : "Damaged archive");
     std::size_t length = std::strlen(member->failure);
-    while (length > 0 && (member->failure[length - 1] == '\n' || member->failure[length - 1] == '\r'))
+    while (length > 0 &&
+           (member->failure[length - 1] == '\n' || member->failure[length - 1] == '\r'))
         member->failure[--length] = '\0';
 }
 
@@ -163,9 +164,8 @@ bool readTrailer(PackedMember *member) {
         return false;
     off_t size = status.st_size;
     unsigned char trailer[GZIP_TRAILER_SIZE];
-    if (size < GZIP_TRAILER_SIZE ||
-        pread(member->descriptor, trailer, sizeof trailer, size - GZIP_TRAILER_SIZE) !=
-            GZIP_TRAILER_SIZE)
+    if (size < GZIP_TRAILER_SIZE || pread(member->descriptor, trailer, sizeof trailer,
+                                          size - GZIP_TRAILER_SIZE) != GZIP_TRAILER_SIZE)
         return false;
     auto little = [&trailer](int at) {
         return static_cast<uint32_t>(trailer[at]) | static_cast<uint32_t>(trailer[at + 1]) << 8 |
@@ -224,8 +224,8 @@ PackedOpen startMember(PackedMember *member) {
     supportFormat(reader, member->format);
     bool readable = true;
     archive_entry *entry = nullptr;
-    if (calls.openFd(reader, member->descriptor, member->peek ? PEEK_BLOCK_SIZE : FULL_BLOCK_SIZE) ==
-        ARCHIVE_OK)
+    if (calls.openFd(reader, member->descriptor,
+                     member->peek ? PEEK_BLOCK_SIZE : FULL_BLOCK_SIZE) == ARCHIVE_OK)
         entry = findMember(member, reader, &readable);
     else
         readable = false;
@@ -247,13 +247,12 @@ PackedOpen startMember(PackedMember *member) {
 // A gzip file's trailer holds the CRC-32 and the length of its text.
 bool trailerHolds(PackedMember *member) {
     if (member->crc != member->expectedCrc) {
-        std::snprintf(member->failure, sizeof member->failure, "gzip bad CRC: 0x%08x should be 0x%08x",
-                      member->crc, member->expectedCrc);
+        std::snprintf(member->failure, sizeof member->failure,
+                      "gzip bad CRC: 0x%08x should be 0x%08x", member->crc, member->expectedCrc);
         return false;
     }
     if (static_cast<uint32_t>(member->delivered) != member->expectedSize) {
-        std::snprintf(member->failure, sizeof member->failure,
-                      "gzip bad length: %u should be %u",
+        std::snprintf(member->failure, sizeof member->failure, "gzip bad length: %u should be %u",
                       static_cast<uint32_t>(member->delivered), member->expectedSize);
         return false;
     }
@@ -272,7 +271,9 @@ PackedFormat packedFormatOf(const unsigned char *bytes, std::size_t length) {
         {"PK\x05\x06", 4, PACKED_ZIP},
         {"PK\x07\x08", 4, PACKED_ZIP},
         {"\x1F\x8B", 2, PACKED_GZIP},
-        {"\xFD" "7zXZ\x00", 6, PACKED_XZ},
+        {"\xFD"
+         "7zXZ\x00",
+         6, PACKED_XZ},
         {"BZh", 3, PACKED_BZIP2},
         {"\x28\xB5\x2F\xFD", 4, PACKED_ZSTD},
         {"LZIP", 4, PACKED_LZIP},
@@ -353,8 +354,8 @@ long readPackedMember(PackedMember *member, char *data, std::size_t room) {
         return -1;
     }
     if (member->checked)
-        member->crc = static_cast<uint32_t>(
-            calls.crc32(member->crc, reinterpret_cast<unsigned char *>(data), static_cast<unsigned>(count)));
+        member->crc = static_cast<uint32_t>(calls.crc32(
+            member->crc, reinterpret_cast<unsigned char *>(data), static_cast<unsigned>(count)));
     member->delivered += count;
     if (count == 0 && member->checked && !trailerHolds(member)) {
         errno = 0;
@@ -369,8 +370,9 @@ bool seekPackedMember(PackedMember *member, int64_t offset) {
     char scratch[FULL_BLOCK_SIZE];
     while (member->delivered < offset) {
         int64_t left = offset - member->delivered;
-        std::size_t room = left < static_cast<int64_t>(sizeof scratch) ? static_cast<std::size_t>(left)
-                                                                        : sizeof scratch;
+        std::size_t room = left < static_cast<int64_t>(sizeof scratch)
+                               ? static_cast<std::size_t>(left)
+                               : sizeof scratch;
         if (readPackedMember(member, scratch, room) <= 0)
             return false;
     }

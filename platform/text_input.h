@@ -44,8 +44,8 @@ enum { TEXT_ERROR_TEXT_SIZE = 256 };
 
 struct TextInput {
     const TextSource *source;
-    void *state;    // the source's own
-    int descriptor; // the file behind the text, plain or packed
+    void *state;      // the source's own
+    int descriptor;   // the file behind the text, plain or packed
     const char *name; // for the error handler
     TextInputErrorHandler onError;
     int error;                            // errno of the read that failed, or 0

@@ -23,15 +23,15 @@ enum {
 // digits) or a packed one (STEM.Xdd, STEM.zip ...: an archive holding a
 // numbered list of the stem).
 struct FoundList {
-    char name[LIST_NAME_SIZE];     // the file's name, as found
-    char stem[LIST_NAME_SIZE];     // its stem, as written in the name
-    char member[LIST_NAME_SIZE];   // a packed list: the member read
+    char name[LIST_NAME_SIZE];      // the file's name, as found
+    char stem[LIST_NAME_SIZE];      // its stem, as written in the name
+    char member[LIST_NAME_SIZE];    // a packed list: the member read
     char firstLine[LIST_LINE_SIZE]; // its text's first line, without the line end
     bool packed;
-    int32_t number; // N of its numbered name (the member's for a packed list)
-    int32_t date;   // its first line's, year * 10000 + month * 100 + day, or -1
-    bool diff;      // its text is a nodediff: a list's first line, then a command
-    bool empty;     // its text is empty
+    int32_t number;              // N of its numbered name (the member's for a packed list)
+    int32_t date;                // its first line's, year * 10000 + month * 100 + day, or -1
+    bool diff;                   // its text is a nodediff: a list's first line, then a command
+    bool empty;                  // its text is empty
     char cause[LIST_CAUSE_SIZE]; // why it is passed over, or "" for a candidate
     int error;                   // the system's error behind cause, or 0
 };

@@ -47,13 +47,14 @@ TEST_F(Display, TheReportGivesTheEntrysStatus) {
         SCOPED_TRACE(c.kind);
         ProgramResult result = runProgram(PINTA_PATH, "pinta", {"-q", c.node}, dir.path());
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.out,
-                  withStatus(nodeReport(c.node, c.name, c.sysop, c.phone, c.location, "9600",
-                                        std::string(c.kind) == "Zone" || std::string(c.kind) == "Host" ||
-                                                std::string(c.kind) == "Hub"
-                                            ? "CM"
-                                            : ""),
-                             c.kind));
+        EXPECT_EQ(
+            result.out,
+            withStatus(nodeReport(c.node, c.name, c.sysop, c.phone, c.location, "9600",
+                                  std::string(c.kind) == "Zone" || std::string(c.kind) == "Host" ||
+                                          std::string(c.kind) == "Hub"
+                                      ? "CM"
+                                      : ""),
+                       c.kind));
     }
     ProgramResult plain = runProgram(PINTA_PATH, "pinta", {"-q", "2:240/6"}, dir.path());
     EXPECT_EQ(plain.out, nodeReport("2:240/6", "Other", "Node Sysop", "49-30-555-0246", "Berlin",
@@ -89,9 +90,8 @@ TEST(DisplayFailures, StandOnLinesOfTheirOwn) {
     bytes[bytes.size() - 4] = static_cast<char>(bytes[bytes.size() - 4] ^ 1); // its length
     dir.write("nodelist.gz", bytes);
     dir.write("nodelist.400", ""); // passed over
-    const std::string failure = "nodelist.gz: gzip bad length: " +
-                                std::to_string(text.size()) + " should be " +
-                                std::to_string(text.size() ^ 1) + "\n";
+    const std::string failure = "nodelist.gz: gzip bad length: " + std::to_string(text.size()) +
+                                " should be " + std::to_string(text.size() ^ 1) + "\n";
     ProgramResult piped = runProgram(LUMO_PATH, "lumo", {"1:7"}, dir.path());
     EXPECT_EQ(piped.status, 2);
     EXPECT_EQ(piped.err, "nodelist.400: empty file (passed over)\n" + failure);

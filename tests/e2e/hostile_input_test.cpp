@@ -58,14 +58,33 @@ TEST(HostileNodelist, BrokenFiles) {
     const std::string megabyteLine = ",1," + std::string(1 << 20, 'x');
     const Case cases[] = {
         // An empty file, as a failed transfer leaves, is no nodelist.
-        {"empty nodelist", "", "lumo", {"-q", "1:5"}, 2, "",
+        {"empty nodelist",
+         "",
+         "lumo",
+         {"-q", "1:5"},
+         2,
+         "",
          "nodelist.001: empty file (passed over)\n"},
-        {"empty nodelist", "", "pinta", {"-q", "1:5/1"}, 2, "",
+        {"empty nodelist",
+         "",
+         "pinta",
+         {"-q", "1:5/1"},
+         2,
+         "",
          "nodelist.001: empty file (passed over)\n"},
-        {"only the end mark", "\x1a\r\n", "pinta", {"-q", "1:5/1"}, 2, "",
+        {"only the end mark",
+         "\x1a\r\n",
+         "pinta",
+         {"-q", "1:5/1"},
+         2,
+         "",
          "nodelist.001: empty file (passed over)\n"},
-        {"the end mark, then 70,000 line ends", kHead + ",1,One\r\n\x1a" + std::string(70000, '\n'),
-         "lumo", {"-q", "1:5"}, 0, "\nHost,5,Net,T,S,P,9600\n,1,One\n"},
+        {"the end mark, then 70,000 line ends",
+         kHead + ",1,One\r\n\x1a" + std::string(70000, '\n'),
+         "lumo",
+         {"-q", "1:5"},
+         0,
+         "\nHost,5,Net,T,S,P,9600\n,1,One\n"},
         {"binary garbage", garbage(65536, 1), "lumo", {"-q", "-f", "1:5"}, 0, ""},
         {"binary garbage", garbage(65536, 2), "pinta", {"-q", "1:5/1"}, 0, " No entry found\n"},
         {"garbage after the Host line",
@@ -173,24 +192,44 @@ TEST(HostileNodelist, LinesAtTheBufferLimits) {
 TEST(HostileNodelist, LaterPiecesOfLongLinesOpenNothing) {
     const std::string comment = ";" + std::string(510, 'x') + "Zone,9,Phantom_Zone";
     const std::string longNode = ",1," + std::string(508, 'y') + "Host,7,Phantom_Net";
-    const std::string nodelist = crlf("Zone,1,Z\nHost,5,Net,T,S,P,9600\n" + comment + "\n" +
-                                      longNode + "\n,2,After,T,S,P,300\n"
-                                                 "Zone,9,Real_Nine\nHost,7,Real_Seven\n,1,Real\n");
+    const std::string nodelist =
+        crlf("Zone,1,Z\nHost,5,Net,T,S,P,9600\n" + comment + "\n" + longNode +
+             "\n,2,After,T,S,P,300\n"
+             "Zone,9,Real_Nine\nHost,7,Real_Seven\n,1,Real\n");
     const std::string net5 = "\nHost,5,Net,T,S,P,9600\n" + longNode + "\n,2,After,T,S,P,300\n";
     const std::string shortName(252, 'y'); // within the line's first 255 characters
     const Case cases[] = {
         {"a raw listing writes the long line whole", nodelist, "lumo", {"-q", "1:5"}, 0, net5},
-        {"the hunts pass over the pieces", nodelist, "lumo", {"-q", "9:7"}, 0,
+        {"the hunts pass over the pieces",
+         nodelist,
+         "lumo",
+         {"-q", "9:7"},
+         0,
          "\nHost,7,Real_Seven\n,1,Real\n"},
-        {"the long line is one node", nodelist, "pinta", {"-q", "1:5/1"}, 0,
+        {"the long line is one node",
+         nodelist,
+         "pinta",
+         {"-q", "1:5/1"},
+         0,
          nodeReport("1:5/1", shortName)},
-        {"a piece ends no net and is no node", nodelist, "pinta", {"-q", "1:5/7"}, 0,
+        {"a piece ends no net and is no node",
+         nodelist,
+         "pinta",
+         {"-q", "1:5/7"},
+         0,
          "No entry found\n"},
-        {"the node after the long line", nodelist, "pinta", {"-q", "1:5/2"}, 0,
+        {"the node after the long line",
+         nodelist,
+         "pinta",
+         {"-q", "1:5/2"},
+         0,
          nodeReport("1:5/2", "After", "S", "P", "T", "300")},
         {"no piece is a match", nodelist, "pinta", {"-q", "-n", "phantom"}, 1, ""},
-        {"the search gives the long line the lookup's address", nodelist, "pinta",
-         {"-q", "-n", "yyyy"}, 0,
+        {"the search gives the long line the lookup's address",
+         nodelist,
+         "pinta",
+         {"-q", "-n", "yyyy"},
+         0,
          "1:5/1                   " + shortName + " " + std::string(24, ' ') + " \n"},
     };
     for (const Case &c : cases)
@@ -240,7 +279,8 @@ TEST(HostileNodelist, TakesOnlyOrdinaryFiles) {
     ProgramResult result = runOnTerminal(LUMO_PATH, "lumo", {"1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ("\nHost,5,Net,T,S,P,9600\n"));
-    EXPECT_EQ(result.err, kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "5", "Fnd!") + "\n");
+    EXPECT_EQ(result.err,
+              kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "5", "Fnd!") + "\n");
 
     TempDir only;
     std::filesystem::create_directory(only.file("nodelist.999"));

@@ -37,10 +37,9 @@ std::vector<Json> jsonLines(const std::string &out) {
 Json object(const std::string &address, int zone, int net, int node, const char *kind,
             const char *name, const char *location, const char *sysop, const char *phone,
             const Json &baud, const Json &flags, const Json &internet) {
-    return Json{{"address", address},   {"zone", zone},   {"net", net},
-                {"node", node},         {"domain", "fidonet"}, {"kind", kind},
-                {"name", name},         {"location", location}, {"sysop", sysop},
-                {"phone", phone},       {"baud", baud},   {"flags", flags},
+    return Json{{"address", address},  {"zone", zone},   {"net", net},   {"node", node},
+                {"domain", "fidonet"}, {"kind", kind},   {"name", name}, {"location", location},
+                {"sysop", sysop},      {"phone", phone}, {"baud", baud}, {"flags", flags},
                 {"internet", internet}};
 }
 
@@ -53,27 +52,26 @@ Json binkp(const char *host, int port) {
     return Json{{"protocol", "binkp"}, {"host", host}, {"port", port}};
 }
 
-const Json kHost = object("2:240/0", 2, 240, 0, "Host", "Berlin Net", "Berlin", "Quentin Hahn",
-                          "49-30-555-0241", 9600, Json::array({"CM", "IBN:24555", "INA:b.example.de"}),
-                          Json::array({binkp("b.example.de", 24555)}));
+const Json kHost =
+    object("2:240/0", 2, 240, 0, "Host", "Berlin Net", "Berlin", "Quentin Hahn", "49-30-555-0241",
+           9600, Json::array({"CM", "IBN:24555", "INA:b.example.de"}),
+           Json::array({binkp("b.example.de", 24555)}));
 // A ten-digit baud is no 32-bit number: it stays text. INA's port serves IBN.
-const Json kHub = object("2:240/100", 2, 240, 100, "Hub", "Spree Hub", "Berlin", "Rita Vogel",
-                         "99-30-555-0242", "1234567890",
-                         Json::array({"INA:hub.example.us:24556", "IBN"}),
-                         Json::array({binkp("hub.example.us", 24556)}));
+const Json kHub =
+    object("2:240/100", 2, 240, 100, "Hub", "Spree Hub", "Berlin", "Rita Vogel", "99-30-555-0242",
+           "1234567890", Json::array({"INA:hub.example.us:24556", "IBN"}),
+           Json::array({binkp("hub.example.us", 24556)}));
 const Json kPvt = object("2:240/3", 2, 240, 3, "Pvt", "Quiet Point", "Berlin", "Ida Berg",
                          "-Unpublished-", 9600, Json::array({"MO"}), Json::array());
 // Code page 437, two- and three-byte characters in UTF-8 among them.
-const Json kDown = object("2:240/6", 2, 240, 6, "Down", "M\u00fcnchen \u2591\u2500",
-                          "M\u00fcnchen", "J\u00f6rg Wei\u00df", "49-89-555-0006", "V34",
-                          Json::array({"CM"}), Json::array());
+const Json kDown =
+    object("2:240/6", 2, 240, 6, "Down", "M\u00fcnchen \u2591\u2500", "M\u00fcnchen",
+           "J\u00f6rg Wei\u00df", "49-89-555-0006", "V34", Json::array({"CM"}), Json::array());
 // Text already in UTF-8 stays as it is.
-const Json kNode7 = object("2:240/7", 2, 240, 7, "", "K\u00f6ln Box", "K\u00f6ln", "Ute",
-                           "49-221-555-0007", 9600,
-                           Json::array({"ITN:telnet://koeln.example.de"}),
-                           Json::array({Json{{"protocol", "telnet"},
-                                             {"host", "koeln.example.de"},
-                                             {"port", 23}}}));
+const Json kNode7 =
+    object("2:240/7", 2, 240, 7, "", "K\u00f6ln Box", "K\u00f6ln", "Ute", "49-221-555-0007", 9600,
+           Json::array({"ITN:telnet://koeln.example.de"}),
+           Json::array({Json{{"protocol", "telnet"}, {"host", "koeln.example.de"}, {"port", 23}}}));
 
 TEST(JsonLines, WritesEachEntryWhole) {
     TempDir dir;
@@ -102,9 +100,11 @@ TEST(JsonLines, WritesEachEntryWhole) {
          PINTA_PATH,
          {"-j", "-c", "-n", "berlin"},
          0,
-         {withCountry(kHost, "Germany"), withCountry(kHub, nullptr),
-          withCountry(kPvt, nullptr)}},
-        {"a node with its country", PINTA_PATH, {"-j", "-c", "2:240/6"}, 0,
+         {withCountry(kHost, "Germany"), withCountry(kHub, nullptr), withCountry(kPvt, nullptr)}},
+        {"a node with its country",
+         PINTA_PATH,
+         {"-j", "-c", "2:240/6"},
+         0,
          {withCountry(kDown, "Germany")}},
     };
     for (const auto &c : cases) {

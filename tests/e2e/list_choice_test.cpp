@@ -18,8 +18,9 @@ namespace {
 
 // A list whose net 5 and node 1 are named after it.
 std::string list(const std::string &id, const std::string &date = "Friday, December 18, 2026") {
-    std::string header = date.empty() ? ";S a list without a date\n"
-                                      : ";A FidoNet Nodelist for " + date + " -- Day number 1 : 1\n";
+    std::string header = date.empty()
+                             ? ";S a list without a date\n"
+                             : ";A FidoNet Nodelist for " + date + " -- Day number 1 : 1\n";
     return nodelistText(header + "Zone,1\nHost,5," + id + "\n,1," + id + "\n");
 }
 
@@ -54,7 +55,8 @@ void expectChoice(const ChoiceRow &row) {
     std::string lines;
     for (const std::string &line : row.passedOver)
         lines += line + "\n";
-    ProgramResult listed = runProgramWith(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), row.options);
+    ProgramResult listed =
+        runProgramWith(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), row.options);
     ProgramResult looked =
         runProgramWith(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path(), row.options);
     EXPECT_EQ(listed.err, lines);
@@ -223,15 +225,17 @@ TEST(ListChoice, TakesTheFirstMemberThatIsAList) {
     const ChoiceRow rows[] = {
         {"a symbolic link named as a list, first in a tar",
          [](const TempDir &d) {
-             writeArchive(Packing::TarXz, d.file("nodelist.xz"),
-                          {{"NODELIST.999", "", "elsewhere"}, {"NODELIST.352", list("Tarred"), ""}});
+             writeArchive(
+                 Packing::TarXz, d.file("nodelist.xz"),
+                 {{"NODELIST.999", "", "elsewhere"}, {"NODELIST.352", list("Tarred"), ""}});
          },
          {},
          "Tarred"},
         {"FILE_ID.DIZ before the list",
          [](const TempDir &d) {
-             writeArchive(Packing::Zip, d.file("nodelist.z52"),
-                          {{"FILE_ID.DIZ", "The nodelist", ""}, {"NODELIST.352", list("Zipped"), ""}});
+             writeArchive(
+                 Packing::Zip, d.file("nodelist.z52"),
+                 {{"FILE_ID.DIZ", "The nodelist", ""}, {"NODELIST.352", list("Zipped"), ""}});
          },
          {},
          "Zipped"},
@@ -264,19 +268,18 @@ TEST(ListChoice, PassesOverAListThatCannotBeOpened) {
 TEST(ListChoice, SaysWhenTheArchiveLibraryCannotBeLoaded) {
     TempDir libraries;
     libraries.write("libarchive.so.13", "not a library");
-    ChoiceRow row = {"a broken libarchive.so.13 first on the library path",
-                     [](const TempDir &d) {
-                         writePacked(Packing::Zip, d.file("nodelist.z59"), "NODELIST.359",
-                                     list("Zipped", kLater));
-                         writePacked(Packing::Gzip, d.file("nodelist.gz"), "NODELIST.358",
-                                     list("Gzipped", kLater));
-                         d.write("nodelist.352", list("Plain"));
-                     },
-                     {"nodelist.gz: " + libraries.file("libarchive.so.13") +
-                          ": file too short (passed over)",
-                      "nodelist.z59: " + libraries.file("libarchive.so.13") +
-                          ": file too short (passed over)"},
-                     "Plain"};
+    ChoiceRow row = {
+        "a broken libarchive.so.13 first on the library path",
+        [](const TempDir &d) {
+            writePacked(Packing::Zip, d.file("nodelist.z59"), "NODELIST.359",
+                        list("Zipped", kLater));
+            writePacked(Packing::Gzip, d.file("nodelist.gz"), "NODELIST.358",
+                        list("Gzipped", kLater));
+            d.write("nodelist.352", list("Plain"));
+        },
+        {"nodelist.gz: " + libraries.file("libarchive.so.13") + ": file too short (passed over)",
+         "nodelist.z59: " + libraries.file("libarchive.so.13") + ": file too short (passed over)"},
+        "Plain"};
     row.options.environment = {"LD_LIBRARY_PATH=" + libraries.path()};
     expectChoice(row);
 }
@@ -292,8 +295,8 @@ TEST(ListChoice, ChecksAGzipListsCrcWhereReadingReachesIt) {
     uLong crc =
         crc32(0, reinterpret_cast<const Bytef *>(text.data()), static_cast<uInt>(text.size()));
     char expected[96];
-    std::snprintf(expected, sizeof expected, "nodelist.gz: gzip bad CRC: 0x%08lx should be 0x%08lx\n",
-                  crc, crc ^ 0x55);
+    std::snprintf(expected, sizeof expected,
+                  "nodelist.gz: gzip bad CRC: 0x%08lx should be 0x%08lx\n", crc, crc ^ 0x55);
     ProgramResult listed = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path());
     EXPECT_EQ(listed.status, 2);
     EXPECT_EQ(listed.out, "\nHost,5,Gzipped\n,1,Gzipped\n");

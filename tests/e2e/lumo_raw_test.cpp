@@ -69,12 +69,9 @@ TEST_F(LumoRaw, ListsNets) {
          {"1:100"},
          0,
          kNet100,
-         "", kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "100", "Fnd!") + "\n"},
-        {"comment inside the net passed over, next Host ends it",
-         {"-q", "2:200"},
-         0,
-         kNet200,
-         ""},
+         "",
+         kLumoBanner + statusLine("NODELIST.001", "1", "Fnd!", "100", "Fnd!") + "\n"},
+        {"comment inside the net passed over, next Host ends it", {"-q", "2:200"}, 0, kNet200, ""},
         {"third part ignored", {"-q", "2:200:7"}, 0, kNet200, ""},
         {"leading colons skipped", {"-q", "::2:200"}, 0, kNet200, ""},
         {"leading zeros in the nodelist, next Zone ends the net",
@@ -89,16 +86,8 @@ TEST_F(LumoRaw, ListsNets) {
          "\nHost,300,Net_Three_Hundred,Port,Host_Four,3-555-0300,9600\n"
          ",7,Last_Line,Port,Sysop_I,3-555-0307,9600",
          ""},
-        {"empty -tf and -tt translate nothing",
-         {"-q", "-tf", "-tt", "2:200"},
-         0,
-         kNet200,
-         ""},
-        {"-s 0 does not seek",
-         {"-q", "-s", "0", "-s00", "2:200"},
-         0,
-         kNet200,
-         ""},
+        {"empty -tf and -tt translate nothing", {"-q", "-tf", "-tt", "2:200"}, 0, kNet200, ""},
+        {"-s 0 does not seek", {"-q", "-s", "0", "-s00", "2:200"}, 0, kNet200, ""},
     };
     for (const Case &c : cases)
         check(c);
@@ -110,18 +99,21 @@ TEST_F(LumoRaw, WritesNothingForMissingSections) {
          {"2:999"},
          0,
          "",
-         "", kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd") + "\n"},
+         "",
+         kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "999", "NtFnd") + "\n"},
         {"net of another zone: the next Zone line stops the hunt",
          {"2:100"},
          0,
          "",
-         "", kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "100", "NtFnd") + "\n"},
+         "",
+         kLumoBanner + statusLine("NODELIST.001", "2", "Fnd!", "100", "NtFnd") + "\n"},
         {"lower-case keyword is no Zone line", {"-q", "4:400"}, 0, "", ""},
         {"zone missing",
          {"9:1"},
          0,
          "",
-         "", kLumoBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "") + "\n"},
+         "",
+         kLumoBanner + statusLine("NODELIST.001", "9", "NtFnd", "", "") + "\n"},
         {"empty argument is net 0 of zone 1", {"-q", ""}, 0, "", ""},
     };
     for (const Case &c : cases)
@@ -157,7 +149,10 @@ TEST_F(LumoRaw, RefusesBadArguments) {
         {"-h on a terminal: the banner box first", {"-h"}, 0, "", usage, kLumoBanner + usage},
         {"--help on standard output", {"--help", "-s", "500"}, 0, kLumoUsage, ""},
         {"--version", {"1:100", "--version"}, 0, "lumo 0.91\n", ""},
-        {"another long option", {"--list", "1:100"}, 1, "",
+        {"another long option",
+         {"--list", "1:100"},
+         1,
+         "",
          "lumo: unrecognized option '--list'\n" + usage},
         {"invalid translation option", {"-tq", "1:100"}, 1, "Invalid translation option\n", usage},
         {"from without to",
@@ -249,7 +244,8 @@ TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {
         runOnTerminal(LUMO_PATH, "lumo", {"-i", "fido/nodelist.ext", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ("\nHost,5,New\n"));
-    EXPECT_EQ(result.err, kLumoBanner + statusLine("NODELIST.107", "1", "Fnd!", "5", "Fnd!") + "\n");
+    EXPECT_EQ(result.err,
+              kLumoBanner + statusLine("NODELIST.107", "1", "Fnd!", "5", "Fnd!") + "\n");
 }
 
 // The seek moves a percentage of the file's size in bytes and drops the rest

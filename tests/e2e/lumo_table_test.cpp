@@ -90,8 +90,8 @@ std::string row(const std::string &node, const std::string &name, const std::str
 
 // The count row: the Part's layout for four digits, centred beyond them.
 std::string countRow(int count) {
-    std::string text = right(std::to_string(count), 4) + " " +
-                       (count <= 1 ? "System Found " : "Systems Found");
+    std::string text =
+        right(std::to_string(count), 4) + " " + (count <= 1 ? "System Found " : "Systems Found");
     std::size_t blanks = 77 - text.size();
     std::size_t before = text.size() == 18 ? 28 : blanks / 2;
     return kV + std::string(before, ' ') + text + std::string(blanks - before, ' ') + kV + "\n";
@@ -259,12 +259,13 @@ namespace {
 TEST(LumoTableWidths, FitTheLongestNumbersOfTheRowsWritten) {
     TempDir dir;
     dir.write("nodelist.001",
-              nodelistText("Zone,2\nHost,5020,Moscow_Net,Moscow,A_Host_Sysop_Of_21_Ch,7-495-555-0000,9600\n"
-                           ",1200,A_Name_Of_Twenty_One_,Moscow,Ivan,375-152-252-563,33600\n"
-                           ",12000,Five,Moscow,Pyotr,7-495-555-2000,9600\n"
-                           "Pvt,123456,Six,Moscow,Hidden,-Unpublished-,1234567\n"
-                           "Down,7,Seven,Moscow,Long_Phone,7-495-555-0007-1234,9600\n"
-                           "Pvt,8,Eight,Moscow,Longest,1-234-567-8901-2345-6789,9600\n"));
+              nodelistText(
+                  "Zone,2\nHost,5020,Moscow_Net,Moscow,A_Host_Sysop_Of_21_Ch,7-495-555-0000,9600\n"
+                  ",1200,A_Name_Of_Twenty_One_,Moscow,Ivan,375-152-252-563,33600\n"
+                  ",12000,Five,Moscow,Pyotr,7-495-555-2000,9600\n"
+                  "Pvt,123456,Six,Moscow,Hidden,-Unpublished-,1234567\n"
+                  "Down,7,Seven,Moscow,Long_Phone,7-495-555-0007-1234,9600\n"
+                  "Pvt,8,Eight,Moscow,Longest,1-234-567-8901-2345-6789,9600\n"));
     Widths fiveFive;
     fiveFive.node = 5;
     fiveFive.baud = 5;

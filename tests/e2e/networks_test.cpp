@@ -23,12 +23,12 @@ std::string header(const std::string &network, const std::string &day) {
            " : 1\n";
 }
 
-const std::string kFidonet =
-    header("FidoNet", "233") + "Zone,1,North_America,Here,Zone_One,1-555-0001,9600\n"
-                               "Host,250,Fido_Net,There,Fido_Host,1-555-0250,9600\n"
-                               "Zone,2,Europe,Brussels,Zone_Two,32-2-555-0002,9600\n"
-                               "Host,250,London,London,Fido_Sysop,44-20-555-0250,9600\n"
-                               ",2,Fido_Two,London,Fido_Node,44-20-555-0252,9600\n";
+const std::string kFidonet = header("FidoNet", "233") +
+                             "Zone,1,North_America,Here,Zone_One,1-555-0001,9600\n"
+                             "Host,250,Fido_Net,There,Fido_Host,1-555-0250,9600\n"
+                             "Zone,2,Europe,Brussels,Zone_Two,32-2-555-0002,9600\n"
+                             "Host,250,London,London,Fido_Sysop,44-20-555-0250,9600\n"
+                             ",2,Fido_Two,London,Fido_Node,44-20-555-0252,9600\n";
 const std::string kFsxnet = header("fsxNet", "233") +
                             "Zone,21,fsxNet,Wellington,Zone_Sysop,64-4-555-0021,9600\n"
                             "Region,21,fsxNet_Region,Wellington,Reg_Sysop,64-4-555-0121,9600\n"
@@ -50,7 +50,8 @@ protected:
         dir.write("FSXNET.233", nodelistText(kFsxnet));
         dir.write("tqwnet.233", nodelistText(kTqwnet));
         dir.write("OTHER.233", nodelistText(kOther));
-        dir.write("nodediff.233", nodelistText(header("FidoNet", "226") + "A2\nZone,21\nZone,1337\n"));
+        dir.write("nodediff.233",
+                  nodelistText(header("FidoNet", "226") + "A2\nZone,21\nZone,1337\n"));
     }
     ProgramResult pinta(const std::vector<std::string> &arguments, const TempDir *in = nullptr) {
         return runProgram(PINTA_PATH, "pinta", arguments, (in ? *in : dir).path());
@@ -67,20 +68,26 @@ TEST_F(Networks, FindsEachNodeInItsNetworksList) {
         std::vector<std::string> arguments;
         std::string out;
     } cases[] = {
-        {"a zone only another network has", {"-q", "21:1/100"},
+        {"a zone only another network has",
+         {"-q", "21:1/100"},
          nodeReport("21:1/100", "Hundred BBS", "Fsx Sysop", "64-9-555-0100", "Auckland", "9600",
                     "IBN")},
-        {"a zone two networks share: FidoNet's", {"-q", "2:250/2"},
+        {"a zone two networks share: FidoNet's",
+         {"-q", "2:250/2"},
          nodeReport("2:250/2", "Fido Two", "Fido Node", "44-20-555-0252", "London", "9600")},
-        {"the other network's by its domain", {"-q", "2:250/2@other"},
+        {"the other network's by its domain",
+         {"-q", "2:250/2@other"},
          nodeReport("2:250/2", "Other Two BBS", "Other Sysop", "9-555-0252", "Elsewhere", "9600")},
-        {"a domain in capitals", {"-q", "21:1/100@FSXNET"},
+        {"a domain in capitals",
+         {"-q", "21:1/100@FSXNET"},
          nodeReport("21:1/100", "Hundred BBS", "Fsx Sysop", "64-9-555-0100", "Auckland", "9600",
                     "IBN")},
-        {"fidonet's own domain", {"-q", "2:250/2@fidonet"},
+        {"fidonet's own domain",
+         {"-q", "2:250/2@fidonet"},
          nodeReport("2:250/2", "Fido Two", "Fido Node", "44-20-555-0252", "London", "9600")},
         {"a domain whose list lacks the zone", {"-q", "21:1/100@tqwnet"}, " No entry found\n"},
-        {"tqwNet's", {"-q", "1337:3/101@tqwnet"},
+        {"tqwNet's",
+         {"-q", "1337:3/101@tqwnet"},
          nodeReport("1337:3/101", "Tqw BBS", "Tqw Sysop", "61-2-555-0101", "Sydney", "9600")},
         {"a zone no list has", {"-q", "99:1/1"}, " No entry found\n"},
     };
@@ -132,16 +139,22 @@ TEST_F(Networks, ListsAnotherNetworksNet) {
 TEST_F(Networks, SearchesEveryNetwork) {
     ProgramResult result = pinta({"-q", "-n", "two"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out,
-              "2:2/0@fidonet    Zone   Europe                         Brussels                 Zone Two\n"
-              "2:250/2@fidonet         Fido Two                       London                   Fido Node\n"
-              "2:2/0@other      Zone   Other Two                      Elsewhere                Other Zone\n"
-              "2:250/2@other           Other Two BBS                  Elsewhere                Other Sysop\n");
+    EXPECT_EQ(
+        result.out,
+        "2:2/0@fidonet    Zone   Europe                         Brussels                 Zone Two\n"
+        "2:250/2@fidonet         Fido Two                       London                   Fido "
+        "Node\n"
+        "2:2/0@other      Zone   Other Two                      Elsewhere                Other "
+        "Zone\n"
+        "2:250/2@other           Other Two BBS                  Elsewhere                Other "
+        "Sysop\n");
     result = pinta({"-q", "-i", "fsxnet", "-n", "net"});
-    EXPECT_EQ(result.out,
-              "21:21/0          Zone   fsxNet                         Wellington               Zone Sysop\n"
-              "21:21/0          Region fsxNet Region                  Wellington               Reg Sysop\n"
-              "21:1/0           Host   Net One                        Auckland                 Host One\n");
+    EXPECT_EQ(result.out, "21:21/0          Zone   fsxNet                         Wellington       "
+                          "        Zone Sysop\n"
+                          "21:21/0          Region fsxNet Region                  Wellington       "
+                          "        Reg Sysop\n"
+                          "21:1/0           Host   Net One                        Auckland         "
+                          "        Host One\n");
     result = pinta({"-j", "-n", "tqw"});
     std::istringstream lines(result.out);
     std::vector<std::string> domains;
@@ -154,8 +167,7 @@ TEST(NetworksWithoutFidonet, FindsTheirListsByZone) {
     TempDir dir;
     writePacked(Packing::Zip, dir.file("fsxnet.z33"), "FSXNET.233", nodelistText(kFsxnet));
     dir.write("TQWNET.233", nodelistText(kTqwnet));
-    ProgramResult result =
-        runProgram(PINTA_PATH, "pinta", {"-q", "-j", "21:1/100"}, dir.path());
+    ProgramResult result = runProgram(PINTA_PATH, "pinta", {"-q", "-j", "21:1/100"}, dir.path());
     EXPECT_EQ(result.status, 0);
     Json entry = Json::parse(result.out);
     EXPECT_EQ(entry["domain"], "fsxnet");

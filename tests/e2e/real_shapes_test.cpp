@@ -68,13 +68,15 @@ TEST_F(RealShapes, ZoneAndRegionBlocksAreNets) {
          "\nZone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600,CM\n"
          ",2,Fidonews_Editor,Brussels,Ed_Itor,32-2-555-0202,9600,CM\n"
          ",3,Zone_Independent,Liege,Lee_Indy,32-4-555-0203,9600\n",
-         "", lumoStatus("2", "2")},
+         "",
+         lumoStatus("2", "2")},
         {"a region: its Region line, then its independents up to the Host line",
          {"2:24"},
          0,
          "\nRegion,24,Germany,Berlin,Reg_Sysop,49-30-555-0240,9600,CM\n"
          ",1,Region_Independent,Potsdam,Pia_Indy,49-331-555-0241,9600\n",
-         "", lumoStatus("2", "24")},
+         "",
+         lumoStatus("2", "24")},
         {"a region with the zone's number is reached through the Zone line",
          {"-q", "21:21"},
          0,
@@ -143,9 +145,9 @@ TEST_F(RealShapes, PintaComparesWholeNumbersAndShowsWholeFields) {
         {"flags of 80 characters",
          {"-q", "2:5020/3"},
          0,
-         withStatus(
-             nodeReport("2:5020/3", "Long Flags", "Anna", "7-495-555-0003", "Moscow", "9600", kFlags80),
-             "Hub"),
+         withStatus(nodeReport("2:5020/3", "Long Flags", "Anna", "7-495-555-0003", "Moscow", "9600",
+                               kFlags80),
+                    "Hub"),
          ""},
     };
     for (const RunCase &row : rows)
@@ -243,8 +245,7 @@ TEST(RealFiles, AReadErrorIsReported) {
     ProgramResult result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "nodelist.001: Input/output error (passed over)\n");
+    EXPECT_EQ(result.err, "nodelist.001: Input/output error (passed over)\n");
 
     // One that fails later is reported when reading reaches the failure: a
     // gzip list whose CRC-32 does not hold.
@@ -257,13 +258,11 @@ TEST(RealFiles, AReadErrorIsReported) {
     result = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, packed.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "No entry found\n");
-    ASSERT_EQ(result.err.rfind("nodelist.gz: gzip bad CRC: 0x", 0), 0u)
-        << result.err;
+    ASSERT_EQ(result.err.rfind("nodelist.gz: gzip bad CRC: 0x", 0), 0u) << result.err;
     result = runProgram(LUMO_PATH, "lumo", {"1:7"}, packed.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    ASSERT_EQ(result.err.rfind("nodelist.gz: gzip bad CRC: 0x", 0), 0u)
-        << result.err;
+    ASSERT_EQ(result.err.rfind("nodelist.gz: gzip bad CRC: 0x", 0), 0u) << result.err;
 }
 
 TEST(RealFiles, ADirectoryThatCannotBeReadIsReported) {

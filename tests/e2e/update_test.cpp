@@ -56,21 +56,30 @@ std::string diff(const std::string &oldList, const std::vector<std::string> &lin
     return text + "\x1a";
 }
 
-const std::vector<std::string> kWeek1 = {
-    ";S A test list", "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600", "Host,240,Berlin,Berlin,Host,49-30-555-0240,9600",
-    ",1,One,Berlin,Ann,49-30-555-0241,9600", ",2,Two,Berlin,Bob,49-30-555-0242,9600",
-    ",3,Three,Berlin,Cid,49-30-555-0243,9600"};
-const std::vector<std::string> kWeek2 = {
-    ";S A test list", "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600", "Host,240,Berlin,Berlin,Host,49-30-555-0240,9600",
-    ",1,One,Berlin,Ann,49-30-555-0241,9600", ",2,Two_Renamed,Berlin,Bob,49-30-555-0242,9600",
-    ",4,Four,Berlin,Dan,49-30-555-0244,9600"};
+const std::vector<std::string> kWeek1 = {";S A test list",
+                                         "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600",
+                                         "Host,240,Berlin,Berlin,Host,49-30-555-0240,9600",
+                                         ",1,One,Berlin,Ann,49-30-555-0241,9600",
+                                         ",2,Two,Berlin,Bob,49-30-555-0242,9600",
+                                         ",3,Three,Berlin,Cid,49-30-555-0243,9600"};
+const std::vector<std::string> kWeek2 = {";S A test list",
+                                         "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600",
+                                         "Host,240,Berlin,Berlin,Host,49-30-555-0240,9600",
+                                         ",1,One,Berlin,Ann,49-30-555-0241,9600",
+                                         ",2,Two_Renamed,Berlin,Bob,49-30-555-0242,9600",
+                                         ",4,Four,Berlin,Dan,49-30-555-0244,9600"};
 
 const std::string kList1 = list("Friday, December 18, 2026", 352, kWeek1);
 const std::string kList2 = list("Friday, December 25, 2026", 359, kWeek2);
 // Week 1 to week 2: the header replaced, nodes 2 and 3 dropped, two added.
-const std::vector<std::string> kCommands = {
-    "D1", "A1", firstLine(kList2), "C4", "D2", "A2", ",2,Two_Renamed,Berlin,Bob,49-30-555-0242,9600",
-    ",4,Four,Berlin,Dan,49-30-555-0244,9600"};
+const std::vector<std::string> kCommands = {"D1",
+                                            "A1",
+                                            firstLine(kList2),
+                                            "C4",
+                                            "D2",
+                                            "A2",
+                                            ",2,Two_Renamed,Berlin,Bob,49-30-555-0242,9600",
+                                            ",4,Four,Berlin,Dan,49-30-555-0244,9600"};
 
 struct Update {
     int status;
@@ -98,8 +107,9 @@ TEST(Update, MakesNextWeeksListFromItsDiff) {
     Update run = update(dir, {});
     EXPECT_EQ(run.status, 0);
     char crc[8];
-    std::snprintf(crc, sizeof crc, "%05u", crc16(kList2.substr(kList2.find('\n') + 1,
-                                                             kList2.size() - kList2.find('\n') - 2)));
+    std::snprintf(
+        crc, sizeof crc, "%05u",
+        crc16(kList2.substr(kList2.find('\n') + 1, kList2.size() - kList2.find('\n') - 2)));
     EXPECT_EQ(run.err, std::string("NODELIST.359 made from NODELIST.352 and NODEDIFF.359, CRC ") +
                            crc + " holds: 1 entries added, 1 removed, 1 changed\n");
     EXPECT_EQ(dir.read("NODELIST.359"), kList2);
@@ -125,16 +135,19 @@ TEST(Update, AppliesEveryCommandAndCount) {
         std::string oldText;
         std::vector<std::string> commands;
     } cases[] = {
-        {"counts of four digits, leading zeros", oldList,
+        {"counts of four digits, leading zeros",
+         oldList,
          {"D2", "A2", firstLine(newList), ";S new", "C01000", "D234"}},
-        {"an old list with LF line ends", [&oldList] {
+        {"an old list with LF line ends",
+         [&oldList] {
              std::string text = oldList;
              for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
                  text.erase(at, 1);
              return text;
          }(),
          {"D2", "A2", firstLine(newList), ";S new", "C1000", "D234"}},
-        {"an old list without its final 0x1A, with CR LF after it", oldList.substr(0, oldList.size() - 1),
+        {"an old list without its final 0x1A, with CR LF after it",
+         oldList.substr(0, oldList.size() - 1),
          {"D2", "A2", firstLine(newList), ";S new", "C1000", "D234"}},
     };
     for (const auto &c : cases) {
@@ -159,12 +172,16 @@ TEST(Update, CatchesUpMissedWeeksAcrossTheYear) {
     std::vector<std::string> toJanuary = kCommands;
     toJanuary[2] = firstLine(january);
     dir.write("nodediff.004", diff(december, toJanuary));
-    dir.write("nodediff.011",
-              diff(january, {"D1", "A1", firstLine(later), "C6", "A1", ",5,Five,Berlin,Eve,49-30-555-0245,9600"}));
+    dir.write("nodediff.011", diff(january, {"D1", "A1", firstLine(later), "C6", "A1",
+                                             ",5,Five,Berlin,Eve,49-30-555-0245,9600"}));
     Update run = update(dir, {});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("nodelist.004 made from nodelist.362 and nodediff.004"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("nodelist.011 made from nodelist.004 and nodediff.011"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nodelist.004 made from nodelist.362 and nodediff.004"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("nodelist.011 made from nodelist.004 and nodediff.011"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(dir.read("nodelist.004"), january);
     EXPECT_EQ(dir.read("nodelist.011"), later);
 }
@@ -181,12 +198,17 @@ TEST(Update, ChangesNothingForADamagedDiff) {
         {"a count of 0", {"D1", "A0"}, "\"A0\" at line 3 has a count of 0"},
         {"an unknown command", {"D1", "X1"}, "\"X1\" at line 3 is no command"},
         {"a command with more than digits", {"D1", "A1 "}, "\"A1 \" at line 3 is no command"},
-        {"a copy past the list's end", {"D1", "A1", good, "C99"},
+        {"a copy past the list's end",
+         {"D1", "A1", good, "C99"},
          "\"C99\" at line 5 runs past the end of the list"},
         {"a drop past the list's end", {"D8"}, "\"D8\" at line 2 runs past the end of the list"},
         {"a list dropped whole", {"D7"}, "it makes an empty list"},
-        {"an add past the diff's end", {"D1", "A2", good}, "\"A2\" at line 3 runs past the end of the diff"},
-        {"old lines left over", {"D1", "A1", good, "C2"}, "lines of the list are left after its last command"},
+        {"an add past the diff's end",
+         {"D1", "A2", good},
+         "\"A2\" at line 3 runs past the end of the diff"},
+        {"old lines left over",
+         {"D1", "A1", good, "C2"},
+         "lines of the list are left after its last command"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -210,8 +232,9 @@ TEST(Update, RefusesAListWhoseCrcDoesNotHold) {
     dir.write("NODEDIFF.359", diff(kList1, wrong));
     Update run = update(dir, {"-q"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("NODELIST.359 made from NODELIST.352 and NODEDIFF.359: CRC fails: stated "),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("NODELIST.359 made from NODELIST.352 and NODEDIFF.359: CRC fails: stated "),
+        std::string::npos)
         << run.err;
     EXPECT_FALSE(dir.exists("NODELIST.359"));
 }
@@ -222,7 +245,8 @@ TEST(Update, SaysWhatWantsAListThatIsNotHere) {
     dir.write("NODEDIFF.359", diff(kList1, kCommands));
     Update run = update(dir, {"-q"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "NODEDIFF.359 applies to a list that is not here: " + firstLine(kList1) + "\n");
+    EXPECT_EQ(run.err,
+              "NODEDIFF.359 applies to a list that is not here: " + firstLine(kList1) + "\n");
     EXPECT_FALSE(dir.exists("NODELIST.359"));
 }
 
@@ -273,8 +297,8 @@ TEST(Update, LeavesNothingBehindWhenTheDiskIsFull) {
         big.push_back("," + std::to_string(i + 100) + ",Filler,Berlin,F,P,9600");
     const std::string bigList = list("Friday, December 25, 2026", 359, big);
     dir.write("NODELIST.352", kList1);
-    std::vector<std::string> commands = {"D1", "A1", firstLine(bigList), "C4", "D2",
-                                         "A" + std::to_string(big.size() - 4)};
+    std::vector<std::string> commands = {"D1", "A1", firstLine(bigList),
+                                         "C4", "D2", "A" + std::to_string(big.size() - 4)};
     commands.insert(commands.end(), big.begin() + 4, big.end());
     dir.write("NODEDIFF.359", diff(kList1, commands));
     const std::set<std::string> before = names(dir);
@@ -293,8 +317,8 @@ TEST(Update, SaysWhatItWouldDoAndWritesChangesAsJson) {
     dir.write("NODEDIFF.359", diff(kList1, kCommands));
     Update run = update(dir, {"-n", "-j"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err.rfind("NODELIST.359 would be made from NODELIST.352 and NODEDIFF.359, CRC ", 0),
-              0u)
+    EXPECT_EQ(
+        run.err.rfind("NODELIST.359 would be made from NODELIST.352 and NODEDIFF.359, CRC ", 0), 0u)
         << run.err;
     EXPECT_FALSE(dir.exists("NODELIST.359"));
     EXPECT_EQ(names(dir), (std::set<std::string>{"NODEDIFF.359", "NODELIST.352"}));
@@ -329,9 +353,12 @@ TEST(Update, ChecksTheCrcOfEveryList) {
     writePacked(Packing::Zip, dir.file("nodelist.z52"), "NODELIST.352", kList1);
     Update run = update(dir, {"-c"});
     EXPECT_EQ(run.status, 1);
-    unsigned first = crc16(kList1.substr(kList1.find('\n') + 1, kList1.size() - kList1.find('\n') - 2));
-    unsigned second = crc16(kList2.substr(kList2.find('\n') + 1, kList2.size() - kList2.find('\n') - 2));
-    unsigned changed = crc16(edited.substr(edited.find('\n') + 1, edited.size() - edited.find('\n') - 2));
+    unsigned first =
+        crc16(kList1.substr(kList1.find('\n') + 1, kList1.size() - kList1.find('\n') - 2));
+    unsigned second =
+        crc16(kList2.substr(kList2.find('\n') + 1, kList2.size() - kList2.find('\n') - 2));
+    unsigned changed =
+        crc16(edited.substr(edited.find('\n') + 1, edited.size() - edited.find('\n') - 2));
     char expected[1024];
     std::snprintf(expected, sizeof expected,
                   "nodelist.352: CRC %05u holds\n"

@@ -3,8 +3,8 @@
 // by CR LF and the text by one 0x1A.
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "fuzz_support.h"
 #include "nodediff.h"

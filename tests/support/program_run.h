@@ -25,10 +25,10 @@ struct RunOptions {
     const char *locale = "C";
     std::vector<std::string> environment; // "NAME=value" set for the run
     bool unprivileged = false;            // run as user nobody when the tests run as root
-    bool errorOnTerminal = false; // standard error is a terminal (not the controlling one,
-                                  // TERM unset): the display is written, nothing in place
-    bool outputClosed = false;    // the program starts without standard output
-    long fileSizeLimit = 0;       // the largest file it may write, as a full disk; 0: none
+    bool errorOnTerminal = false;         // standard error is a terminal (not the controlling one,
+                                          // TERM unset): the display is written, nothing in place
+    bool outputClosed = false;            // the program starts without standard output
+    long fileSizeLimit = 0;               // the largest file it may write, as a full disk; 0: none
 };
 
 ProgramResult runProgramWith(const std::string &program, const std::string &name,

@@ -24,7 +24,7 @@ struct Screen {
     const char *term; // NULL: TERM unset
     unsigned short columns;
     bool stderrOnTerminal;
-    bool background;        // the process is not in the foreground group
+    bool background;         // the process is not in the foreground group
     unsigned short narrowTo; // the window is narrowed before the write; 0: it is not
 };
 
@@ -73,7 +73,7 @@ struct Play {
 }
 
 struct Seen {
-    std::string bytes; // what reached the terminal
+    std::string bytes;      // what reached the terminal
     tcflag_t before, after; // its local modes before and after the run
 };
 
@@ -119,9 +119,11 @@ const char kLead[] = "  Hunting for Host 5: "; // 22 columns
 
 TEST(Console, WritesUnderTheCursorWithoutAskingTheTerminal) {
     Seen seen = playScreen({"xterm", 80, true, false, 0}, {kLead, "1234", nullptr});
-    EXPECT_EQ(seen.bytes, std::string(kLead) + "\0337" "1234" "\0338");
+    EXPECT_EQ(seen.bytes, std::string(kLead) + "\0337"
+                                               "1234"
+                                               "\0338");
     EXPECT_EQ(seen.bytes.find("\033[6n"), std::string::npos); // no position query
-    EXPECT_EQ(seen.after, seen.before);                      // no mode changed
+    EXPECT_EQ(seen.after, seen.before);                       // no mode changed
 }
 
 TEST(Console, CutsAtTheRowsEndAndBlanksWhatTheMarkLeaves) {
@@ -131,20 +133,51 @@ TEST(Console, CutsAtTheRowsEndAndBlanksWhatTheMarkLeaves) {
         Play play;
         std::string expected;
     } cases[] = {
-        {"the row's last column stays free", {"xterm", 26, true, false, 0}, {kLead, "123456", nullptr},
-         std::string(kLead) + "\0337" "123" "\0338"},
+        {"the row's last column stays free",
+         {"xterm", 26, true, false, 0},
+         {kLead, "123456", nullptr},
+         std::string(kLead) + "\0337"
+                              "123"
+                              "\0338"},
         {"no room left", {"xterm", 23, true, false, 0}, {kLead, "12", nullptr}, kLead},
-        {"a status line that wrapped: the cursor's row", {"xterm", 15, true, false, 0},
-         {kLead, "12345678", nullptr}, std::string(kLead) + "\0337" "1234567" "\0338"},
-        {"the window narrowed after the cursor was remembered", {"xterm", 80, true, false, 24},
-         {kLead, "1234", nullptr}, std::string(kLead) + "\0337" "1" "\0338"},
-        {"a five-digit number under Fnd!", {"xterm", 80, true, false, 0}, {kLead, "12345", "Fnd!"},
-         std::string(kLead) + "\0337" "12345" "\0338" "Fnd!" "\0337" " " "\0338"},
-        {"a six-digit number under NtFnd", {"xterm", 80, true, false, 0},
+        {"a status line that wrapped: the cursor's row",
+         {"xterm", 15, true, false, 0},
+         {kLead, "12345678", nullptr},
+         std::string(kLead) + "\0337"
+                              "1234567"
+                              "\0338"},
+        {"the window narrowed after the cursor was remembered",
+         {"xterm", 80, true, false, 24},
+         {kLead, "1234", nullptr},
+         std::string(kLead) + "\0337"
+                              "1"
+                              "\0338"},
+        {"a five-digit number under Fnd!",
+         {"xterm", 80, true, false, 0},
+         {kLead, "12345", "Fnd!"},
+         std::string(kLead) + "\0337"
+                              "12345"
+                              "\0338"
+                              "Fnd!"
+                              "\0337"
+                              " "
+                              "\0338"},
+        {"a six-digit number under NtFnd",
+         {"xterm", 80, true, false, 0},
          {kLead, "123456", "NtFnd"},
-         std::string(kLead) + "\0337" "123456" "\0338" "NtFnd" "\0337" " " "\0338"},
-        {"a tab counts to the next multiple of 8", {"xterm", 12, true, false, 0}, {"\tab", "1234", nullptr},
-         "\tab\0337" "1" "\0338"},
+         std::string(kLead) + "\0337"
+                              "123456"
+                              "\0338"
+                              "NtFnd"
+                              "\0337"
+                              " "
+                              "\0338"},
+        {"a tab counts to the next multiple of 8",
+         {"xterm", 12, true, false, 0},
+         {"\tab", "1234", nullptr},
+         "\tab\0337"
+         "1"
+         "\0338"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);

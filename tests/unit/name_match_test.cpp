@@ -20,19 +20,19 @@ TEST(NameMatch, ComparesAsFolded) {
         bool expected;
     } cases[] = {
         {"Berlin Net", "berlin", true},
-        {"berlin_Bxx", "berlin", true},      // a lower-case match before an upper-case start
-        {"Bxx berlin", "BERLIN", true},      // an upper-case start that fails, then a match
-        {"BerBerlin", "berlin", true},       // a false start on the same letter
+        {"berlin_Bxx", "berlin", true}, // a lower-case match before an upper-case start
+        {"Bxx berlin", "BERLIN", true}, // an upper-case start that fails, then a match
+        {"BerBerlin", "berlin", true},  // a false start on the same letter
         {"bbberlin", "berlin", true},
-        {"Spree_Hub", "spree hub", true},    // "_" and blank as one
+        {"Spree_Hub", "spree hub", true}, // "_" and blank as one
         {"Spree Hub", "spree_hub", true},
         {"Spree-Hub", "spree hub", false},
-        {"Potsdam", "P", true},              // one letter
-        {"Potsdam", "", true},               // every field holds the empty text
+        {"Potsdam", "P", true}, // one letter
+        {"Potsdam", "", true},  // every field holds the empty text
         {"", "", true},
         {"", "a", false},
-        {"Pots", "potsdam", false},          // longer than the field
-        {"M\x81nchen", "m\x81n", true},      // bytes above 0x7F compared as they are
+        {"Pots", "potsdam", false},     // longer than the field
+        {"M\x81nchen", "m\x81n", true}, // bytes above 0x7F compared as they are
         {"M\x9Anchen", "m\x81n", false},
         {"endswithx", "x", true},
         {"xstart", "X", true},

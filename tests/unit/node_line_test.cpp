@@ -135,11 +135,16 @@ TEST_F(Exclusion, LeavesOutWhatTheSwitchesName) {
         const char *line;
         int expected;
     } cases[] = {
-        {"p", "Pvt,1,N,L,S,P,9600\n", 1},    {"d", "Pvt,1,N,L,S,P,9600\n", 0},
-        {"d", "Down,1,N,L,S,P,9600\n", 1},   {"h", "Hub,1,N,L,S,P,9600\n", 1},
-        {"m", ",1,N,L,S,P,9600,CM,MO\n", 1}, {"m", "Pvt,1,N,L,S,P,9600,MO\n", 1},
-        {"dhp", ",1,N,L,S,P,9600,MO\n", 0},  {"dhmp", "Host,1,N,L,S,P,9600,CM\n", 0},
-        {"", "Down,1,N,L,S,P,9600,MO\n", 0}, {"h", "Hold,1,N,L,S,P,9600\n", 0},
+        {"p", "Pvt,1,N,L,S,P,9600\n", 1},
+        {"d", "Pvt,1,N,L,S,P,9600\n", 0},
+        {"d", "Down,1,N,L,S,P,9600\n", 1},
+        {"h", "Hub,1,N,L,S,P,9600\n", 1},
+        {"m", ",1,N,L,S,P,9600,CM,MO\n", 1},
+        {"m", "Pvt,1,N,L,S,P,9600,MO\n", 1},
+        {"dhp", ",1,N,L,S,P,9600,MO\n", 0},
+        {"dhmp", "Host,1,N,L,S,P,9600,CM\n", 0},
+        {"", "Down,1,N,L,S,P,9600,MO\n", 0},
+        {"h", "Hold,1,N,L,S,P,9600\n", 0},
         {"m", ",1,N,L,S,P,9600,IBN:24554,INA:bbs.example.org,CM,XA,V34,V32B,MO\n", 1},
     };
     for (const auto &c : cases) {

@@ -111,8 +111,8 @@ TEST(NodelistWalk, NamesTheKinds) {
     const struct {
         NodeKind kind;
         const char *name;
-    } cases[] = {{NODE_OTHER, ""},    {NODE_ZONE, "Zone"},   {NODE_REGION, "Region"},
-                 {NODE_HOST, "Host"}, {NODE_HUB, "Hub"},     {NODE_PRIVATE, "Pvt"},
+    } cases[] = {{NODE_OTHER, ""},    {NODE_ZONE, "Zone"}, {NODE_REGION, "Region"},
+                 {NODE_HOST, "Host"}, {NODE_HUB, "Hub"},   {NODE_PRIVATE, "Pvt"},
                  {NODE_DOWN, "Down"}, {NODE_HOLD, "Hold"}};
     for (const auto &c : cases)
         EXPECT_STREQ(nodeKindName(c.kind), c.name);

@@ -52,8 +52,7 @@ const char *memoryFailure(void *state) {
     return static_cast<MemoryText *>(state)->seekFails ? "Damaged archive" : nullptr;
 }
 
-const TextSource kMemorySource = {readMemory, seekMemory, sizeOfMemory, closeMemory,
-                                  memoryFailure};
+const TextSource kMemorySource = {readMemory, seekMemory, sizeOfMemory, closeMemory, memoryFailure};
 
 struct Listed {
     std::string out, err;
