@@ -1,10 +1,10 @@
 // Writes a made-up nodelist of about the given size, the same bytes for the
 // same size: zones, regions and nets separated by ";" lines, hubs, Pvt, Down
 // and Hold systems, long flag lists, CR LF line ends and a final 0x1A.
-// One system in every 5000 has a sysop of its own, "Wanda_Quill", for the
-// search by name; a net of 2000 nodes (more than the largest nets of the
-// real FidoNet lists have) closes the list. Prints the last
-// net's zone:net, its last node number and the large net's zone:net.
+// For the search by name, one system in every 5000 has a sysop of its own,
+// "Wanda_Quill", and one in every hundred "Pat_Rowan"; a net of 2000 nodes (more than the largest
+// nets of the real FidoNet lists have) closes the list. Prints the last net's zone:net, its last
+// node number and the large net's zone:net.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +45,10 @@ int systems = 0;
 
 void line(std::string &out, const char *keyword, int number, const char *name, int zone) {
     char text[400];
-    const char *sysop = ++systems % 5000 == 0 ? "Wanda_Quill" : pick(kSysops, 12);
+    ++systems;
+    const char *sysop = systems % 5000 == 0   ? "Wanda_Quill"
+                        : systems % 100 == 50 ? "Pat_Rowan"
+                                              : pick(kSysops, 12);
     int length =
         std::snprintf(text, sizeof text, "%s,%d,%s,%s,%s,%d-%d-555-%04u,%s,%s\r\n", keyword, number,
                       name, pick(kPlaces, 15), sysop, zone * 10 + static_cast<int>(next() % 9),
@@ -67,7 +70,8 @@ int main(int argc, char *argv[]) {
         std::perror(argv[2]);
         return 1;
     }
-    std::string out = ";A Made-up nodelist for benchmarks -- Day number 352 : 00000\r\n;A\r\n";
+    std::string out = ";A Made-up Nodelist for Friday, December 18, 2026 -- Day number 352 : "
+                      "00000\r\n;A\r\n";
     int zone = 1, lastNet = 0, lastNode = 0, net = 100;
     std::size_t written = 0;
     auto size = [&] { return written + out.size(); };

@@ -1,5 +1,8 @@
 // Runs a command several times, its output written to a scratch file, and prints the
-// median wall-clock seconds and the largest peak resident memory in KiB.
+// median CPU seconds (user and system, of the command and its children), the
+// median wall-clock seconds and the largest peak resident memory in KiB. CPU
+// time is what the ratios are made of: on a machine shared with other work it
+// varies far less than the wall clock.
 // Usage: measure RUNS command [argument ...]
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +27,16 @@ const char *outputPath() {
     return path ? path : "/tmp/measure-output";
 }
 
-// Returns the run's seconds and stores its peak resident memory.
-double runOnce(char **command, long *peakKiB) {
+double seconds(const timeval &t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+struct Run {
+    double cpu, wall;
+};
+
+// Returns the run's times and stores its peak resident memory.
+Run runOnce(char **command, long *peakKiB) {
     double start = now();
     pid_t child = fork();
     if (child == 0) {
@@ -40,9 +51,9 @@ double runOnce(char **command, long *peakKiB) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    double seconds = now() - start;
+    double wall = now() - start;
     *peakKiB = std::max(*peakKiB, usage.ru_maxrss);
-    return seconds;
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), wall};
 }
 
 } // namespace
@@ -55,10 +66,14 @@ int main(int argc, char *argv[]) {
     int runs = std::atoi(argv[1]);
     long peak = 0, warmPeak = 0;
     runOnce(argv + 2, &warmPeak);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(runOnce(argv + 2, &peak));
-    std::sort(times.begin(), times.end());
-    std::printf("%.6f %ld\n", times[times.size() / 2], peak);
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < runs; ++i) {
+        Run run = runOnce(argv + 2, &peak);
+        cpu.push_back(run.cpu);
+        wall.push_back(run.wall);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    std::printf("%.6f %.6f %ld\n", cpu[cpu.size() / 2], wall[wall.size() / 2], peak);
     return 0;
 }

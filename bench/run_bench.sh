@@ -1,7 +1,10 @@
 #!/bin/sh
-# Whole-process time and peak memory of lumo and pinta on generated nodelists
-# of about 1, 10 and 100 MB, beside wc -l and grep -c '^Host' on the same
-# files. Usage: run_bench.sh BUILD_DIR RESULTS_FILE
+# CPU time, wall-clock time and peak memory of lumo, pinta and kelvra-update
+# on generated nodelists of about 1, 10 and 100 MB, beside wc -l, grep, zcat
+# and cp on the same files in the same run, then the goals as ratios.
+# The new run goes to the top of RESULTS_FILE; the run before it is kept
+# below, older ones are dropped.
+# Usage: run_bench.sh BUILD_DIR RESULTS_FILE
 set -eu
 build=$1
 results=$2
@@ -9,84 +12,180 @@ runs=${BENCH_RUNS:-7}
 bin="$build/bin"
 work="$build/bench-data"
 mkdir -p "$work"
-# Scratch files of the runs stay in the build tree.
-export MEASURE_OUTPUT="$work/measure-output" TMPDIR="$work"
-
-measure() {
-    "$bin/measure" "$runs" "$@"
-}
+# Scratch files of the runs stay in the build tree; grep as the goals say.
+export MEASURE_OUTPUT="$work/measure-output" TMPDIR="$work" LC_ALL=C
 
 table=$(mktemp)
-trap 'rm -f "$table"' EXIT
+goals=$(mktemp)
+trap 'rm -f "$table" "$goals"' EXIT
 {
-    echo "| file | run | median s | x wc -l | x grep | peak KiB |"
-    echo "|---|---|---|---|---|---|"
+    echo "| file | run | CPU s | wall s | x wc -l | x grep | peak KiB |"
+    echo "|---|---|---|---|---|---|---|"
 } >"$table"
+{
+    echo "| goal | measured | at most | holds |"
+    echo "|---|---|---|---|"
+} >"$goals"
+
+# row LABEL CPU WALL PEAK: a row of the table, with the ratios to the
+# references of the file when it has them.
+row() {
+    awk -v f="$file_label" -v n="$1" -v c="$2" -v w="$3" -v p="$4" -v r="$wc_cpu" \
+        -v g="$grep_cpu" 'BEGIN {
+            printf "| %s | %s | %.4f | %.4f | ", f, n, c, w
+            if (r > 0) printf "%.2f | %.2f ", c / r, c / g; else printf "| "
+            printf "| %d |\n", p }' >>"$table"
+}
+
+# run LABEL COMMAND...: measures the command, adds its row; sets cpu and peak.
+run() {
+    label=$1
+    shift
+    set -- $("$bin/measure" "$runs" "$@")
+    cpu=$1
+    peak=$3
+    row "$label" "$@"
+}
+
+# goal TEXT MEASURED BOUND: the ratio MEASURED against its bound.
+goal() {
+    awk -v t="$1" -v m="$2" -v b="$3" \
+        'BEGIN { printf "| %s | %.2f | %.2f | %s |\n", t, m, b, m <= b ? "yes" : "NO" }' >>"$goals"
+}
+
+over() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'
+}
 
 for megabytes in 1 10 100; do
     mkdir -p "$work/$megabytes"
     base="$work/$megabytes/nodelist"
-    file="$base.352"
-    set -- $("$bin/generate_nodelist" $((megabytes * 1000000)) "$file")
+    list="$base.352"
+    set -- $("$bin/generate_nodelist" $((megabytes * 1000000)) "$list")
     net=$1
     node=$2
     large=$3
-    set -- $(measure wc -l "$file"); wcTime=$1; wcPeak=$2
-    set -- $(measure grep -c '^Host' "$file"); grepTime=$1; grepPeak=$2
-    row() {
-        # name, time, peak
-        awk -v f="$megabytes MB" -v n="$1" -v t="$2" -v p="$3" -v w="$wcTime" -v g="$grepTime" \
-            'BEGIN { printf "| %s | %s | %.4f | %.2f | %.2f | %d |\n", f, n, t, t / w, t / g, p }' \
-            >>"$table"
-    }
-    row "wc -l" "$wcTime" "$wcPeak"
-    row "grep -c '^Host'" "$grepTime" "$grepPeak"
-    set -- $(measure "$bin/lumo" -q -i "$base" "$net"); row "lumo -q $net (raw)" "$1" "$2"
-    set -- $(measure "$bin/lumo" -q -f -i "$base" "$net"); row "lumo -q -f $net" "$1" "$2"
-    set -- $(measure "$bin/pinta" -q -i "$base" "$net/$node"); row "pinta -q $net/$node" "$1" "$2"
-    set -- $(measure "$bin/lumo" -q -i "$base" 32767:1); row "lumo -q 32767:1 (full scan)" "$1" "$2"
-    set -- $(measure grep -i -c 'wanda_quill' "$file"); row "grep -i -c wanda_quill" "$1" "$2"
-    searchGrep=$1
-    set -- $(measure "$bin/pinta" -q -n 'wanda quill' -i "$base")
-    row "pinta -q -n 'wanda quill'" "$1" "$2"
-    echo "| $megabytes MB | pinta -n over grep -i -c | $(awk -v a="$1" -v b="$searchGrep" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
-    set -- $(measure grep -i -c 'citrus' "$file"); citrusGrep=$1; row "grep -i -c citrus" "$1" "$2"
-    set -- $(measure "$bin/pinta" -q -n citrus -i "$base")
-    row "pinta -q -n citrus (1 in 12 matches)" "$1" "$2"
-    echo "| $megabytes MB | pinta -n citrus over grep -i -c | $(awk -v a="$1" -v b="$citrusGrep" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
-    set -- $(measure "$bin/lumo" -q -i "$base" "$large"); rawTime=$1; row "lumo -q $large (raw, 2000 nodes)" "$1" "$2"
-    set -- $(measure "$bin/lumo" -q -j -i "$base" "$large"); row "lumo -q -j $large" "$1" "$2"
-    echo "| $megabytes MB | lumo -j over raw | $(awk -v a="$1" -v b="$rawTime" 'BEGIN { printf "%.2f", a / b }') | | | |" >>"$table"
+    file_label="$megabytes MB"
+    wc_run=$("$bin/measure" "$runs" wc -l "$list")
+    grep_run=$("$bin/measure" "$runs" grep -c '^Host' "$list")
+    wc_cpu=${wc_run%% *}
+    grep_cpu=${grep_run%% *}
+    row "wc -l" $wc_run
+    row "grep -c '^Host'" $grep_run
+    run "lumo -q $net (raw)" "$bin/lumo" -q -i "$base" "$net"
+    run "lumo -q -f $net" "$bin/lumo" -q -f -i "$base" "$net"
+    run "pinta -q $net/$node" "$bin/pinta" -q -i "$base" "$net/$node"
+    run "lumo -q 32767:1 (full scan)" "$bin/lumo" -q -i "$base" 32767:1
+    scan_cpu=$cpu
+    for search in "wanda quill:wanda_quill:1 in 5000" "pat rowan:pat_rowan:1 in 100" \
+        "citrus:citrus:1 in 12"; do
+        text=${search%%:*}
+        rest=${search#*:}
+        grep_text=${rest%%:*}
+        share=${rest#*:}
+        run "grep -i -c $grep_text" grep -i -c "$grep_text" "$list"
+        search_grep=$cpu
+        run "pinta -q -n '$text' ($share)" "$bin/pinta" -q -n "$text" -i "$base"
+        [ "$megabytes" = 100 ] &&
+            goal "pinta -n '$text' ($share) over grep -i -c, 100 MB" "$(over "$cpu" "$search_grep")" 1.0
+    done
+    run "lumo -q $large (raw, 2000 nodes)" "$bin/lumo" -q -i "$base" "$large"
+    raw_cpu=$cpu
+    run "lumo -q -j $large" "$bin/lumo" -q -j -i "$base" "$large"
+    case $megabytes in
+    1) json_peak_small=$peak ;;
+    100) json_peak_large=$peak ;;
+    esac
+    [ "$megabytes" = 10 ] || goal "lumo -j over raw, $megabytes MB" "$(over "$cpu" "$raw_cpu")" 2.0
+    if [ "$megabytes" = 100 ]; then
+        goal "full scan over wc -l, 100 MB" "$(over "$scan_cpu" "$wc_cpu")" 1.2
+        goal "full scan over grep -c '^Host', 100 MB" "$(over "$scan_cpu" "$grep_cpu")" 0.45
+    fi
 done
+goal "lumo -j peak KiB from 1 MB to 100 MB, over 256 KiB" \
+    "$(over $((json_peak_large - json_peak_small)) 256)" 1.0
+
+# This week's 1 MB list beside the 52 weekly ZIP archives of the year before,
+# against the same lookup beside no archive.
+weeks="$work/weeks"
+alone="$work/alone"
+rm -rf "$weeks" "$alone"
+mkdir -p "$weeks" "$alone"
+"$bin/make_weekly_lists" "$work/1/nodelist.352" "$weeks"
+cp "$weeks/nodelist.352" "$alone/"
+set -- $("$bin/generate_nodelist" 1000000 /dev/null)
+file_label="1 MB, 52 ZIPs"
+wc_cpu=0
+grep_cpu=0
+run "pinta -q $1/$2, the plain list alone" "$bin/pinta" -q -i "$alone/nodelist" "$1/$2"
+alone_cpu=$cpu
+run "pinta -q $1/$2, 52 weekly ZIPs beside it" "$bin/pinta" -q -i "$weeks/nodelist" "$1/$2"
+goal "lookup beside 52 weekly ZIPs over the plain list alone" "$(over "$cpu" "$alone_cpu")" 3.0
+
+# A weekly nodediff of a few hundred changes applied to the 1 MB and the
+# 100 MB list, against copying the list.
+for megabytes in 1 100; do
+    update="$work/update-$megabytes"
+    rm -rf "$update"
+    mkdir -p "$update"
+    cp "$work/$megabytes/nodelist.352" "$update/"
+    "$bin/generate_nodediff" "$update/nodelist.352" "$update/nodediff.359"
+    file_label="$megabytes MB update"
+    wc_cpu=0
+    run "cp of the list" \
+        sh -c "rm -f '$update/copy.352' && cp '$update/nodelist.352' '$update/copy.352'"
+    cp_cpu=$cpu
+    run "kelvra-update -q" \
+        sh -c "rm -f '$update/nodelist.359' && '$bin/kelvra-update' -q -i '$update/nodelist'"
+    case $megabytes in
+    1) update_peak_small=$peak ;;
+    100) goal "kelvra-update over cp, 100 MB" "$(over "$cpu" "$cp_cpu")" 2.0 ;;
+    esac
+done
+goal "kelvra-update peak KiB from 1 MB to 100 MB, over 256 KiB" \
+    "$(over $((peak - update_peak_small)) 256)" 1.0
 
 # A packed 100 MB list, read as it stands in a gzip file, beside zcat | wc -l.
 packed="$work/packed"
 mkdir -p "$packed"
 gzip -c "$work/100/nodelist.352" >"$packed/nodelist.gz"
-set -- $(measure sh -c "zcat '$packed/nodelist.gz' | wc -l"); zcatTime=$1
-awk -v t="$1" -v p="$2" 'BEGIN { printf "| 100 MB gzip | zcat \| wc -l | %.4f | | | %d |\n", t, p }' >>"$table"
-set -- $(measure "$bin/lumo" -q -i "$packed/nodelist" 32767:1)
-awk -v t="$1" -v p="$2" -v z="$zcatTime" \
-    'BEGIN { printf "| 100 MB gzip | lumo -q 32767:1 (full scan) | %.4f | x zcat: %.2f | | %d |\n", t, t / z, p }' >>"$table"
+file_label="100 MB gzip"
+wc_cpu=0
+run "zcat | wc -l" sh -c "zcat '$packed/nodelist.gz' | wc -l"
+zcat_cpu=$cpu
+run "lumo -q 32767:1 (full scan)" "$bin/lumo" -q -i "$packed/nodelist" 32767:1
+goal "packed full scan over zcat | wc -l, 100 MB" "$(over "$cpu" "$zcat_cpu")" 1.2
 
-example="$(cd "$(dirname "$0")/.." && pwd)/examples/nodelist.352"
-set -- $(measure wc -l "$example"); wcTime=$1; wcPeak=$2
-set -- $(measure grep -c '^Host' "$example"); grepTime=$1; grepPeak=$2
-row() {
-    awk -v n="$1" -v t="$2" -v p="$3" -v w="$wcTime" -v g="$grepTime" \
-        'BEGIN { printf "| example | %s | %.4f | %.2f | %.2f | %d |\n", n, t, t / w, t / g, p }' \
-        >>"$table"
-}
-row "wc -l" "$wcTime" "$wcPeak"
-row "grep -c '^Host'" "$grepTime" "$grepPeak"
-set -- $(measure "$bin/lumo" -q -i "${example%.*}" 2:240); row "lumo -q 2:240" "$1" "$2"
-set -- $(measure "$bin/pinta" -q -i "${example%.*}" 2:240/5); row "pinta -q 2:240/5" "$1" "$2"
+# Start-up: the usage alone, against grep -c on an empty file.
+example="$(cd "$(dirname "$0")/.." && pwd)/examples/nodelist"
+empty="$work/empty"
+: >"$empty"
+file_label="example"
+wc_cpu=0
+run "grep -c x (an empty file)" grep -c x "$empty"
+empty_cpu=$cpu
+run "lumo -h" "$bin/lumo" -h
+goal "lumo -h over grep -c on an empty file" "$(over "$cpu" "$empty_cpu")" 1.0
+run "pinta -h" "$bin/pinta" -h
+goal "pinta -h over grep -c on an empty file" "$(over "$cpu" "$empty_cpu")" 1.0
+run "lumo -q 2:240" "$bin/lumo" -q -i "$example" 2:240
+run "pinta -q 2:240/5" "$bin/pinta" -q -i "$example" 2:240/5
 
+previous=""
+[ -f "$results" ] && previous=$(awk '/^Benchmark run of/ { n++ } n == 1' "$results")
 {
     echo "Benchmark run of $(date -u '+%Y-%m-%d %H:%M UTC') on $(uname -m), $(nproc) cores,"
     echo "$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1);"
-    echo "median of $runs runs after one warm-up, files in the page cache."
+    echo "median of $runs runs after one warm-up, files in the page cache; the ratios"
+    echo "are of CPU time (user and system), measured in this run."
+    echo
+    cat "$goals"
     echo
     cat "$table"
-} >"$results"
-cat "$results"
+    if [ -n "$previous" ]; then
+        echo
+        echo "$previous"
+    fi
+} >"$results.new"
+mv "$results.new" "$results"
+awk '/^Benchmark run of/ { n++ } n == 1' "$results"

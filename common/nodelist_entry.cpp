@@ -5,7 +5,6 @@
 
 namespace {
 
-const char kFieldDelimiters[] = ",\n";
 const char kLineEnd[] = "\n";
 
 const struct {
@@ -18,9 +17,28 @@ const struct {
     {"Hold", NODE_HOLD},
 };
 
-// Returns the next field of the line, or NULL at its end.
+inline bool isFieldDelimiter(char c) {
+    return c == ',' || c == '\n';
+}
+
+// Returns the next field of the line, or NULL at its end: as
+// nextToken(cursor, ",\n"), delimiters in a row counting as one, in a loop
+// of its own since fields are short and the split runs for every entry.
 char *nextField(char **cursor) {
-    return nextToken(cursor, kFieldDelimiters);
+    char *start = *cursor;
+    while (isFieldDelimiter(*start))
+        ++start;
+    if (!*start) {
+        *cursor = start;
+        return nullptr;
+    }
+    char *end = start;
+    while (*end && !isFieldDelimiter(*end))
+        ++end;
+    if (*end)
+        *end++ = '\0';
+    *cursor = end;
+    return start;
 }
 
 } // namespace

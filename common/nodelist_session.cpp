@@ -8,6 +8,7 @@
 
 #include "file_error.h"
 #include "kelvra_private.h"
+#include "line_marks.h"
 #include "packed_source.h"
 #include "run_status.h"
 #include "section_hunt.h"
@@ -241,8 +242,53 @@ NodelistWalk startWalk(const NodelistSession *session) {
     return walk;
 }
 
+namespace {
+
+// The line start of the line that holds at, in lines that begin at from.
+const char *lineStartOf(const char *at, const char *from) {
+    const void *before = memrchr(from, '\n', static_cast<std::size_t>(at - from));
+    return before ? static_cast<const char *>(before) + 1 : from;
+}
+
+// Passes over the whole lines ahead up to the next one that can matter: a
+// Zone line while the zone is unknown, else a Zone, Region or Host line or
+// one that the filter may take.
+void passToNextCandidate(NodelistSession *session, NodelistWalk *walk, const EntryFilter &filter) {
+    const char *from, *to;
+    if (!wholeLinesAhead(&session->input, &from, &to))
+        return;
+    // Until the zone is known only a Zone line matters.
+    LineMarks marks = walk->known ? filter.marks : LineMarks{};
+    const char *starts = walk->known ? "ZRH" : "Z";
+    for (marks.startCount = 0; starts[marks.startCount]; ++marks.startCount)
+        marks.starts[marks.startCount] = static_cast<unsigned char>(starts[marks.startCount]);
+    const char *stop = to;
+    bool lineStart = true;
+    for (const char *p = from; p < to; lineStart = *p == '\n', ++p) {
+        p = nextLineMark(p, to, lineStart, marks);
+        if (p == to)
+            break;
+        bool atLineStart = p == from || p[-1] == '\n';
+        // (The line ends in "\n", so its kind is told without reading past.)
+        NodeKind kind = atLineStart ? sectionKindOfLine(p) : NODE_OTHER;
+        if (kind != NODE_OTHER && (walk->known || kind == NODE_ZONE)) {
+            stop = p;
+            break;
+        }
+        if (walk->known && filter.mayHold(p, from, to, filter.context)) {
+            stop = lineStartOf(p, from);
+            break;
+        }
+    }
+    if (walk->counting)
+        walk->read += countLineStarts(from, stop, true, ';');
+    passLinesTo(&session->input, stop, sizeof BUF);
+}
+
+} // namespace
+
 bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *found,
-               EntryFilter filter, const void *context) {
+               const EntryFilter *filter) {
     TextLine line;
     NodelistEntry &entry = found->entry;
     while (findTextLine(&session->input, sizeof BUF, &line)) {
@@ -252,8 +298,11 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *fou
         }
         ++walk->read;
         bool section = mayOpenSection(line.start[0]);
-        if (!section && (!walk->known || (filter && !filter(line.start, line.length, context)))) {
+        if (!section &&
+            (!walk->known || (filter && !filter->takes(line.start, line.length, filter->context)))) {
             passTextLine(&session->input, line);
+            if (filter && filter->marks.byteCount > 0)
+                passToNextCandidate(session, walk, *filter);
             continue;
         }
         session->length = takeTextLine(&session->input, line, BUF);
@@ -262,7 +311,8 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *fou
             continue;
         int32_t number = entryNumber(entry);
         followSection(walk, entry.kind, number);
-        if (!walk->known || (section && filter && !filter(BUF, session->length, context)))
+        if (!walk->known ||
+            (section && filter && !filter->takes(BUF, session->length, filter->context)))
             continue;
         found->known = true;
         found->zone = walk->zone;

@@ -13,6 +13,7 @@
 #include "network_domain.h"
 #include "nodelist_entry.h"
 #include "output_result.h"
+#include "line_marks.h"
 #include "text_input.h"
 
 struct NodelistSession {
@@ -106,27 +107,39 @@ struct AddressedEntry {
 struct NodelistWalk {
     bool known; // a Zone line (or the start of the file) was passed
     int32_t zone, net;
-    int64_t read; // entries read, those passed over included
+    bool counting; // read counts every entry (the status display shows it)
+    int64_t read;  // entries read, those passed over included, while counting
 };
 
 // A walk from where the session's nodelist stands: at its start every
 // address is known; after a seek, none is until the next Zone line.
 NodelistWalk startWalk(const NodelistSession *session);
 
-// Tells from a line as it stands in the buffer (length bytes, not
-// terminated) whether its entry can matter; NULL takes every entry.
-typedef bool (*EntryFilter)(const char *line, std::size_t length, const void *context);
+// Which entries a walk wants, told from their lines as they stand in the
+// buffer, so that the rest are passed over without a copy.
+struct EntryFilter {
+    // True when the line (length bytes, not terminated) may be wanted.
+    bool (*takes)(const char *line, std::size_t length, const void *context);
+    const void *context;
+    // Characters that every line it takes holds (a byte in one or two
+    // spellings, with a pair at an offset from it; no bytes: the filter
+    // looks at every line; the starts are the walk's own), and whether the
+    // line with such a byte at `at` may be taken, [from, to) readable.
+    LineMarks marks;
+    bool (*mayHold)(const char *at, const char *from, const char *to, const void *context);
+};
 
 // Reads the next entry of the nodelist into BUF and splits it into entry:
 // every line but comments, blank lines and the later pieces of a line longer
 // than a read. Its address comes from the walk: a Zone line is z:z/0 and its
 // independents z:z/n, a Region line z:r/0 and its independents z:r/n, a
 // Host line z:n/0 and its nodes z:n/f. Entries whose zone is not known are
-// passed over, and so are lines that filter refuses, without a copy (the
-// walk still follows every Zone, Region and Host line). Returns false at
-// the end.
+// passed over, and so are lines that filter (when not NULL) refuses,
+// without a copy: the lines between those that matter are passed over a
+// buffer at a time (the walk still follows every Zone, Region and Host
+// line). Returns false at the end.
 bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *entry,
-               EntryFilter filter = nullptr, const void *context = nullptr);
+               const EntryFilter *filter = nullptr);
 
 // True when a read of the nodelist failed (it was reported when it did).
 bool nodelistReadFailed(const NodelistSession *session);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kelvra.h"
+#include "line_marks.h"
 #include "status_line.h"
 
 namespace {
@@ -42,6 +43,19 @@ FirstCharacters firstCharactersOf(const HuntTarget &target) {
             target.stopKeyword ? target.stopKeyword[0] : keyword};
 }
 
+// Passes over the whole lines ahead that begin with none of firsts.
+void passToNextKeyword(TextInput *stream, const FirstCharacters &firsts) {
+    const char *from, *to;
+    if (!wholeLinesAhead(stream, &from, &to))
+        return;
+    LineMarks marks = {};
+    marks.starts[0] = static_cast<unsigned char>(firsts.keyword);
+    marks.starts[1] = static_cast<unsigned char>(firsts.alternative);
+    marks.starts[2] = static_cast<unsigned char>(firsts.stop);
+    marks.startCount = LINE_MARK_STARTS;
+    passLinesTo(stream, nextLineMark(from, to, true, marks), sizeof BUF);
+}
+
 } // namespace
 
 int huntSection(const HuntTarget &target, TextInput *stream, std::size_t *length) {
@@ -56,6 +70,7 @@ int huntSection(const HuntTarget &target, TextInput *stream, std::size_t *length
         // line is never a keyword line.
         if (line.continuesLine || !firsts.mayMatter(line.start[0])) {
             passTextLine(stream, line);
+            passToNextKeyword(stream, firsts);
             continue;
         }
         *length = takeTextLine(stream, line, BUF);

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+#include "kelvra.h"
+#include "nodelist_session.h"
+
 // Folds text for the search, in place: A to Z become a to z and "_" a blank.
 char *foldSearchText(char *text);
 
@@ -12,5 +15,18 @@ char *foldSearchText(char *text);
 // folded. Every field holds the empty needle.
 bool holdsFolded(const char *field, std::size_t length, const char *needle,
                  std::size_t needleLength);
+
+// The text searched for, folded, and the two characters of it that are
+// rarest in nodelists, looked for first a buffer at a time.
+struct SearchNeedle {
+    char text[KELVRA_LINE_SIZE];
+    std::size_t length;
+    std::size_t rarest, paired; // places in text; the same when it has one character
+};
+
+void makeSearchNeedle(const char *text, SearchNeedle *needle);
+
+// The walk's filter for the needle: the lines that may hold it.
+EntryFilter needleFilter(const SearchNeedle &needle);
 
 #endif

@@ -16,6 +16,7 @@
 #include "run_status.h"
 #include "status_line.h"
 #include "terminal_output.h"
+#include "text_builder.h"
 #include "text_scan.h"
 
 namespace {
@@ -25,24 +26,15 @@ const int64_t kCountStep = 4096;
 
 enum {
     COUNT_TEXT_SIZE = 24,                  // a 64-bit count
+    MATCH_LINE_SIZE = 2048,                // a match's line: its fields are shorter than a line each
     SEARCH_OUTPUT_BUFFER_SIZE = 64 * 1024, // the matches written at a time
 };
 
-struct Needle {
-    char text[KELVRA_LINE_SIZE];
-    std::size_t length;
-};
-
-bool lineMayMatch(const char *line, std::size_t length, const void *context) {
-    const Needle *needle = static_cast<const Needle *>(context);
-    return holdsFolded(line, length, needle->text, needle->length);
-}
-
-bool fieldMatches(const char *field, const Needle &needle) {
+bool fieldMatches(const char *field, const SearchNeedle &needle) {
     return holdsFolded(field, std::strlen(field), needle.text, needle.length);
 }
 
-bool entryMatches(const NodelistEntry &entry, const Needle &needle) {
+bool entryMatches(const NodelistEntry &entry, const SearchNeedle &needle) {
     return fieldMatches(entry.name, needle) || fieldMatches(entry.location, needle) ||
            fieldMatches(entry.sysop, needle);
 }
@@ -55,7 +47,7 @@ void showCount(int64_t read, ConsolePosition *position) {
 
 // What one search shares across the lists it reads.
 struct Search {
-    Needle needle;
+    SearchNeedle needle;
     const char *text;
     bool withDomains; // more than one network is searched: every address names its own
     ResultOutput output;
@@ -76,11 +68,24 @@ void printMatch(const Search &search, const NodelistSession &session, const Addr
     char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
     formatAddress(address, found.zone, found.net, found.node,
                   search.withDomains ? session.domain : nullptr);
-    std::printf("%-16s %-6s %-30s %-24s %s", address, nodeKindName(entry.kind), entry.name,
-                entry.location, entry.sysop);
-    if (lookupSettings.countryEnabled)
-        std::printf("  %s", country ? country : "<Unknown>");
-    std::fputs("\n", stdout);
+    // As "%-16s %-6s %-30s %-24s %s" and "  %s" for the country.
+    static char text[MATCH_LINE_SIZE];
+    TextBuilder line = textBuilderOf(text);
+    appendPadded(&line, address, 16);
+    appendBytes(&line, " ", 1);
+    appendPadded(&line, nodeKindName(entry.kind), 6);
+    appendBytes(&line, " ", 1);
+    appendPadded(&line, entry.name, 30);
+    appendBytes(&line, " ", 1);
+    appendPadded(&line, entry.location, 24);
+    appendBytes(&line, " ", 1);
+    appendText(&line, entry.sysop);
+    if (lookupSettings.countryEnabled) {
+        appendBytes(&line, "  ", 2);
+        appendText(&line, country ? country : "<Unknown>");
+    }
+    appendBytes(&line, "\n", 1);
+    std::fwrite(line.text, 1, line.used, stdout);
 }
 
 // Searches the session's nodelist, from its start or the seek, and closes it.
@@ -95,11 +100,13 @@ void searchList(Search *search, NodelistSession *session) {
     rememberStatusPosition(&position);
 
     NodelistWalk walk = startWalk(session);
+    walk.counting = displayShown();
+    const EntryFilter filter = needleFilter(search->needle);
     static AddressedEntry entry;
     int64_t shown = 0;
     bool inPlace = true;
     while (resultWritten(&search->output) &&
-           nextEntry(session, &walk, &entry, lineMayMatch, &search->needle)) {
+           nextEntry(session, &walk, &entry, &filter)) {
         if (inPlace && walk.read - shown >= kCountStep) {
             shown = walk.read;
             showCount(shown, &position);
@@ -126,9 +133,7 @@ int runNameSearch(const char *text) {
     static NodelistSession session;
     static Search search;
     static NetworkLists networks;
-    std::snprintf(search.needle.text, sizeof search.needle.text, "%s", text);
-    foldSearchText(search.needle.text);
-    search.needle.length = std::strlen(search.needle.text);
+    makeSearchNeedle(text, &search.needle);
     search.text = text;
     search.output = {stdout, "standard output", 0};
 

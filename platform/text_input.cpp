@@ -175,6 +175,21 @@ std::size_t takeTextLine(TextInput *input, const TextLine &line, char *buffer) {
     return line.length;
 }
 
+void passLinesTo(TextInput *input, const char *lineStart, std::size_t size) {
+    const char *from = input->data + input->begin;
+    if (lineStart <= from)
+        return;
+    // The last line passed came in pieces when it is longer than a read.
+    const void *before = memrchr(from, '\n', static_cast<std::size_t>(lineStart - 1 - from));
+    const char *lastStart = before ? static_cast<const char *>(before) + 1 : from;
+    std::size_t characters = static_cast<std::size_t>(lineStart - lastStart);
+    if (characters >= 2 && lineStart[-2] == '\r')
+        --characters; // CR LF reads as one "\n"
+    input->begin = static_cast<std::size_t>(lineStart - input->data);
+    input->midLine = false;
+    input->lastContinued = size >= 2 && characters > size - 1;
+}
+
 std::size_t readTextLine(TextInput *input, char *line, std::size_t size) {
     TextLine found;
     if (!findTextLine(input, size, &found))

@@ -144,6 +144,28 @@ inline void passTextLine(TextInput *input, const TextLine &line) {
         input->endOfFile = true;
 }
 
+// The whole lines ahead in the buffer, as they stand: [*from, *to) from the
+// next line's start up to just after the buffer's last "\n". False when
+// the next piece continues a line or no "\n" is ahead in the buffer. The
+// bytes before *from are not the text's.
+inline bool wholeLinesAhead(const TextInput *input, const char **from, const char **to) {
+    if (input->midLine || input->endOfFile || input->begin >= input->end)
+        return false;
+    const char *start = input->data + input->begin;
+    std::size_t available = input->end - input->begin;
+    const void *last = memrchr(start, '\n', available);
+    if (!last)
+        return false;
+    *from = start;
+    *to = static_cast<const char *>(last) + 1;
+    return true;
+}
+
+// Passes over the whole lines ahead (wholeLinesAhead) up to lineStart, one
+// of their line starts or their end, as passing every piece of size bytes
+// of them in turn would.
+void passLinesTo(TextInput *input, const char *lineStart, std::size_t size);
+
 // Copies line (just found) into buffer, terminated, and takes it; returns
 // its length. buffer holds at least line.length + 1 bytes.
 std::size_t takeTextLine(TextInput *input, const TextLine &line, char *buffer);

@@ -2,9 +2,11 @@
 // its kind, worked out from the Zone, Region and Host lines passed.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "name_match.h"
 #include "nodelist_session.h"
 #include "temp_dir.h"
 
@@ -116,6 +118,76 @@ TEST(NodelistWalk, NamesTheKinds) {
                  {NODE_DOWN, "Down"}, {NODE_HOLD, "Hold"}};
     for (const auto &c : cases)
         EXPECT_STREQ(nodeKindName(c.kind), c.name);
+}
+
+// What the search by name's walk finds, and the entries it counted: with
+// its marks (the lines between candidates passed over a buffer at a time)
+// or without (every line looked at).
+std::string searchWalk(const std::string &path, const char *text, bool marked, int32_t percent) {
+    static SearchNeedle needle;
+    makeSearchNeedle(text, &needle);
+    EntryFilter filter = needleFilter(needle);
+    if (!marked)
+        filter.marks = LineMarks{};
+    static NodelistSession session;
+    openNodelist(&session, path.c_str());
+    if (percent)
+        seekNodelist(&session, percent);
+    NodelistWalk place = startWalk(&session);
+    place.counting = true;
+    static AddressedEntry found;
+    std::string walked;
+    while (nextEntry(&session, &place, &found, &filter)) {
+        walked += std::to_string(found.zone) + ":" + std::to_string(found.net) + "/" +
+                  std::to_string(found.node) + " " + found.entry.name + "|" +
+                  found.entry.location + "|" + found.entry.sysop + "\n";
+    }
+    closeNodelist(&session);
+    return walked + "read " + std::to_string(place.read);
+}
+
+// Random lists of the shapes the walk meets, over several buffers: Zone,
+// Region, Host, Hub and Pvt lines, comments, blank lines, LF and CR LF
+// ends, lines of more than a read, the searched words in every field and
+// in a long line's later pieces.
+std::string randomList(std::mt19937 &random) {
+    const char *const words[] = {"Citrus_Grove", "Hamburg", "quill", "Wanda Quill", "ZETA",
+                                 "Harbor", "Rowan_Pat", "x", "Zürich", "q_z"};
+    const char *const keywords[] = {"", "", "", "", "Hub", "Pvt", "Down", "Hold",
+                                    "Host", "Region", "Zone", ";E", ";", "hub"};
+    std::string text = ";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 1\r\n";
+    while (text.size() < 300000) {
+        const char *keyword = keywords[random() % (sizeof keywords / sizeof keywords[0])];
+        auto word = [&] { return std::string(words[random() % (sizeof words / sizeof words[0])]); };
+        std::string line = std::string(keyword) + "," + std::to_string(random() % 400) + "," +
+                           word() + "," + word() + "," + word() + ",1-2-3,9600,CM," + word();
+        switch (random() % 40) {
+        case 0: line = ""; break;
+        case 1: line += "," + std::string(500 + random() % 1200, 'y') + word(); break;
+        case 2: line = std::string(510 + random() % 4, 'y') + word(); break;
+        default: break;
+        }
+        text += line + (random() % 3 ? "\r\n" : "\n");
+    }
+    return text + "\x1a";
+}
+
+TEST(NodelistWalk, PassesOverTheSameLinesAsLookingAtEach) {
+    std::mt19937 random(352);
+    const char *const texts[] = {"quill", "wanda quill", "CITRUS", "rowan pat", "q z", "ü", "x",
+                                 "ha", "zeta"};
+    for (int round = 0; round < 6; ++round) {
+        TempDir dir;
+        dir.write("nodelist.352", randomList(random));
+        for (const char *text : texts) {
+            for (int32_t percent : {0, 37}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << ", \"" << text
+                                                << "\", seek " << percent);
+                EXPECT_EQ(searchWalk(dir.file("nodelist"), text, true, percent),
+                          searchWalk(dir.file("nodelist"), text, false, percent));
+            }
+        }
+    }
 }
 
 } // namespace

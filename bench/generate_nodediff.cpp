@@ -1,0 +1,118 @@
+// Writes the nodediff that turns a generated nodelist into next week's (day
+// 359, December 25, 2026): a new first line with the new list's CRC, and a few hundred entries
+// changed, dropped or added, spread over the whole list, the rest copied. Usage: generate_nodediff
+// OLD_LIST DIFF
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "nodelist_crc.h"
+
+namespace {
+
+const int kChanges = 300;
+
+// The lines of a CR LF file up to its 0x1A, without their line ends.
+std::vector<std::string> readLines(const char *path) {
+    std::vector<std::string> lines;
+    FILE *file = std::fopen(path, "rb");
+    if (!file) {
+        std::perror(path);
+        std::exit(1);
+    }
+    std::string line;
+    for (int c; (c = std::fgetc(file)) != EOF && c != 0x1A;) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    std::fclose(file);
+    return lines;
+}
+
+struct Diff {
+    std::string commands;
+    std::vector<std::string> made; // the new list's lines after its first
+    int copied = 0;
+
+    void flushCopies() {
+        if (copied > 0)
+            commands += "C" + std::to_string(copied) + "\r\n";
+        copied = 0;
+    }
+    void copy(const std::string &line) {
+        ++copied;
+        made.push_back(line);
+    }
+    void drop(int count) {
+        flushCopies();
+        commands += "D" + std::to_string(count) + "\r\n";
+    }
+    void add(const std::vector<std::string> &lines) {
+        flushCopies();
+        commands += "A" + std::to_string(lines.size()) + "\r\n";
+        for (const std::string &line : lines) {
+            commands += line + "\r\n";
+            made.push_back(line);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: generate_nodediff OLD_LIST DIFF\n");
+        return 1;
+    }
+    std::vector<std::string> old = readLines(argv[1]);
+    const std::size_t step = old.size() / kChanges + 1;
+    Diff diff;
+    int changes = 0;
+    for (std::size_t i = 1; i < old.size(); ++i) {
+        const std::string &line = old[i];
+        if (i % step != 0 || line.empty() || line[0] != ',') {
+            diff.copy(line);
+            continue;
+        }
+        switch (changes++ % 3) {
+        case 0: // a changed entry: a flag more
+            diff.drop(1);
+            diff.add({line + ",CHG"});
+            break;
+        case 1: // a dropped entry
+            diff.drop(1);
+            break;
+        default: // an entry added after this one
+            diff.copy(line);
+            diff.add({"," + std::to_string(60000 + changes) +
+                      ",Added_System,Somewhere,New_Sysop,-Unpublished-,9600,CM"});
+            break;
+        }
+    }
+    diff.flushCopies();
+    uint16_t crc = 0;
+    for (const std::string &line : diff.made) {
+        crc = crc16Update(crc, line.data(), line.size());
+        crc = crc16Update(crc, "\r\n", 2);
+    }
+    char header[128];
+    std::snprintf(header, sizeof header,
+                  ";A Made-up Nodelist for Friday, December 25, 2026 -- Day number 359 : %05u",
+                  static_cast<unsigned>(crc));
+    FILE *out = std::fopen(argv[2], "wb");
+    if (!out) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    // The old list's first line, then its replacement.
+    std::string text = old[0] + "\r\nD1\r\nA1\r\n" + header + "\r\n" + diff.commands + "\x1a";
+    std::fwrite(text.data(), 1, text.size(), out);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
