@@ -10,6 +10,7 @@
 #include "kelvra.h"
 #include "node_detail.h"
 #include "node_line.h"
+#include "nodelist_crc.h"
 #include "section_hunt.h"
 #include "text_input.h"
 
@@ -68,9 +69,20 @@ void BM_HuntPerLine(benchmark::State &state) {
         benchmark::DoNotOptimize(huntSection({"Zone", nullptr, 8, nullptr}, &input, &length));
         closeTextInput(&input);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(lines));
 }
 BENCHMARK(BM_HuntPerLine);
+
+void BM_NodelistCrc(benchmark::State &state) {
+    static std::string text(1 << 20, 'x');
+    uint16_t crc = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc = crc16Update(crc, text.data(), text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_NodelistCrc);
 
 void BM_ParseNodeLine(benchmark::State &state) {
     for (auto _ : state)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "line_marks.h"
 #include "nodelist_crc.h"
 #include "nodelist_entry.h"
 #include "text_scan.h"
@@ -12,8 +13,11 @@
 namespace {
 
 enum {
-    OUTPUT_BUFFER_SIZE = 64 * 1024,
-    LINE_WORK_SIZE = 512, // a line's first characters, as a nodelist line is read
+    // The made list is written in whole buffers: the file system takes
+    // writes of whole pages far more cheaply than writes that split them.
+    OUTPUT_BUFFER_SIZE = 256 * 1024,
+    LINE_WORK_SIZE = 512,   // a line's first characters, as a nodelist line is read
+    LINE_PIECE_SIZE = 4096, // a long line is copied in pieces of this size
     FIRST_CHANGE_CAPACITY = 64,
 };
 
@@ -115,6 +119,20 @@ void firstCharacters(const TextLine &line, char (&text)[LINE_WORK_SIZE]) {
     text[length] = '\0';
 }
 
+// The same for a whole line as it stands in the text, from its start to its
+// "\n": its first piece's characters without the line end.
+void firstCharactersOf(const char *line, const char *end, char (&text)[LINE_WORK_SIZE]) {
+    const char *lineEnd =
+        static_cast<const char *>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+    std::size_t length = static_cast<std::size_t>((lineEnd ? lineEnd : end) - line);
+    if (length > 0 && lineEnd && line[length - 1] == '\r')
+        --length;
+    if (length > sizeof text - 1)
+        length = sizeof text - 1;
+    std::memcpy(text, line, length);
+    text[length] = '\0';
+}
+
 void followSection(Walk *walk, const NodelistEntry &entry) {
     if (!entry.numbered)
         return;
@@ -168,12 +186,76 @@ void followLine(Applier *applier, const TextLine &line, bool copied, bool added)
         noteChange(applier, added ? applier->newWalk : applier->oldWalk, entry, added, text);
 }
 
+// Follows the Zone, Region and Host lines of whole lines copied from the
+// old list into the new one.
+void followCopiedSections(Applier *applier, const char *from, const char *to) {
+    LineMarks marks = {};
+    marks.starts[0] = 'Z';
+    marks.starts[1] = 'R';
+    marks.starts[2] = 'H';
+    marks.startCount = LINE_MARK_STARTS;
+    // Zone, Region and Host go on with an o or an e; Hub lines do not.
+    marks.seconds[0] = 'o';
+    marks.seconds[1] = 'e';
+    marks.secondCount = 2;
+    bool lineStart = true;
+    for (const char *p = from; (p = nextLineMark(p, to, lineStart, marks)) < to; ++p) {
+        lineStart = false;
+        if (sectionKindOfLine(p) == NODE_OTHER) // the line ends in "\n": no reading past it
+            continue;
+        char text[LINE_WORK_SIZE];
+        firstCharactersOf(p, to, text);
+        NodelistEntry entry;
+        splitEntry(text, &entry);
+        followSection(&applier->oldWalk, entry);
+        followSection(&applier->newWalk, entry);
+    }
+}
+
+// Writes whole lines as they stand in the old list into the made list,
+// each ending in CR LF.
+void writeWholeLines(Applier *applier, const char *from, const char *to) {
+    if (!hasBareLineEnd(from, to)) {
+        emit(applier, from, static_cast<std::size_t>(to - from));
+        return;
+    }
+    while (from < to) {
+        const char *lineEnd =
+            static_cast<const char *>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+        std::size_t text = static_cast<std::size_t>(lineEnd - from);
+        if (text > 0 && from[text - 1] == '\r')
+            --text;
+        emit(applier, from, text);
+        emit(applier, "\r\n", 2);
+        from = lineEnd + 1;
+    }
+}
+
+// Copies up to count of the whole lines that the old list's buffer holds
+// at once, after the first line. Returns how many it copied: 0 when the
+// next line is to be read piece by piece.
+int64_t copyWholeLines(Applier *applier, int64_t count) {
+    const char *from, *to;
+    if (applier->oldLines == 0 || applier->result->lines == 0 ||
+        !wholeLinesAhead(applier->list, &from, &to))
+        return 0;
+    int64_t left = count;
+    const char *end = afterLineEnds(from, to, &left);
+    int64_t copied = count - left;
+    followCopiedSections(applier, from, end);
+    writeWholeLines(applier, from, end);
+    passLinesTo(applier->list, end, LINE_PIECE_SIZE);
+    applier->oldLines += copied;
+    applier->result->lines += copied;
+    return copied;
+}
+
 // Takes one whole line of the old list: copied into the made list or
 // dropped. False at the list's end.
 bool takeListLine(Applier *applier, bool copy) {
     TextLine line;
     bool first = true;
-    while (findTextLine(applier->list, TEXT_INPUT_CAPACITY, &line)) {
+    while (findTextLine(applier->list, LINE_PIECE_SIZE, &line)) {
         if (first) {
             if (++applier->oldLines == 1 &&
                 (line.length - (endsItsLine(line) ? 1 : 0) != applier->diffHeaderLength ||
@@ -198,7 +280,7 @@ bool takeListLine(Applier *applier, bool copy) {
 bool addDiffLine(Applier *applier) {
     TextLine line;
     bool first = true;
-    while (findTextLine(applier->diff, TEXT_INPUT_CAPACITY, &line)) {
+    while (findTextLine(applier->diff, LINE_PIECE_SIZE, &line)) {
         if (first) {
             ++applier->diffLines;
             followLine(applier, line, false, true);
@@ -262,6 +344,15 @@ bool runCommands(Applier *applier) {
         if (count == 0)
             return damagedCommand(applier, text, line, "has a count of 0");
         for (int64_t i = 0; i < count; ++i) {
+            if (letter == 'C') {
+                int64_t copied = copyWholeLines(applier, count - i);
+                if (applier->result->writeFailed)
+                    return false;
+                if (copied > 0) {
+                    i += copied - 1;
+                    continue;
+                }
+            }
             bool taken =
                 letter == 'A' ? addDiffLine(applier) : takeListLine(applier, letter == 'C');
             if (applier->result->damaged || applier->result->writeFailed)
@@ -301,7 +392,7 @@ bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, D
     if (!readDiffHeader(&applier) || !runCommands(&applier))
         return false;
     TextLine left;
-    if (findTextLine(list, TEXT_INPUT_CAPACITY, &left))
+    if (findTextLine(list, LINE_PIECE_SIZE, &left))
         return damaged(&applier, "lines of the list are left after its last command");
     if (applier.oldLines == 0)
         return damaged(&applier, "it leaves the list untouched");

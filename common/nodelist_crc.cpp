@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "crc16_fold.h"
+
 #include "text_scan.h"
 
 namespace {
@@ -29,15 +31,37 @@ void foldBytes(ListCrc *check, const char *bytes, std::size_t length) {
     check->crc = crc16Update(check->crc, bytes, length);
 }
 
-} // namespace
-
-uint16_t crc16Update(uint16_t crc, const char *bytes, std::size_t length) {
+uint16_t crc16ByTable(uint16_t crc, const unsigned char *bytes, std::size_t length) {
     uint32_t value = crc;
     for (std::size_t i = 0; i < length; ++i) {
-        uint32_t index = ((value >> 8) ^ static_cast<unsigned char>(bytes[i])) & 0xFF;
+        uint32_t index = ((value >> 8) ^ bytes[i]) & 0xFF;
         value = ((value << 8) ^ kTable.entries[index]) & 0xFFFF;
     }
     return static_cast<uint16_t>(value);
+}
+
+// The carry-less multiply, where the processor has it.
+bool canFold() {
+#if defined(KELVRA_CRC16_FOLD)
+    static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+    return can;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+uint16_t crc16Update(uint16_t crc, const char *bytes, std::size_t length) {
+    const unsigned char *text = reinterpret_cast<const unsigned char *>(bytes);
+#if defined(KELVRA_CRC16_FOLD)
+    if (length >= CRC16_FOLD_LEAST && canFold()) {
+        unsigned char rest[16];
+        std::size_t folded = crc16Fold(crc, bytes, length, rest);
+        return crc16ByTable(crc16ByTable(0, rest, sizeof rest), text + folded, length - folded);
+    }
+#endif
+    return crc16ByTable(crc, text, length);
 }
 
 bool statedCrc(const char *headerLine, uint16_t *crc) {
@@ -72,6 +96,17 @@ bool headerDayNumber(const char *headerLine, int32_t *day) {
         return false;
     *day = value;
     return true;
+}
+
+void foldListLines(ListCrc *check, const char *text, std::size_t length) {
+    if (check->ended)
+        return;
+    if (const char *mark = static_cast<const char *>(std::memchr(text, kEndMark, length))) {
+        length = static_cast<std::size_t>(mark - text);
+        check->ended = true;
+    }
+    foldBytes(check, text, length);
+    check->lineOpen = false;
 }
 
 void foldListLine(ListCrc *check, const TextLine &line) {

@@ -33,6 +33,10 @@ struct ListCrc {
 // CR LF when folded) into the CRC.
 void foldListLine(ListCrc *check, const TextLine &line);
 
+// Folds whole lines as they stand in the text (length bytes from a line's
+// start to just after a line end), each ending in CR LF, into the CRC.
+void foldListLines(ListCrc *check, const char *text, std::size_t length);
+
 // Ends the CRC at the end of the text: a last line without line end is
 // counted as ended by CR LF.
 uint16_t finishListCrc(ListCrc *check);

@@ -262,6 +262,10 @@ void passToNextCandidate(NodelistSession *session, NodelistWalk *walk, const Ent
     const char *starts = walk->known ? "ZRH" : "Z";
     for (marks.startCount = 0; starts[marks.startCount]; ++marks.startCount)
         marks.starts[marks.startCount] = static_cast<unsigned char>(starts[marks.startCount]);
+    // Zone, Region and Host go on with an o or an e; Hub lines do not.
+    marks.seconds[0] = 'o';
+    marks.seconds[1] = 'e';
+    marks.secondCount = 2;
     const char *stop = to;
     bool lineStart = true;
     for (const char *p = from; p < to; lineStart = *p == '\n', ++p) {

@@ -6,6 +6,7 @@
 
 #include "file_error.h"
 #include "kelvra_private.h"
+#include "line_marks.h"
 #include "list_text.h"
 #include "nodelist_crc.h"
 #include "nodelist_session.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const char kLfNote[] = " (lines ending in LF alone counted as CR LF)";
+
+enum { LINE_PIECE_SIZE = 4096 }; // a long line is folded in pieces of this size
 
 TextInput listText;
 PackedMember listMember;
@@ -40,9 +43,16 @@ Checked checkList(const ListScan &scan, const FoundList &list) {
     std::size_t length = readTextLine(&listText, header, sizeof header);
     ListCrc crc = {};
     TextLine line;
-    while (findTextLine(&listText, TEXT_INPUT_CAPACITY, &line)) {
+    while (findTextLine(&listText, LINE_PIECE_SIZE, &line)) {
         foldListLine(&crc, line);
         passTextLine(&listText, line);
+        // The whole lines the buffer holds, when they end in CR LF as the
+        // CRC counts them, are folded in at once.
+        const char *from, *to;
+        if (wholeLinesAhead(&listText, &from, &to) && !hasBareLineEnd(from, to)) {
+            foldListLines(&crc, from, static_cast<std::size_t>(to - from));
+            passLinesTo(&listText, to, LINE_PIECE_SIZE);
+        }
     }
     uint16_t computed = finishListCrc(&crc);
     bool failed = listText.error != 0;

@@ -24,7 +24,10 @@
 
 namespace {
 
-enum { MAX_APPLICABLE = 16 }; // copies of one diff that apply to one list
+enum {
+    MAX_APPLICABLE = 16,    // copies of one diff that apply to one list
+    DIFF_PIECE_SIZE = 4096, // a diff's line is hashed in pieces of this size
+};
 
 // The list the next nodediff applies to: one of the directory's, or one made
 // by the step before (in a dry run, kept in its own file until the next).
@@ -63,7 +66,7 @@ uint64_t diffTextHash(TextInput *diff) {
     const uint64_t kPrime = 1099511628211u;
     uint64_t hash = 14695981039346656037u;
     TextLine line;
-    while (findTextLine(diff, TEXT_INPUT_CAPACITY, &line)) {
+    while (findTextLine(diff, DIFF_PIECE_SIZE, &line)) {
         for (std::size_t i = 0; i < line.length; ++i)
             hash = (hash ^ static_cast<unsigned char>(line.start[i])) * kPrime;
         passTextLine(diff, line);

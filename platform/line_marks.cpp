@@ -20,7 +20,7 @@ struct PlainMarks {
         const MarkBytes m = markBytesOf(marks);
         for (const char *p = from; p < to; ++p) {
             bool lineStart = p == from ? fromStartsLine : p[-1] == '\n';
-            if ((lineStart && isStart(m, at(p))) || isByteMark(m, p, from, to))
+            if ((lineStart && isStart(m, p, to)) || isByteMark(m, p, from, to))
                 return p;
         }
         return to;
@@ -125,7 +125,7 @@ const LineMarksCalls &calls() {
 // rare in nodelists, so the C library's memchr, the fastest search there
 // is, finds the few places to look at.
 bool isOneStartAlone(const LineMarks &marks) {
-    if (marks.byteCount > 0 || marks.startCount == 0)
+    if (marks.byteCount > 0 || marks.secondCount > 0 || marks.startCount == 0)
         return false;
     for (int i = 1; i < marks.startCount; ++i) {
         if (marks.starts[i] != marks.starts[0])

@@ -13,8 +13,10 @@
 enum { LINE_MARK_STARTS = 3, LINE_MARK_BYTES = 2 };
 
 struct LineMarks {
-    unsigned char starts[LINE_MARK_STARTS]; // a line that begins with one of these
+    unsigned char starts[LINE_MARK_STARTS]; // a line that begins with one of these,
     int startCount;
+    unsigned char seconds[LINE_MARK_BYTES]; // then one of these (none: any byte)
+    int secondCount;
     unsigned char bytes[LINE_MARK_BYTES]; // or one of these anywhere,
     int byteCount;
     unsigned char pair[LINE_MARK_BYTES]; // with one of these pairOffset bytes away
@@ -23,10 +25,11 @@ struct LineMarks {
 };
 
 // The first place p in [from, to) where a line begins with one of
-// marks.starts (a line begins at from when fromStartsLine, and at any later
-// p when p[-1] is "\n") or that holds one of marks.bytes, with one of
-// marks.pair at p + pairOffset inside [from, to); to when there is none.
-// Nothing outside [from, to) is read.
+// marks.starts followed by one of marks.seconds (a line begins at from when
+// fromStartsLine, and at any later p when p[-1] is "\n") or that holds one
+// of marks.bytes, with one of marks.pair at p + pairOffset; every byte
+// compared lies inside [from, to), and none outside is read. to when there
+// is none.
 const char *nextLineMark(const char *from, const char *to, bool fromStartsLine,
                          const LineMarks &marks);
 

@@ -14,20 +14,23 @@ namespace {
 // The marks as bytes to compare with: unused places repeat a used one, and
 // an empty kind compares as nothing.
 struct MarkBytes {
-    unsigned char starts[LINE_MARK_STARTS], bytes[LINE_MARK_BYTES], pair[LINE_MARK_BYTES];
-    bool anyStart, anyByte, anyPair;
+    unsigned char starts[LINE_MARK_STARTS], seconds[LINE_MARK_BYTES], bytes[LINE_MARK_BYTES],
+        pair[LINE_MARK_BYTES];
+    bool anyStart, anySecond, anyByte, anyPair;
     std::ptrdiff_t pairOffset;
 };
 
 inline MarkBytes markBytesOf(const LineMarks &marks) {
     MarkBytes bytes = {};
     bytes.anyStart = marks.startCount > 0;
+    bytes.anySecond = marks.secondCount > 0;
     bytes.anyByte = marks.byteCount > 0;
     bytes.anyPair = marks.pairCount > 0;
     bytes.pairOffset = bytes.anyPair ? marks.pairOffset : 0;
     for (int i = 0; i < LINE_MARK_STARTS; ++i)
         bytes.starts[i] = marks.starts[i < marks.startCount ? i : 0];
     for (int i = 0; i < LINE_MARK_BYTES; ++i) {
+        bytes.seconds[i] = marks.seconds[i < marks.secondCount ? i : 0];
         bytes.bytes[i] = marks.bytes[i < marks.byteCount ? i : 0];
         bytes.pair[i] = marks.pair[i < marks.pairCount ? i : 0];
     }
@@ -38,8 +41,17 @@ inline unsigned char at(const char *p) {
     return static_cast<unsigned char>(*p);
 }
 
-inline bool isStart(const MarkBytes &m, unsigned char c) {
-    return m.anyStart && (c == m.starts[0] || c == m.starts[1] || c == m.starts[2]);
+// A line that begins at p with a start mark (and its second byte).
+inline bool isStart(const MarkBytes &m, const char *p, const char *to) {
+    unsigned char c = at(p);
+    if (!m.anyStart || (c != m.starts[0] && c != m.starts[1] && c != m.starts[2]))
+        return false;
+    if (!m.anySecond)
+        return true;
+    if (to - p < 2)
+        return false;
+    unsigned char second = at(p + 1);
+    return second == m.seconds[0] || second == m.seconds[1];
 }
 
 // A byte mark at p, its pair inside [from, to) when it has one.
@@ -58,7 +70,7 @@ inline bool isByteMark(const MarkBytes &m, const char *p, const char *from, cons
 
 // The scalar rule at p, a later place than from.
 inline bool isMarkAfterFrom(const MarkBytes &m, const char *p, const char *from, const char *to) {
-    return (p[-1] == '\n' && isStart(m, at(p))) || isByteMark(m, p, from, to);
+    return (p[-1] == '\n' && isStart(m, p, to)) || isByteMark(m, p, from, to);
 }
 
 // V: a vector of V::width bytes with load, set1, eq, both, either, butNot,
@@ -69,11 +81,13 @@ template <typename V> struct VectorMarks {
         const MarkBytes m = markBytesOf(marks);
         if (from >= to)
             return to;
-        if ((fromStartsLine && isStart(m, at(from))) || isByteMark(m, from, from, to))
+        if ((fromStartsLine && isStart(m, from, to)) || isByteMark(m, from, from, to))
             return from;
         const typename V::Type lineEnd = V::set1('\n');
         const typename V::Type s0 = V::set1(m.starts[0]), s1 = V::set1(m.starts[1]),
                                s2 = V::set1(m.starts[2]);
+        const typename V::Type t0 = V::set1(m.seconds[0]), t1 = V::set1(m.seconds[1]);
+        const typename V::Type secondsOff = m.anySecond ? V::none() : V::set1(0xFF);
         const typename V::Type b0 = V::set1(m.bytes[0]), b1 = V::set1(m.bytes[1]);
         const typename V::Type p0 = V::set1(m.pair[0]), p1 = V::set1(m.pair[1]);
         const typename V::Type startsOn = m.anyStart ? V::set1(0xFF) : V::none();
@@ -88,12 +102,15 @@ template <typename V> struct VectorMarks {
             if (isMarkAfterFrom(m, p, from, to))
                 return p;
         }
-        const std::ptrdiff_t tail = V::width + (offset > 0 ? offset : 0);
+        // (The second byte of a line lies one place after its start.)
+        const std::ptrdiff_t tail = V::width + (offset > 1 ? offset : 1);
         for (; to - p >= tail; p += V::width) {
             typename V::Type here = V::load(p), before = V::load(p - 1);
             typename V::Type paired = V::load(p + offset);
-            typename V::Type starts =
-                V::either(V::either(V::eq(here, s0), V::eq(here, s1)), V::eq(here, s2));
+            typename V::Type after = V::load(p + 1);
+            typename V::Type starts = V::both(
+                V::either(V::either(V::eq(here, s0), V::eq(here, s1)), V::eq(here, s2)),
+                V::either(V::either(V::eq(after, t0), V::eq(after, t1)), secondsOff));
             typename V::Type bytes =
                 V::both(V::either(V::eq(here, b0), V::eq(here, b1)),
                         V::either(V::either(V::eq(paired, p0), V::eq(paired, p1)), pairsOff));

@@ -23,6 +23,13 @@ LineMarks marksOf(const char *starts, const char *bytes, const char *pair = "",
     return marks;
 }
 
+// The same with the second bytes that a line start must have.
+LineMarks withSeconds(LineMarks marks, const char *seconds) {
+    for (; *seconds; ++seconds)
+        marks.seconds[marks.secondCount++] = static_cast<unsigned char>(*seconds);
+    return marks;
+}
+
 // Every form the processor has, each for one scope; the best one after.
 class EachForm : public ::testing::Test {
 protected:
@@ -85,6 +92,29 @@ TEST_F(EachForm, FindsLineStartsAndBytes) {
     }
 }
 
+TEST_F(EachForm, TakesALineStartWithItsSecondByte) {
+    const LineMarks sections = withSeconds(marksOf("ZRH", ""), "oe");
+    const struct {
+        const char *title;
+        std::string text;
+        long expected;
+    } cases[] = {
+        {"a Host line", padded("\nHub,1\nHost,2"), 77},
+        {"a Region line", padded("\nRegion,2"), 71},
+        {"a line of a start byte alone", padded("\nH\n"), -1},
+        {"a start byte last in the text", padded("\nH"), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        forEachForm([&] {
+            const char *from = c.text.data();
+            const char *to = from + c.text.size();
+            const char *found = nextLineMark(from, to, false, sections);
+            EXPECT_EQ(found == to ? -1 : found - from, c.expected);
+        });
+    }
+}
+
 TEST_F(EachForm, CountsLinesAndLineEnds) {
     const std::string text = "a\n;c\n\nd\r\n;e\nf";
     forEachForm([&] {
@@ -110,7 +140,7 @@ TEST_F(EachForm, CountsLinesAndLineEnds) {
 // Random texts of nodelist bytes: every form answers as the plain one.
 TEST_F(EachForm, AnswersAsThePlainForm) {
     std::mt19937 random(20261224);
-    const char alphabet[] = "\n\r;ZRHzq_ xX,0";
+    const char alphabet[] = "\n\r;ZRHzq_ xX,0oe";
     const LineMarks marks[] = {marksOf("ZRH", ""),
                                marksOf("Z", "qQ"),
                                marksOf("Z", ""),
@@ -118,7 +148,9 @@ TEST_F(EachForm, AnswersAsThePlainForm) {
                                marksOf("RH", "z"),
                                marksOf("ZRH", "qQ", "xX", 3),
                                marksOf("ZRH", "z", "_ ", -2),
-                               marksOf("", "q", "z", 40)};
+                               marksOf("", "q", "z", 40),
+                               withSeconds(marksOf("ZRH", ""), "oe"),
+                               withSeconds(marksOf("Z", "q", "_", 1), "x")};
     for (int round = 0; round < 400; ++round) {
         std::string text(random() % 300, ' ');
         for (char &c : text)
