@@ -37,6 +37,8 @@ struct Run {
 
 // Returns the run's times and stores its peak resident memory.
 Run runOnce(char **command, long *peakKiB) {
+    // The last run's output is freed here, not in the run measured.
+    unlink(outputPath());
     double start = now();
     pid_t child = fork();
     if (child == 0) {

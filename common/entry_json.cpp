@@ -5,6 +5,7 @@
 #include "cp437_text.h"
 #include "internet_flags.h"
 #include "node_address.h"
+#include "text_builder.h"
 #include "text_scan.h"
 
 namespace {
@@ -28,7 +29,7 @@ void flushLine(JsonLine *line) {
     line->used = 0;
 }
 
-void appendBytes(JsonLine *line, const char *bytes, std::size_t length) {
+void appendInPieces(JsonLine *line, const char *bytes, std::size_t length) {
     while (length > 0) {
         if (line->used == sizeof line->text)
             flushLine(line);
@@ -41,14 +42,30 @@ void appendBytes(JsonLine *line, const char *bytes, std::size_t length) {
     }
 }
 
-void append(JsonLine *line, const char *text) {
+// Nearly every append fits in what the buffer has left.
+inline void appendBytes(JsonLine *line, const char *bytes, std::size_t length) {
+    if (length <= sizeof line->text - line->used) {
+        std::memcpy(line->text + line->used, bytes, length);
+        line->used += length;
+        return;
+    }
+    appendInPieces(line, bytes, length);
+}
+
+void appendString(JsonLine *line, const char *text) {
     appendBytes(line, text, std::strlen(text));
+}
+
+// A literal, its length known where it is written.
+template <std::size_t Size> void append(JsonLine *line, const char (&text)[Size]) {
+    appendBytes(line, text, Size - 1);
 }
 
 void appendNumber(JsonLine *line, int32_t number) {
     char text[NUMBER_TEXT_SIZE];
-    int length = std::snprintf(text, sizeof text, "%d", number);
-    appendBytes(line, text, static_cast<std::size_t>(length));
+    TextBuilder digits = textBuilderOf(text);
+    appendDecimal(&digits, number);
+    appendBytes(line, digits.text, digits.used);
 }
 
 // JSON's escapes for the characters that may not stand in a string.
@@ -82,8 +99,50 @@ void appendUtf8String(JsonLine *line, const char *text, std::size_t length) {
     append(line, "\"");
 }
 
+inline bool isPlainJsonByte(unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+// The bytes of word (8 of a text) that are below 0x20 or 0x80 and above,
+// '"' or '\\', marked in their top bits; a byte after a marked one may be
+// marked too, which only sends the text the careful way.
+inline uint64_t unplainBytes(uint64_t word) {
+    const uint64_t ones = 0x0101010101010101u, tops = 0x8080808080808080u;
+    uint64_t quote = word ^ (ones * '"'), backslash = word ^ (ones * '\\');
+    return (word | ((word - ones * 0x20) & ~word) | ((quote - ones) & ~quote) |
+            ((backslash - ones) & ~backslash)) &
+           tops;
+}
+
+// True when text is plain ASCII without a character to escape, as nearly
+// every field of a nodelist is: eight bytes at a time (the last eight may
+// overlap those before), a short text a byte at a time.
+bool isPlainJson(const char *text, std::size_t length) {
+    uint64_t word;
+    if (length < sizeof word) {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (!isPlainJsonByte(static_cast<unsigned char>(text[i])))
+                return false;
+        }
+        return true;
+    }
+    for (std::size_t i = 0; length - i > sizeof word; i += sizeof word) {
+        std::memcpy(&word, text + i, sizeof word);
+        if (unplainBytes(word))
+            return false;
+    }
+    std::memcpy(&word, text + length - sizeof word, sizeof word);
+    return unplainBytes(word) == 0;
+}
+
 // A nodelist text as a JSON string, as UTF-8 whatever it was written in.
 void appendText(JsonLine *line, const char *text, std::size_t length) {
+    if (isPlainJson(text, length)) {
+        appendBytes(line, "\"", 1);
+        appendBytes(line, text, length);
+        appendBytes(line, "\"", 1);
+        return;
+    }
     char utf8[CP437_UTF8_SIZE];
     if (isAsciiOrUtf8(text, length)) {
         appendUtf8String(line, text, length);
@@ -93,9 +152,15 @@ void appendText(JsonLine *line, const char *text, std::size_t length) {
     appendUtf8String(line, utf8, converted);
 }
 
-void appendTextMember(JsonLine *line, const char *name, const char *text) {
-    append(line, name);
+// text (terminated) as a JSON string.
+void appendTextString(JsonLine *line, const char *text) {
     appendText(line, text, std::strlen(text));
+}
+
+template <std::size_t Size>
+void appendTextMember(JsonLine *line, const char (&name)[Size], const char *text) {
+    append(line, name);
+    appendTextString(line, text);
 }
 
 bool isNumericBaud(const char *baud) {
@@ -111,12 +176,21 @@ bool isNumericBaud(const char *baud) {
 
 void appendFlags(JsonLine *line, const char *flags) {
     append(line, ",\"flags\":[");
+    // Flags are plain text nearly always: told once for all of them.
+    bool plain = isPlainJson(flags, std::strlen(flags));
     Flag flag;
-    const char *separator = "";
+    bool first = true;
     while (nextFlag(&flags, &flag)) {
-        append(line, separator);
-        appendText(line, flag.text, flag.length);
-        separator = ",";
+        if (!first)
+            appendBytes(line, ",", 1);
+        first = false;
+        if (!plain) {
+            appendText(line, flag.text, flag.length);
+            continue;
+        }
+        appendBytes(line, "\"", 1);
+        appendBytes(line, flag.text, flag.length);
+        appendBytes(line, "\"", 1);
     }
     append(line, "]");
 }
@@ -126,10 +200,12 @@ void appendInternet(JsonLine *line, const NodelistEntry &entry) {
     int count = decodeInternetFlags(entry.flags, entry.name, addresses);
     append(line, ",\"internet\":[");
     for (int i = 0; i < count; ++i) {
-        append(line, i > 0 ? ",{\"protocol\":\"" : "{\"protocol\":\"");
-        append(line, addresses[i].protocol);
+        if (i > 0)
+            append(line, ",");
+        append(line, "{\"protocol\":\"");
+        appendString(line, addresses[i].protocol);
         append(line, "\",\"host\":");
-        appendText(line, addresses[i].host, std::strlen(addresses[i].host));
+        appendTextString(line, addresses[i].host);
         append(line, ",\"port\":");
         appendNumber(line, addresses[i].port);
         append(line, "}");

@@ -186,8 +186,9 @@ Endpoint endpointOf(Span value) {
 
 // The flag's name (before its first ":") is name, letter case aside; *value
 // is then what follows the ":" (empty without one).
-bool flagNamed(const Flag &flag, const char *name, Span *value) {
-    if (flag.length < FLAG_NAME_LENGTH ||
+inline bool flagNamed(const Flag &flag, const char *name, Span *value) {
+    // Every name begins with an I: most flags are told apart at once.
+    if (flag.length < FLAG_NAME_LENGTH || asciiLower(flag.text[0]) != asciiLower(name[0]) ||
         !beginsWithIgnoringCase(flag.text, name, FLAG_NAME_LENGTH))
         return false;
     if (flag.length == FLAG_NAME_LENGTH) {
@@ -205,7 +206,7 @@ Endpoint defaultEndpoint(const char *flags) {
     Flag flag;
     Span value;
     while (nextFlag(&flags, &flag)) {
-        if (!flagNamed(flag, kDefaultHostFlag, &value))
+        if (asciiLower(flag.text[0]) != 'i' || !flagNamed(flag, kDefaultHostFlag, &value))
             continue;
         Endpoint endpoint = endpointOf(value);
         if (endpoint.valid && endpoint.host.length > 0)
@@ -215,6 +216,8 @@ Endpoint defaultEndpoint(const char *flags) {
 }
 
 const Service *serviceOf(const Flag &flag, Span *value) {
+    if (asciiLower(flag.text[0]) != 'i')
+        return nullptr;
     for (const Service &service : kServices) {
         if (flagNamed(flag, service.flag, value))
             return &service;

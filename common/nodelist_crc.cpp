@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "crc16_fold.h"
+#include "processor_features.h"
 
 #include "text_scan.h"
 
@@ -43,8 +44,7 @@ uint16_t crc16ByTable(uint16_t crc, const unsigned char *bytes, std::size_t leng
 // The carry-less multiply, where the processor has it.
 bool canFold() {
 #if defined(KELVRA_CRC16_FOLD)
-    static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
-    return can;
+    return processorHasCarrylessMultiply();
 #else
     return false;
 #endif

@@ -97,9 +97,11 @@ inline bool nextFlag(const char **cursor, Flag *flag) {
         *cursor = p;
         return false;
     }
-    std::size_t length = std::strcspn(p, ",");
-    *flag = Flag{p, length};
-    *cursor = p + length;
+    const char *end = p;
+    while (*end && *end != ',') // flags are a few characters each
+        ++end;
+    *flag = Flag{p, static_cast<std::size_t>(end - p)};
+    *cursor = end;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "kelvra.h"
 
+#include <cstring>
+
 #include "text_scan.h"
 
 char *STRTOUPPER(char *text) {
@@ -38,9 +40,7 @@ int32_t VALIDADDRESS(const char *zone, const char *net, const char *node) {
 }
 
 char *CLEAN(char *text) {
-    for (char *p = text; *p; ++p) {
-        if (*p == '_')
-            *p = ' ';
-    }
+    for (char *p = std::strchr(text, '_'); p; p = std::strchr(p + 1, '_'))
+        *p = ' ';
     return text;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "line_marks_forms.h"
+#include "processor_features.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -102,9 +103,9 @@ const LineMarksCalls *formCalls(LineMarksForm form) {
     case LINE_MARKS_PLAIN: return &kPlainLineMarks;
 #ifdef LINE_MARKS_X86
     case LINE_MARKS_SSE2: return &kSse2LineMarks;
-    case LINE_MARKS_AVX2: return __builtin_cpu_supports("avx2") ? &kAvx2LineMarks : nullptr;
+    case LINE_MARKS_AVX2: return processorHasAvx2() ? &kAvx2LineMarks : nullptr;
     case LINE_MARKS_BEST:
-        return __builtin_cpu_supports("avx2") ? &kAvx2LineMarks : &kSse2LineMarks;
+        return processorHasAvx2() ? &kAvx2LineMarks : &kSse2LineMarks;
 #else
     case LINE_MARKS_BEST: return &kPlainLineMarks;
     default: return nullptr;

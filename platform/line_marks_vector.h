@@ -37,6 +37,15 @@ inline MarkBytes markBytesOf(const LineMarks &marks) {
     return bytes;
 }
 
+// The bits set in a vector's mask, without the C runtime's popcount (which
+// the baseline instruction set lacks and the loader would have to bring).
+inline int bitsSet(uint32_t bits) {
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((bits * 0x01010101u) >> 24);
+}
+
 inline unsigned char at(const char *p) {
     return static_cast<unsigned char>(*p);
 }
@@ -136,7 +145,7 @@ template <typename V> struct VectorMarks {
         for (; to - p >= V::width; p += V::width) {
             typename V::Type starts = V::butNot(V::eq(V::load(p), excepted),
                                                 V::eq(V::load(p - 1), lineEnd));
-            count += __builtin_popcount(V::bits(starts));
+            count += bitsSet(V::bits(starts));
         }
         for (; p < to; ++p)
             count += p[-1] == '\n' && *p != except ? 1 : 0;
@@ -150,7 +159,7 @@ template <typename V> struct VectorMarks {
             return from;
         for (; to - p >= V::width; p += V::width) {
             uint32_t bits = V::bits(V::eq(V::load(p), lineEnd));
-            int64_t found = __builtin_popcount(bits);
+            int64_t found = bitsSet(bits);
             if (found < *count) {
                 *count -= found;
                 continue;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Dependencies point down only: textscan/ below platform/, platform/ below
-# lib/, lib/ below common/, common/ below lumo/ and pinta/. No #include of
-# platform/ or lib/ names a header of a folder above it.
+# lib/, lib/ below common/, common/ below lumo/, pinta/ and kelvra-update/.
+# No #include of a folder names a header of a folder above it.
 # Usage: check_layers.sh SOURCE_DIR
 set -u
 source=$1
@@ -23,9 +23,9 @@ check() {
         fi
     done
 }
-check textscan platform lib common lumo pinta
-check platform lib common lumo pinta
-check lib common lumo pinta
-check common lumo pinta
+check textscan platform lib common lumo pinta kelvra-update
+check platform lib common lumo pinta kelvra-update
+check lib common lumo pinta kelvra-update
+check common lumo pinta kelvra-update
 [ "$failures" -eq 0 ] && echo "every include points down"
 [ "$failures" -eq 0 ]
