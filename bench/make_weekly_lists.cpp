@@ -1,14 +1,16 @@
 // Fills a directory as a sysop's nodelist directory looks after a year: this
 // week's list, NODELIST.352 of Friday, December 18, 2026, and the 52 lists
-// of the weeks before it, each a ZIP archive holding NODELIST.ddd with its
-// own dated first line, all with the text of a generated list.
+// of the weeks before it, each a ZIP archive as PKZIP writes them holding
+// NODELIST.ddd with its own dated first line, all with the text of a
+// generated list.
 // Usage: make_weekly_lists LIST DIRECTORY
-#include <archive.h>
-#include <archive_entry.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include "zip_writer.h"
 
 namespace {
 
@@ -47,22 +49,13 @@ std::string headerOf(int weeksBefore, int *day) {
 }
 
 void writeZip(const std::string &path, const std::string &member, const std::string &text) {
-    archive *zip = archive_write_new();
-    archive_write_set_format_zip(zip);
-    if (archive_write_open_filename(zip, path.c_str()) != ARCHIVE_OK) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), archive_error_string(zip));
+    const std::string zip = zipArchive({{member, text}});
+    FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(zip.data(), 1, zip.size(), file) != zip.size() ||
+        std::fclose(file) != 0) {
+        std::perror(path.c_str());
         std::exit(1);
     }
-    archive_entry *entry = archive_entry_new();
-    archive_entry_set_pathname(entry, member.c_str());
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_entry_set_size(entry, static_cast<la_int64_t>(text.size()));
-    archive_write_header(zip, entry);
-    archive_write_data(zip, text.data(), text.size());
-    archive_entry_free(entry);
-    archive_write_close(zip);
-    archive_write_free(zip);
 }
 
 } // namespace

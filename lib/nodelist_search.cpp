@@ -165,6 +165,7 @@ bool examinePacked(FoundList *list, const char *path, const char *stem) {
         return true;
     }
     std::snprintf(list->member, sizeof list->member, "%s", member.member);
+    list->readAlone = member.peeked;
     const char *extension = std::strrchr(member.member, '.');
     list->number = extension ? leadingDecimal(extension + 1) : 0;
     char text[FIRST_BYTES_SIZE];
@@ -272,6 +273,7 @@ void examineDiff(ListScan *scan, const char *name) {
     if (opened == PACKED_OPENED) {
         list->packed = true;
         std::snprintf(list->member, sizeof list->member, "%s", member.member);
+    list->readAlone = member.peeked;
         length = readPackedMember(&member, text, sizeof text);
         if (length < 0)
             passOver(list, errno ? std::strerror(errno) : member.failure, errno);
@@ -400,9 +402,9 @@ int scanNetworks(const char *directory, ListScan *scan) {
     return error;
 }
 
-const FoundList *newestList(ListScan *scan, const char *stem) {
-    if (!stem)
-        stem = scan->stem;
+namespace {
+
+const FoundList *chooseNewest(ListScan *scan, const char *stem) {
     bool dated = false, undated = false;
     for (std::size_t i = 0; i < scan->count; ++i) {
         const FoundList &list = scan->lists[i];
@@ -423,6 +425,26 @@ const FoundList *newestList(ListScan *scan, const char *stem) {
             best = &list;
     }
     return best;
+}
+
+} // namespace
+
+const FoundList *newestList(ListScan *scan, const char *stem) {
+    if (!stem)
+        stem = scan->stem;
+    const FoundList *best = chooseNewest(scan, stem);
+    // A packed list whose first line was read without the archive library
+    // needs it now: when it cannot be loaded, every such list is passed
+    // over, as those read with it were, and the choice made again.
+    const char *failure = best && best->readAlone ? packedLibraryFailure() : nullptr;
+    if (!failure)
+        return best;
+    for (std::size_t i = 0; i < scan->count; ++i) {
+        FoundList &list = scan->lists[i];
+        if (list.readAlone && !list.cause[0] && equalsIgnoringCase(list.stem, stem))
+            passOver(&list, failure);
+    }
+    return chooseNewest(scan, stem);
 }
 
 void freeScan(ListScan *scan) {

@@ -56,9 +56,9 @@ beside FidoNet's, and show their progress in place on the terminal.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libkelvra0)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
-# libarchive is loaded when a packed nodelist is first read, so dpkg-shlibdeps
-# cannot see it.
-set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4)")
+# zlib and libarchive are loaded when a packed nodelist is first read, so
+# dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4), zlib1g (>= 1:1.2.3)")
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
 set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (shared library)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools

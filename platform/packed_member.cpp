@@ -9,19 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "packed_peek.h"
 #include "regular_file.h"
 #include "text_scan.h"
+#include "zlib_library.h"
 
 namespace {
 
-// libarchive is loaded when a packed file is first looked into, so that a
-// run over plain lists does not pay for loading it and the libraries it
-// brings (zstd, xml2, icu ...). zlib, which it brings, gives the CRC-32 of
-// a gzip file's text.
+// libarchive is loaded when a packed file is first read past the bytes a
+// peek reads without it, so that a run over plain lists, or plain lists
+// beside archives, does not pay for loading it and the libraries it brings
+// (zstd, xml2, icu ...). zlib gives the CRC-32 of a gzip file's text.
 const char kArchiveLibrary[] = "libarchive.so.13";
-const char kZlibLibrary[] = "libz.so.1";
 
-typedef unsigned long (*Crc32Call)(unsigned long crc, const unsigned char *data, unsigned length);
 typedef int (*SupportCall)(archive *);
 
 struct ArchiveCalls {
@@ -40,7 +40,7 @@ struct ArchiveCalls {
     decltype(&::archive_entry_size) entrySize;
     SupportCall zip, tar, raw, sevenZip, rar, rar5, lha, cab;
     SupportCall gzip, xz, bzip2, zstd, lzip, lzma;
-    Crc32Call crc32;
+    const ZlibCalls *zlib;
 };
 
 ArchiveCalls calls;
@@ -89,8 +89,7 @@ bool archiveLibrary() {
         return calls.loaded;
     calls.tried = true;
     void *library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
-    void *zlib = library ? dlopen(kZlibLibrary, RTLD_NOW | RTLD_LOCAL) : nullptr;
-    if (!library || !zlib || !bindArchiveCalls(library) || !bind(zlib, &calls.crc32, "crc32")) {
+    if (!library || !bindArchiveCalls(library) || !(calls.zlib = zlibLibrary())) {
         noteLoaderFailure();
         return false;
     }
@@ -326,6 +325,10 @@ PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule r
         std::snprintf(member->failure, sizeof member->failure, "%s archives are not read",
                       member->format == PACKED_ARC ? "ARC" : "ARJ");
         result = PACKED_UNREADABLE;
+    } else if (peek && peekPackedMember(descriptor, member->format, rule, context,
+                                        member->peekedText, member->member)) {
+        member->peeked = true;
+        result = PACKED_OPENED;
     } else if (member->format != PACKED_NO_ARCHIVE && !archiveLibrary()) {
         std::snprintf(member->failure, sizeof member->failure, "%s", calls.failure);
         result = PACKED_UNREADABLE;
@@ -341,7 +344,35 @@ PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule r
     return result;
 }
 
+namespace {
+
+// Goes on from the peeked bytes with the archive library: the member read
+// again up to them.
+bool leavePeek(PackedMember *member) {
+    member->peeked = false;
+    int64_t delivered = member->delivered;
+    if (!archiveLibrary()) {
+        std::snprintf(member->failure, sizeof member->failure, "%s", calls.failure);
+        return false;
+    }
+    return startMember(member) == PACKED_OPENED && seekPackedMember(member, delivered);
+}
+
+} // namespace
+
 long readPackedMember(PackedMember *member, char *data, std::size_t room) {
+    if (member->peeked) {
+        std::size_t left = sizeof member->peekedText - static_cast<std::size_t>(member->delivered);
+        if (room <= left) {
+            std::memcpy(data, member->peekedText + member->delivered, room);
+            member->delivered += static_cast<int64_t>(room);
+            return static_cast<long>(room);
+        }
+        if (!leavePeek(member)) {
+            errno = 0;
+            return -1;
+        }
+    }
     archive *reader = static_cast<archive *>(member->archive);
     if (!reader) {
         errno = 0;
@@ -354,7 +385,7 @@ long readPackedMember(PackedMember *member, char *data, std::size_t room) {
         return -1;
     }
     if (member->checked)
-        member->crc = static_cast<uint32_t>(calls.crc32(
+        member->crc = static_cast<uint32_t>(calls.zlib->crc32(
             member->crc, reinterpret_cast<unsigned char *>(data), static_cast<unsigned>(count)));
     member->delivered += count;
     if (count == 0 && member->checked && !trailerHolds(member)) {
@@ -365,6 +396,8 @@ long readPackedMember(PackedMember *member, char *data, std::size_t room) {
 }
 
 bool seekPackedMember(PackedMember *member, int64_t offset) {
+    if (member->peeked && !leavePeek(member))
+        return false;
     if (offset < member->delivered && startMember(member) != PACKED_OPENED)
         return false;
     char scratch[FULL_BLOCK_SIZE];
@@ -380,6 +413,8 @@ bool seekPackedMember(PackedMember *member, int64_t offset) {
 }
 
 int64_t packedMemberSize(PackedMember *member) {
+    if (member->peeked && !leavePeek(member))
+        return -1;
     if (member->knownSize >= 0)
         return member->knownSize;
     int64_t position = member->delivered;
@@ -401,4 +436,8 @@ int closePackedMember(PackedMember *member) {
     int closed = member->descriptor >= 0 ? close(member->descriptor) : 0;
     member->descriptor = -1;
     return closed == 0 ? 0 : -1;
+}
+
+const char *packedLibraryFailure() {
+    return archiveLibrary() ? nullptr : calls.failure;
 }

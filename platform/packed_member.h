@@ -14,6 +14,7 @@
 enum {
     PACKED_NAME_SIZE = 256, // a member's bare name and its terminator
     PACKED_TEXT_SIZE = 256, // a failure's words
+    PACKED_PEEK_SIZE = 512, // the bytes a peek reads without the library: a first line
 };
 
 // What a file's first bytes say it is.
@@ -47,6 +48,7 @@ struct PackedMember {
     PackedFormat format;
     void *archive; // the archive library's reader
     bool peek;     // read in small blocks, for a first line
+    bool peeked;   // the first bytes stand in peekedText, read without the library
     MemberRule rule;
     const void *context;
     int64_t delivered; // bytes given since the member was opened or moved
@@ -56,6 +58,7 @@ struct PackedMember {
     uint32_t expectedCrc, expectedSize;
     char member[PACKED_NAME_SIZE]; // the member's bare name
     char failure[PACKED_TEXT_SIZE];
+    char peekedText[PACKED_PEEK_SIZE];
 };
 
 enum PackedOpen {
@@ -67,7 +70,8 @@ enum PackedOpen {
 
 // Opens the first regular member of the archive at path that rule accepts
 // (NULL: the first regular member), its bare name in member->member; peek
-// reads it in small blocks. On PACKED_UNREADABLE, member->failure holds the
+// reads it in small blocks, and its first PACKED_PEEK_SIZE bytes without
+// the archive library where it can. On PACKED_UNREADABLE, member->failure holds the
 // reason; nothing needs closing after anything but PACKED_OPENED.
 PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule rule,
                             const void *context, bool peek);
@@ -85,5 +89,9 @@ int64_t packedMemberSize(PackedMember *member);
 
 // Returns 0, or -1 when closing fails.
 int closePackedMember(PackedMember *member);
+
+// NULL when the archive library can be loaded (it is, if it was not yet),
+// else the loader's words.
+const char *packedLibraryFailure();
 
 #endif

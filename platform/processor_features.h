@@ -4,7 +4,8 @@
 #ifndef PLATFORM_PROCESSOR_FEATURES_H
 #define PLATFORM_PROCESSOR_FEATURES_H
 
-#if defined(__x86_64__) && defined(__has_include)
+// (clang takes the header's C for no C++: it asks the processor itself.)
+#if defined(__x86_64__) && defined(__has_include) && !defined(__clang__)
 #if __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #define PROCESSOR_FEATURES_FROM_LIBC 1

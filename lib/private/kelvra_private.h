@@ -28,6 +28,7 @@ struct FoundList {
     char member[LIST_NAME_SIZE];    // a packed list: the member read
     char firstLine[LIST_LINE_SIZE]; // its text's first line, without the line end
     bool packed;
+    bool readAlone;              // packed: its first line read without the archive library
     int32_t number;              // N of its numbered name (the member's for a packed list)
     int32_t date;                // its first line's, year * 10000 + month * 100 + day, or -1
     bool diff;                   // its text is a nodediff: a list's first line, then a command

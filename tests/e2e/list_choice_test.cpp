@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "expected_text.h"
 #include "program_run.h"
 #include "temp_dir.h"
+#include "zip_writer.h"
 
 namespace {
 
@@ -22,6 +24,23 @@ std::string list(const std::string &id, const std::string &date = "Friday, Decem
                              ? ";S a list without a date\n"
                              : ";A FidoNet Nodelist for " + date + " -- Day number 1 : 1\n";
     return nodelistText(header + "Zone,1\nHost,5," + id + "\n,1," + id + "\n");
+}
+
+// The same list as long as a real one, and as hard to pack (random
+// comments after its node): a ZIP or gzip of it is too large for the
+// archive library to read at once, so its first line is read without it.
+std::string longList(const std::string &id, const std::string &date) {
+    std::mt19937 random(352);
+    std::string comments;
+    for (int line = 0; line < 5000; ++line) {
+        comments += ";";
+        for (int i = 0; i < 70; ++i)
+            comments += static_cast<char>('!' + random() % 90);
+        comments += "\n";
+    }
+    return nodelistText(";A FidoNet Nodelist for " + date +
+                        " -- Day number 1 : 1\nZone,1\nHost,5," + id + "\n,1," + id + "\n" +
+                        comments);
 }
 
 std::string cut(const std::string &bytes, std::size_t length) {
@@ -282,6 +301,73 @@ TEST(ListChoice, SaysWhenTheArchiveLibraryCannotBeLoaded) {
         "Plain"};
     row.options.environment = {"LD_LIBRARY_PATH=" + libraries.path()};
     expectChoice(row);
+}
+
+// Long packed lists as PKZIP and gzip write them: their first lines are
+// read without the archive library, which is loaded only to read the one
+// chosen. When it cannot be loaded, they are passed over only when one of
+// them would be read.
+TEST(ListChoice, ReadsTheFirstLineOfLongPackedListsWithoutTheLibrary) {
+    TempDir libraries;
+    libraries.write("libarchive.so.13", "not a library");
+    const std::string loader = libraries.file("libarchive.so.13") + ": file too short";
+    const std::string kEarlier = "Friday, December 11, 2026";
+    auto longZip = [](const TempDir &d, const std::string &id, const std::string &date) {
+        d.write("nodelist.z59", zipArchive({{"FILE_ID.DIZ", longList("Readme", date)},
+                                            {"NODELIST.359", longList(id, date)}}));
+    };
+    ChoiceRow rows[] = {
+        {"a long ZIP list, newer than the plain one",
+         [&](const TempDir &d) {
+             longZip(d, "Zipped", kLater);
+             d.write("nodelist.352", list("Plain"));
+         },
+         {},
+         "Zipped"},
+        {"a long gzip list, newer than the plain one",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("nodelist.gz"), "NODELIST.359",
+                         longList("Gzipped", kLater));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {},
+         "Gzipped"},
+        {"without the library, a long ZIP list that would be read",
+         [&](const TempDir &d) {
+             longZip(d, "Zipped", kLater);
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.z59: " + loader + " (passed over)"},
+         "Plain"},
+        {"without the library, a long ZIP list older than the plain one",
+         [&](const TempDir &d) {
+             longZip(d, "Zipped", kEarlier);
+             d.write("nodelist.352", list("Plain"));
+         },
+         {},
+         "Plain"},
+        {"without the library, a long gzip list older than the plain one",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("nodelist.gz"), "NODELIST.345",
+                         longList("Gzipped", kEarlier));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {},
+         "Plain"},
+        {"without the library, a long ZIP list written with its sizes after its data",
+         [&](const TempDir &d) {
+             writePacked(Packing::Zip, d.file("nodelist.z45"), "NODELIST.345",
+                         longList("Zipped", kEarlier));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.z45: " + loader + " (passed over)"},
+         "Plain"},
+    };
+    for (ChoiceRow &row : rows) {
+        if (row.title[0] == 'w')
+            row.options.environment = {"LD_LIBRARY_PATH=" + libraries.path()};
+        expectChoice(row);
+    }
 }
 
 // A gzip list's CRC-32 is checked where reading reaches the trailer (a

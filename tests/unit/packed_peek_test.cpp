@@ -1,0 +1,134 @@
+// The first bytes of long ZIP and gzip lists read without the archive
+// library, and every shape that is left to the library.
+#include "packed_peek.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "archive_fixture.h"
+#include "temp_dir.h"
+#include "zip_writer.h"
+
+namespace {
+
+// A text as long as a real list and as hard to pack.
+std::string longText(const std::string &first) {
+    std::mt19937 random(359);
+    std::string text = first;
+    while (text.size() < 400000)
+        text += static_cast<char>('!' + random() % 90);
+    return text;
+}
+
+bool isList(const char *name, const void *) {
+    return std::string(name).rfind("NODELIST.", 0) == 0;
+}
+
+struct Peeked {
+    bool read;
+    std::string member, text;
+};
+
+Peeked peek(const std::string &path, PackedFormat format, MemberRule rule) {
+    int descriptor = open(path.c_str(), O_RDONLY);
+    char text[PACKED_PEEK_SIZE];
+    char member[PACKED_NAME_SIZE] = "";
+    bool read = peekPackedMember(descriptor, format, rule, nullptr, text, member);
+    close(descriptor);
+    return {read, member, read ? std::string(text, sizeof text) : ""};
+}
+
+// A tar header of one file, its checksum holding.
+std::string tarHeader() {
+    std::string header(512, '\0');
+    header.replace(0, 12, "NODELIST.359");
+    header.replace(100, 7, "0000644");
+    header.replace(124, 11, "00000000012");
+    header.replace(148, 8, "        ");
+    header[156] = '0';
+    unsigned sum = 0;
+    for (char c : header)
+        sum += static_cast<unsigned char>(c);
+    char checksum[8];
+    std::snprintf(checksum, sizeof checksum, "%06o", sum);
+    header.replace(148, 7, std::string(checksum, 6) + '\0');
+    return header;
+}
+
+TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
+    const std::string list = longText(";A FidoNet Nodelist for Friday, December 25, 2026\r\n");
+    const struct {
+        const char *title;
+        std::function<void(const TempDir &)> write;
+        PackedFormat format;
+        MemberRule rule;
+        bool read;
+        const char *member;
+    } cases[] = {
+        {"a deflated member",
+         [&](const TempDir &d) {
+             d.write("packed", zipArchive({{"NODELIST.359", list}}));
+         },
+         PACKED_ZIP, isList, true, "NODELIST.359"},
+        {"a stored member",
+         [&](const TempDir &d) {
+             d.write("packed", zipArchive({{"NODELIST.359", list, false}}));
+         },
+         PACKED_ZIP, isList, true, "NODELIST.359"},
+        {"a directory and another file before the list",
+         [&](const TempDir &d) {
+             d.write("packed", zipArchive({{"lists/", "", false},
+                                           {"lists/FILE_ID.DIZ", longText("about")},
+                                           {"lists/NODELIST.359", list}}));
+         },
+         PACKED_ZIP, isList, true, "NODELIST.359"},
+        {"the first regular member, when any is wanted",
+         [&](const TempDir &d) {
+             d.write("packed", zipArchive({{"dir/", "", false}, {"NODEDIFF.359", list}}));
+         },
+         PACKED_ZIP, nullptr, true, "NODEDIFF.359"},
+        {"a member too short: the library reads it whole",
+         [&](const TempDir &d) {
+             d.write("packed", zipArchive({{"NODELIST.359", list.substr(0, 30000)}}));
+         },
+         PACKED_ZIP, isList, false, ""},
+        {"a member whose sizes follow its data",
+         [&](const TempDir &d) {
+             writePacked(Packing::Zip, d.file("packed"), "NODELIST.359", list);
+         },
+         PACKED_ZIP, isList, false, ""},
+        {"no member wanted",
+         [&](const TempDir &d) {
+             d.write("packed", zipArchive({{"README", list}}));
+         },
+         PACKED_ZIP, isList, false, ""},
+        {"a named gzip file",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", list);
+         },
+         PACKED_GZIP, isList, true, "NODELIST.359"},
+        {"a gzip file holding a tar archive",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", tarHeader() + list);
+         },
+         PACKED_GZIP, isList, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        c.write(dir);
+        Peeked peeked = peek(dir.file("packed"), c.format, c.rule);
+        EXPECT_EQ(peeked.read, c.read);
+        if (c.read) {
+            EXPECT_EQ(peeked.member, c.member);
+            EXPECT_EQ(peeked.text, list.substr(0, PACKED_PEEK_SIZE));
+        }
+    }
+}
+
+} // namespace
