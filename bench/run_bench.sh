@@ -8,7 +8,7 @@
 set -eu
 build=$1
 results=$2
-runs=${BENCH_RUNS:-7}
+runs=${BENCH_RUNS:-11}
 bin="$build/bin"
 work="$build/bench-data"
 mkdir -p "$work"
@@ -88,6 +88,10 @@ for megabytes in 1 10 100; do
         run "pinta -q -n '$text' ($share)" "$bin/pinta" -q -n "$text" -i "$base"
         [ "$megabytes" = 100 ] &&
             goal "pinta -n '$text' ($share) over grep -i -c, 100 MB" "$(over "$cpu" "$search_grep")" 1.0
+        # What writing the lines found costs grep, beside counting them.
+        if [ "$share" = "1 in 12" ]; then
+            run "grep -i $grep_text (its lines written)" grep -i "$grep_text" "$list"
+        fi
     done
     run "lumo -q $large (raw, 2000 nodes)" "$bin/lumo" -q -i "$base" "$large"
     raw_cpu=$cpu
@@ -151,10 +155,10 @@ mkdir -p "$packed"
 gzip -c "$work/100/nodelist.352" >"$packed/nodelist.gz"
 file_label="100 MB gzip"
 wc_cpu=0
-run "zcat | wc -l" sh -c "zcat '$packed/nodelist.gz' | wc -l"
+run "zcat \\\\| wc -l" sh -c "zcat '$packed/nodelist.gz' | wc -l"
 zcat_cpu=$cpu
 run "lumo -q 32767:1 (full scan)" "$bin/lumo" -q -i "$packed/nodelist" 32767:1
-goal "packed full scan over zcat | wc -l, 100 MB" "$(over "$cpu" "$zcat_cpu")" 1.2
+goal "packed full scan over zcat \\\\| wc -l, 100 MB" "$(over "$cpu" "$zcat_cpu")" 1.2
 
 # Start-up: the usage alone, against grep -c on an empty file.
 example="$(cd "$(dirname "$0")/.." && pwd)/examples/nodelist"

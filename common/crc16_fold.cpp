@@ -53,8 +53,8 @@ std::size_t crc16Fold(uint16_t crc, const char *bytes, std::size_t length,
     for (int i = 0; i < STREAMS; ++i)
         streams[i] = loadBigEndian(bytes + BLOCK * i);
     // The CRC so far stands over the text's first 16 bits.
-    streams[0] = _mm_xor_si128(streams[0],
-                               _mm_set_epi16(static_cast<short>(crc), 0, 0, 0, 0, 0, 0, 0));
+    streams[0] =
+        _mm_xor_si128(streams[0], _mm_set_epi16(static_cast<short>(crc), 0, 0, 0, 0, 0, 0, 0));
     std::size_t at = STREAMS * BLOCK;
     for (; length - at >= STREAMS * BLOCK; at += STREAMS * BLOCK) {
         for (int i = 0; i < STREAMS; ++i)

@@ -216,9 +216,13 @@ void appendInternet(JsonLine *line, const NodelistEntry &entry) {
 // The members of an entry's object, from its address on.
 void appendEntryMembers(JsonLine *line, const JsonEntry &json) {
     const NodelistEntry &entry = *json.entry;
-    char address[ADDRESS_TEXT_SIZE];
-    formatAddress(address, json.zone, json.net, json.node);
-    appendTextMember(line, "\"address\":", address);
+    char address[ADDRESS_TEXT_SIZE + 2];
+    TextBuilder quoted = textBuilderOf(address);
+    appendBytes(&quoted, "\"", 1);
+    appendAddress(&quoted, json.zone, json.net, json.node);
+    appendBytes(&quoted, "\"", 1);
+    append(line, "\"address\":");
+    appendBytes(line, quoted.text, quoted.used);
     append(line, ",\"zone\":");
     appendNumber(line, json.zone);
     append(line, ",\"net\":");

@@ -22,6 +22,9 @@ const Service kServices[] = {
 const char kDefaultHostFlag[] = "INA";
 
 enum {
+    // The protocol flags kept from one walk: more than an entry's flags
+    // field holds.
+    MAX_FLAGS = 128,
     FLAG_NAME_LENGTH = 3,
     MAX_PORT = 65535,
     MAX_PORT_DIGITS = 5,
@@ -104,34 +107,41 @@ bool isAddressOf(int family, Span span) {
     return inet_pton(family, text, address) == 1;
 }
 
-bool isLabel(const char *label, std::size_t length) {
-    if (length == 0 || length > MAX_LABEL_LENGTH || label[0] == '-' || label[length - 1] == '-')
-        return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        char c = label[i];
-        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '-')
-            return false;
+// The characters of a host name's labels: letters, digits and "-".
+struct LabelCharacters {
+    bool of[256];
+    constexpr LabelCharacters() noexcept : of{} {
+        for (int c = 0; c < 256; ++c)
+            of[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '-';
     }
-    return true;
-}
+};
 
-// A host name of at least minimumLabels labels whose last label is not all
-// digits.
+constexpr LabelCharacters kLabelCharacters;
+
+// A host name of at least minimumLabels labels (1 to 63 characters each,
+// no "-" first or last) whose last label is not all digits: every label
+// checked in one pass over the name.
 bool isHostName(Span span, std::size_t minimumLabels) {
     if (span.length == 0 || span.length > MAX_DOMAIN_LENGTH)
         return false;
-    std::size_t labels = 0;
-    Span last = span;
-    for (std::size_t start = 0; start <= span.length;) {
-        const char *dot = findIn(Span{span.text + start, span.length - start}, '.');
-        std::size_t end = dot ? static_cast<std::size_t>(dot - span.text) : span.length;
-        if (!isLabel(span.text + start, end - start))
+    std::size_t labels = 0, start = 0;
+    for (std::size_t i = 0;; ++i) {
+        if (i < span.length && span.text[i] != '.') {
+            if (!kLabelCharacters.of[static_cast<unsigned char>(span.text[i])])
+                return false;
+            continue;
+        }
+        std::size_t length = i - start;
+        if (length == 0 || length > MAX_LABEL_LENGTH || span.text[start] == '-' ||
+            span.text[i - 1] == '-')
             return false;
-        last = Span{span.text + start, end - start};
         ++labels;
-        start = end + 1;
+        if (i == span.length)
+            break;
+        start = i + 1;
     }
-    return labels >= minimumLabels && !allDigits(last);
+    return labels >= minimumLabels && !allDigits(Span{span.text + start, span.length - start});
 }
 
 bool isHost(Span span) {
@@ -184,45 +194,28 @@ Endpoint endpointOf(Span value) {
     return endpoint;
 }
 
-// The flag's name (before its first ":") is name, letter case aside; *value
-// is then what follows the ":" (empty without one).
-inline bool flagNamed(const Flag &flag, const char *name, Span *value) {
-    // Every name begins with an I: most flags are told apart at once.
-    if (flag.length < FLAG_NAME_LENGTH || asciiLower(flag.text[0]) != asciiLower(name[0]) ||
-        !beginsWithIgnoringCase(flag.text, name, FLAG_NAME_LENGTH))
-        return false;
-    if (flag.length == FLAG_NAME_LENGTH) {
-        *value = Span{flag.text + flag.length, 0};
-        return true;
-    }
-    if (flag.text[FLAG_NAME_LENGTH] != ':')
-        return false;
-    *value = Span{flag.text + FLAG_NAME_LENGTH + 1, flag.length - FLAG_NAME_LENGTH - 1};
-    return true;
-}
+enum FlagName { FLAG_OTHER, FLAG_SERVICE, FLAG_DEFAULT_HOST };
 
-// The first INA flag that names a host: the entry's default host and port.
-Endpoint defaultEndpoint(const char *flags) {
-    Flag flag;
-    Span value;
-    while (nextFlag(&flags, &flag)) {
-        if (asciiLower(flag.text[0]) != 'i' || !flagNamed(flag, kDefaultHostFlag, &value))
-            continue;
-        Endpoint endpoint = endpointOf(value);
-        if (endpoint.valid && endpoint.host.length > 0)
-            return endpoint;
+// What a flag's name (its three letters before ":" or its end, letter case
+// aside) makes it: a protocol flag (*service), the INA flag or neither;
+// *value is then what follows the ":" (empty without one).
+FlagName flagNameOf(const Flag &flag, Span *value, const Service **service) {
+    if (flag.length < FLAG_NAME_LENGTH || asciiLower(flag.text[0]) != 'i' ||
+        (flag.length > FLAG_NAME_LENGTH && flag.text[FLAG_NAME_LENGTH] != ':'))
+        return FLAG_OTHER;
+    char second = asciiLower(flag.text[1]), third = asciiLower(flag.text[2]);
+    *value = flag.length == FLAG_NAME_LENGTH
+                 ? Span{flag.text + flag.length, 0}
+                 : Span{flag.text + FLAG_NAME_LENGTH + 1, flag.length - FLAG_NAME_LENGTH - 1};
+    if (second == asciiLower(kDefaultHostFlag[1]) && third == asciiLower(kDefaultHostFlag[2]))
+        return FLAG_DEFAULT_HOST;
+    for (const Service &known : kServices) {
+        if (second == asciiLower(known.flag[1]) && third == asciiLower(known.flag[2])) {
+            *service = &known;
+            return FLAG_SERVICE;
+        }
     }
-    return Endpoint{false, {flags, 0}, 0};
-}
-
-const Service *serviceOf(const Flag &flag, Span *value) {
-    if (asciiLower(flag.text[0]) != 'i')
-        return nullptr;
-    for (const Service &service : kServices) {
-        if (flagNamed(flag, service.flag, value))
-            return &service;
-    }
-    return nullptr;
+    return FLAG_OTHER;
 }
 
 } // namespace
@@ -232,31 +225,64 @@ bool isDomainName(const char *text) {
     return isHostName(span, 2) || isAddressOf(AF_INET, span);
 }
 
+namespace {
+
+// Adds the address that a protocol flag gives, if any.
+void addAddress(const Service &service, Span value, const Endpoint &fallback,
+                InternetAddress (&addresses)[INTERNET_MAX_ADDRESSES], int *count) {
+    Endpoint endpoint = endpointOf(value);
+    if (!endpoint.valid)
+        return;
+    Span host = endpoint.host.length > 0 ? endpoint.host : fallback.host;
+    if (host.length == 0)
+        return;
+    InternetAddress &address = addresses[(*count)++];
+    address.protocol = service.protocol;
+    copySpan(address.host, host);
+    address.port = endpoint.port   ? endpoint.port
+                   : fallback.port ? fallback.port
+                                   : service.defaultPort;
+}
+
+} // namespace
+
 int decodeInternetFlags(const char *flags, const char *systemName,
                         InternetAddress (&addresses)[INTERNET_MAX_ADDRESSES]) {
-    Endpoint fallback = defaultEndpoint(flags);
+    // One walk over the flags: the protocol flags in order (those past the
+    // first MAX_FLAGS walked again), and the first INA flag that names a
+    // host, the default host and port of them all.
+    struct Found {
+        const Service *service;
+        Span value;
+    } found[MAX_FLAGS];
+    std::size_t services = 0;
+    const char *unkept = nullptr; // where the protocol flags not kept begin
+    Endpoint fallback = {false, {flags, 0}, 0};
+    Flag flag;
+    Span value;
+    for (const char *cursor = flags; nextFlag(&cursor, &flag);) {
+        const Service *service = nullptr;
+        FlagName name = flagNameOf(flag, &value, &service);
+        if (name == FLAG_DEFAULT_HOST && !fallback.valid) {
+            Endpoint endpoint = endpointOf(value);
+            if (endpoint.valid && endpoint.host.length > 0)
+                fallback = endpoint;
+        } else if (name == FLAG_SERVICE) {
+            if (services < MAX_FLAGS)
+                found[services++] = {service, value};
+            else if (!unkept)
+                unkept = flag.text;
+        }
+    }
     if (!fallback.valid && systemName && isDomainName(systemName))
         fallback = Endpoint{true, {systemName, std::strlen(systemName)}, 0};
     int count = 0;
-    Flag flag;
-    Span value;
-    while (count < INTERNET_MAX_ADDRESSES && nextFlag(&flags, &flag)) {
-        const Service *service = serviceOf(flag, &value);
-        if (!service)
-            continue;
-        Endpoint endpoint = endpointOf(value);
-        if (!endpoint.valid)
-            continue;
-        Span host = endpoint.host.length > 0 ? endpoint.host : fallback.host;
-        if (host.length == 0)
-            continue;
-        int32_t port = endpoint.port   ? endpoint.port
-                       : fallback.port ? fallback.port
-                                       : service->defaultPort;
-        InternetAddress &address = addresses[count++];
-        address.protocol = service->protocol;
-        copySpan(address.host, host);
-        address.port = port;
+    for (std::size_t i = 0; i < services && count < INTERNET_MAX_ADDRESSES; ++i)
+        addAddress(*found[i].service, found[i].value, fallback, addresses, &count);
+    while (unkept && count < INTERNET_MAX_ADDRESSES && nextFlag(&unkept, &flag)) {
+        const Service *service = nullptr;
+        if (flagNameOf(flag, &value, &service) == FLAG_SERVICE)
+            addAddress(*service, value, fallback, addresses, &count);
     }
     return count;
 }

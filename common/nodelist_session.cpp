@@ -302,8 +302,8 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *fou
         }
         ++walk->read;
         bool section = mayOpenSection(line.start[0]);
-        if (!section &&
-            (!walk->known || (filter && !filter->takes(line.start, line.length, filter->context)))) {
+        if (!section && (!walk->known ||
+                         (filter && !filter->takes(line.start, line.length, filter->context)))) {
             passTextLine(&session->input, line);
             if (filter && filter->marks.byteCount > 0)
                 passToNextCandidate(session, walk, *filter);

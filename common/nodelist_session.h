@@ -10,10 +10,10 @@
 
 #include "kelvra.h"
 #include "kelvra_private.h"
+#include "line_marks.h"
 #include "network_domain.h"
 #include "nodelist_entry.h"
 #include "output_result.h"
-#include "line_marks.h"
 #include "text_input.h"
 
 struct NodelistSession {

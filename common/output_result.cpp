@@ -1,8 +1,22 @@
 #include "output_result.h"
 
 #include <cerrno>
+#include <unistd.h>
 
 #include "file_error.h"
+
+namespace {
+
+enum { RESULT_BUFFER_SIZE = 64 * 1024 };
+
+} // namespace
+
+void bufferResultOutput(ResultOutput *output) {
+    static char buffer[RESULT_BUFFER_SIZE];
+    bool terminal = isatty(fileno(output->stream)) == 1;
+    std::setvbuf(output->stream, terminal ? nullptr : buffer, terminal ? _IOLBF : _IOFBF,
+                 terminal ? BUFSIZ : sizeof buffer);
+}
 
 bool resultWritten(ResultOutput *output) {
     if (!output->error && std::ferror(output->stream))

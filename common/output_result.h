@@ -10,6 +10,11 @@ struct ResultOutput {
     int error;        // errno of the first write that failed, or 0
 };
 
+// Gives output (before anything is written to it) a buffer of 64 KiB when
+// it is no terminal, so that many results go out in few writes; on a
+// terminal they go out line by line.
+void bufferResultOutput(ResultOutput *output);
+
 // Remembers the errno of the first failed write to output; returns true
 // while every write so far succeeded.
 bool resultWritten(ResultOutput *output);

@@ -43,13 +43,27 @@ inline void appendPadded(TextBuilder *builder, const char *text, std::size_t wid
 }
 
 inline void appendDecimal(TextBuilder *builder, int32_t number) {
+    // Two digits at a time.
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[12];
     std::size_t at = sizeof digits;
-    uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-    do {
-        digits[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
+    uint32_t magnitude =
+        number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    while (magnitude >= 100) {
+        uint32_t pair = magnitude % 100 * 2;
+        magnitude /= 100;
+        digits[--at] = kPairs[pair + 1];
+        digits[--at] = kPairs[pair];
+    }
+    if (magnitude >= 10) {
+        digits[--at] = kPairs[magnitude * 2 + 1];
+        digits[--at] = kPairs[magnitude * 2];
+    } else {
+        digits[--at] = static_cast<char>('0' + magnitude);
+    }
     if (number < 0)
         digits[--at] = '-';
     appendBytes(builder, digits + at, sizeof digits - at);

@@ -57,7 +57,9 @@ ResultOutput openOutput(const NodelistSession &session) {
     const char *path = listSettings.outputPath;
     if (!path) {
         refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
-        return {stdout, "standard output", 0};
+        ResultOutput output = {stdout, "standard output", 0};
+        bufferResultOutput(&output);
+        return output;
     }
     FILE *stream = openOutputFile(path);
     if (!stream) {
@@ -66,7 +68,9 @@ ResultOutput openOutput(const NodelistSession &session) {
     }
     refuseNodelistAsOutput(&session, fileno(stream), path);
     emptyOutputFile(stream);
-    return {stream, path, 0};
+    ResultOutput output = {stream, path, 0};
+    bufferResultOutput(&output);
+    return output;
 }
 
 // systemCount saturates rather than overflow on a list of over 2^31 lines.

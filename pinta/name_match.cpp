@@ -44,7 +44,8 @@ std::size_t commonness(char c) {
 std::size_t rarestCharacter(const char *needle, std::size_t needleLength, std::size_t except) {
     std::size_t rarest = needleLength;
     for (std::size_t i = 0; i < needleLength; ++i) {
-        if (i != except && (rarest == needleLength || commonness(needle[i]) < commonness(needle[rarest])))
+        if (i != except &&
+            (rarest == needleLength || commonness(needle[i]) < commonness(needle[rarest])))
             rarest = i;
     }
     return rarest;
@@ -103,8 +104,7 @@ EntryFilter needleFilter(const SearchNeedle &needle) {
     marks.byteCount = spellingsOf(needle.text[needle.rarest], marks.bytes);
     if (needle.paired != needle.rarest) {
         marks.pairCount = spellingsOf(needle.text[needle.paired], marks.pair);
-        marks.pairOffset =
-            static_cast<int>(needle.paired) - static_cast<int>(needle.rarest);
+        marks.pairOffset = static_cast<int>(needle.paired) - static_cast<int>(needle.rarest);
     }
     return filter;
 }

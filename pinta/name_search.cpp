@@ -25,9 +25,8 @@ namespace {
 const int64_t kCountStep = 4096;
 
 enum {
-    COUNT_TEXT_SIZE = 24,                  // a 64-bit count
-    MATCH_LINE_SIZE = 2048,                // a match's line: its fields are shorter than a line each
-    SEARCH_OUTPUT_BUFFER_SIZE = 64 * 1024, // the matches written at a time
+    COUNT_TEXT_SIZE = 24,   // a 64-bit count
+    MATCH_LINE_SIZE = 2048, // a match's line: its fields are shorter than a line each
 };
 
 bool fieldMatches(const char *field, const SearchNeedle &needle) {
@@ -105,8 +104,7 @@ void searchList(Search *search, NodelistSession *session) {
     static AddressedEntry entry;
     int64_t shown = 0;
     bool inPlace = true;
-    while (resultWritten(&search->output) &&
-           nextEntry(session, &walk, &entry, &filter)) {
+    while (resultWritten(&search->output) && nextEntry(session, &walk, &entry, &filter)) {
         if (inPlace && walk.read - shown >= kCountStep) {
             shown = walk.read;
             showCount(shown, &position);
@@ -138,8 +136,7 @@ int runNameSearch(const char *text) {
     search.output = {stdout, "standard output", 0};
 
     // A search writes many lines: buffered as grep's, unlike the one report.
-    static char buffer[SEARCH_OUTPUT_BUFFER_SIZE];
-    std::setvbuf(stdout, buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, sizeof buffer);
+    bufferResultOutput(&search.output);
     // Without -i every network of the directory is searched, FidoNet's first.
     ListOpening opening = tryOpenNodelist(&session, lookupSettings.nodelistBase);
     if (!lookupSettings.nodelistBase)

@@ -144,6 +144,17 @@ TEST(InternetFlags, StopsAtItsCapOfAddresses) {
     EXPECT_EQ(decoded.back().port, 24000 + INTERNET_MAX_ADDRESSES);
 }
 
+// However many protocol flags give no address, the later ones still may,
+// and an INA flag after them all still names their host.
+TEST(InternetFlags, ReadsPastManyFlagsThatGiveNone) {
+    std::string flags;
+    for (int i = 0; i < 300; ++i)
+        flags += "IBN:bad_host,";
+    flags += "IBN:24555,ITN:telnet.example.org,INA:bbs.example.org";
+    EXPECT_EQ(decode(flags.c_str()), (std::vector<Address>{{"binkp", "bbs.example.org", 24555},
+                                                           {"telnet", "telnet.example.org", 23}}));
+}
+
 TEST(InternetFlags, TellsDomainNames) {
     const struct {
         const char *text;
