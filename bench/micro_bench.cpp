@@ -69,8 +69,7 @@ void BM_HuntPerLine(benchmark::State &state) {
         benchmark::DoNotOptimize(huntSection({"Zone", nullptr, 8, nullptr}, &input, &length));
         closeTextInput(&input);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(lines));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(lines));
 }
 BENCHMARK(BM_HuntPerLine);
 

@@ -48,21 +48,21 @@ std::size_t crc16Fold(uint16_t crc, const char *bytes, std::size_t length,
     const __m128i by512 = _mm_set_epi64x(static_cast<long long>(powerModP(576)),
                                          static_cast<long long>(powerModP(512)));
     // Four streams of 16 bytes hide the multiply's latency.
-    enum { STREAMS = 4, BLOCK = 16 };
+    constexpr std::size_t STREAMS = 4, BLOCK = 16;
     __m128i streams[STREAMS];
-    for (int i = 0; i < STREAMS; ++i)
+    for (std::size_t i = 0; i < STREAMS; ++i)
         streams[i] = loadBigEndian(bytes + BLOCK * i);
     // The CRC so far stands over the text's first 16 bits.
     streams[0] =
         _mm_xor_si128(streams[0], _mm_set_epi16(static_cast<short>(crc), 0, 0, 0, 0, 0, 0, 0));
     std::size_t at = STREAMS * BLOCK;
     for (; length - at >= STREAMS * BLOCK; at += STREAMS * BLOCK) {
-        for (int i = 0; i < STREAMS; ++i)
+        for (std::size_t i = 0; i < STREAMS; ++i)
             streams[i] =
                 _mm_xor_si128(fold(streams[i], by512), loadBigEndian(bytes + at + BLOCK * i));
     }
     __m128i value = streams[0];
-    for (int i = 1; i < STREAMS; ++i)
+    for (std::size_t i = 1; i < STREAMS; ++i)
         value = _mm_xor_si128(fold(value, by128), streams[i]);
     for (; length - at >= BLOCK; at += BLOCK)
         value = _mm_xor_si128(fold(value, by128), loadBigEndian(bytes + at));

@@ -53,14 +53,15 @@ inline void appendDecimal(TextBuilder *builder, int32_t number) {
     uint32_t magnitude =
         number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
     while (magnitude >= 100) {
-        uint32_t pair = magnitude % 100 * 2;
+        std::size_t pair = std::size_t{magnitude % 100} * 2;
         magnitude /= 100;
         digits[--at] = kPairs[pair + 1];
         digits[--at] = kPairs[pair];
     }
     if (magnitude >= 10) {
-        digits[--at] = kPairs[magnitude * 2 + 1];
-        digits[--at] = kPairs[magnitude * 2];
+        std::size_t pair = std::size_t{magnitude} * 2;
+        digits[--at] = kPairs[pair + 1];
+        digits[--at] = kPairs[pair];
     } else {
         digits[--at] = static_cast<char>('0' + magnitude);
     }

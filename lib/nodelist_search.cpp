@@ -273,7 +273,7 @@ void examineDiff(ListScan *scan, const char *name) {
     if (opened == PACKED_OPENED) {
         list->packed = true;
         std::snprintf(list->member, sizeof list->member, "%s", member.member);
-    list->readAlone = member.peeked;
+        list->readAlone = member.peeked;
         length = readPackedMember(&member, text, sizeof text);
         if (length < 0)
             passOver(list, errno ? std::strerror(errno) : member.failure, errno);

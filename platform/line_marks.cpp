@@ -37,7 +37,7 @@ struct PlainMarks {
     }
     static const char *afterLineEnds(const char *from, const char *to, int64_t *count) {
         const char *p = from;
-        for (; p < to && *count > 0; ++p) {
+        for (; p<to && * count> 0; ++p) {
             if (*p == '\n')
                 --*count;
         }
@@ -67,27 +67,13 @@ struct Sse2 {
     static Type load(const char *p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     }
-    static Type set1(unsigned char c) {
-        return _mm_set1_epi8(static_cast<char>(c));
-    }
-    static Type none() {
-        return _mm_setzero_si128();
-    }
-    static Type eq(Type a, Type b) {
-        return _mm_cmpeq_epi8(a, b);
-    }
-    static Type both(Type a, Type b) {
-        return _mm_and_si128(a, b);
-    }
-    static Type either(Type a, Type b) {
-        return _mm_or_si128(a, b);
-    }
-    static Type butNot(Type a, Type b) {
-        return _mm_andnot_si128(a, b);
-    }
-    static uint32_t bits(Type a) {
-        return static_cast<uint32_t>(_mm_movemask_epi8(a));
-    }
+    static Type set1(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+    static Type none() { return _mm_setzero_si128(); }
+    static Type eq(Type a, Type b) { return _mm_cmpeq_epi8(a, b); }
+    static Type both(Type a, Type b) { return _mm_and_si128(a, b); }
+    static Type either(Type a, Type b) { return _mm_or_si128(a, b); }
+    static Type butNot(Type a, Type b) { return _mm_andnot_si128(a, b); }
+    static uint32_t bits(Type a) { return static_cast<uint32_t>(_mm_movemask_epi8(a)); }
 };
 
 const LineMarksCalls kSse2LineMarks = {
@@ -104,8 +90,7 @@ const LineMarksCalls *formCalls(LineMarksForm form) {
 #ifdef LINE_MARKS_X86
     case LINE_MARKS_SSE2: return &kSse2LineMarks;
     case LINE_MARKS_AVX2: return processorHasAvx2() ? &kAvx2LineMarks : nullptr;
-    case LINE_MARKS_BEST:
-        return processorHasAvx2() ? &kAvx2LineMarks : &kSse2LineMarks;
+    case LINE_MARKS_BEST: return processorHasAvx2() ? &kAvx2LineMarks : &kSse2LineMarks;
 #else
     case LINE_MARKS_BEST: return &kPlainLineMarks;
     default: return nullptr;

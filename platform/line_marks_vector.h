@@ -9,7 +9,9 @@
 
 #include "line_marks.h"
 
-namespace {
+// Unnamed, so that each source's copies stay its own: the AVX2 source's,
+// compiled for AVX2, must never stand in for the baseline's.
+namespace { // NOLINT(cert-dcl59-cpp)
 
 // The marks as bytes to compare with: unused places repeat a used one, and
 // an empty kind compares as nothing.
@@ -117,14 +119,15 @@ template <typename V> struct VectorMarks {
             typename V::Type here = V::load(p), before = V::load(p - 1);
             typename V::Type paired = V::load(p + offset);
             typename V::Type after = V::load(p + 1);
-            typename V::Type starts = V::both(
-                V::either(V::either(V::eq(here, s0), V::eq(here, s1)), V::eq(here, s2)),
-                V::either(V::either(V::eq(after, t0), V::eq(after, t1)), secondsOff));
+            typename V::Type starts =
+                V::both(V::either(V::either(V::eq(here, s0), V::eq(here, s1)), V::eq(here, s2)),
+                        V::either(V::either(V::eq(after, t0), V::eq(after, t1)), secondsOff));
             typename V::Type bytes =
                 V::both(V::either(V::eq(here, b0), V::eq(here, b1)),
                         V::either(V::either(V::eq(paired, p0), V::eq(paired, p1)), pairsOff));
-            typename V::Type found = V::either(V::both(V::both(V::eq(before, lineEnd), starts), startsOn),
-                                               V::both(bytes, bytesOn));
+            typename V::Type found =
+                V::either(V::both(V::both(V::eq(before, lineEnd), starts), startsOn),
+                          V::both(bytes, bytesOn));
             if (uint32_t bits = V::bits(found))
                 return p + __builtin_ctz(bits);
         }
@@ -140,11 +143,12 @@ template <typename V> struct VectorMarks {
         if (from >= to)
             return 0;
         int64_t count = fromStartsLine && *from != except ? 1 : 0;
-        const typename V::Type lineEnd = V::set1('\n'), excepted = V::set1(static_cast<unsigned char>(except));
+        const typename V::Type lineEnd = V::set1('\n'),
+                               excepted = V::set1(static_cast<unsigned char>(except));
         const char *p = from + 1;
         for (; to - p >= V::width; p += V::width) {
-            typename V::Type starts = V::butNot(V::eq(V::load(p), excepted),
-                                                V::eq(V::load(p - 1), lineEnd));
+            typename V::Type starts =
+                V::butNot(V::eq(V::load(p), excepted), V::eq(V::load(p - 1), lineEnd));
             count += bitsSet(V::bits(starts));
         }
         for (; p < to; ++p)
@@ -184,8 +188,8 @@ template <typename V> struct VectorMarks {
         const typename V::Type lineEnd = V::set1('\n'), carriageReturn = V::set1('\r');
         const char *p = from + 1;
         for (; to - p >= V::width; p += V::width) {
-            typename V::Type bare = V::butNot(V::eq(V::load(p - 1), carriageReturn),
-                                              V::eq(V::load(p), lineEnd));
+            typename V::Type bare =
+                V::butNot(V::eq(V::load(p - 1), carriageReturn), V::eq(V::load(p), lineEnd));
             if (V::bits(bare))
                 return true;
         }

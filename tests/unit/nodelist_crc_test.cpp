@@ -32,8 +32,8 @@ TEST(NodelistCrc, IsTheXmodemCrc) {
 // from any CRC before, in one piece or in two.
 TEST(NodelistCrc, FoldsLongTextsAsTheDefinitionSays) {
     std::mt19937 random(359);
-    for (std::size_t length : {1u, 15u, 16u, 63u, 64u, 65u, 79u, 80u, 127u, 128u, 129u, 1000u,
-                               4096u, 65536u, 65537u}) {
+    for (std::size_t length :
+         {1u, 15u, 16u, 63u, 64u, 65u, 79u, 80u, 127u, 128u, 129u, 1000u, 4096u, 65536u, 65537u}) {
         for (int round = 0; round < 4; ++round) {
             std::string text(length, '\0');
             for (char &c : text)
@@ -56,8 +56,8 @@ TEST(NodelistCrc, ReadsTheStatedCrcAndDay) {
         bool names;
         int32_t day;
     } cases[] = {
-        {";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 02616", true,
-         2616, true, 352},
+        {";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 02616", true, 2616,
+         true, 352},
         {";A Friday, October 3, 1986 -- Day number 276 : 20179\r\n", true, 20179, true, 276},
         {";A FidoNet Nodelist -- Day number 352 : 1234", false, 0, true, 352},
         {";A FidoNet Nodelist -- Day number 367 : 65535", true, 65535, false, 0},

@@ -139,8 +139,8 @@ std::string searchWalk(const std::string &path, const char *text, bool marked, i
     std::string walked;
     while (nextEntry(&session, &place, &found, &filter)) {
         walked += std::to_string(found.zone) + ":" + std::to_string(found.net) + "/" +
-                  std::to_string(found.node) + " " + found.entry.name + "|" +
-                  found.entry.location + "|" + found.entry.sysop + "\n";
+                  std::to_string(found.node) + " " + found.entry.name + "|" + found.entry.location +
+                  "|" + found.entry.sysop + "\n";
     }
     closeNodelist(&session);
     return walked + "read " + std::to_string(place.read);
@@ -151,11 +151,12 @@ std::string searchWalk(const std::string &path, const char *text, bool marked, i
 // ends, lines of more than a read, the searched words in every field and
 // in a long line's later pieces.
 std::string randomList(std::mt19937 &random) {
-    const char *const words[] = {"Citrus_Grove", "Hamburg", "quill", "Wanda Quill", "ZETA",
-                                 "Harbor", "Rowan_Pat", "x", "Zürich", "q_z"};
-    const char *const keywords[] = {"", "", "", "", "Hub", "Pvt", "Down", "Hold",
-                                    "Host", "Region", "Zone", ";E", ";", "hub"};
-    std::string text = ";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 1\r\n";
+    const char *const words[] = {"Citrus_Grove", "Hamburg",   "quill", "Wanda Quill", "ZETA",
+                                 "Harbor",       "Rowan_Pat", "x",     "Zürich",      "q_z"};
+    const char *const keywords[] = {"",     "",     "",       "",     "Hub", "Pvt", "Down",
+                                    "Hold", "Host", "Region", "Zone", ";E",  ";",   "hub"};
+    std::string text =
+        ";A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 1\r\n";
     while (text.size() < 300000) {
         const char *keyword = keywords[random() % (sizeof keywords / sizeof keywords[0])];
         auto word = [&] { return std::string(words[random() % (sizeof words / sizeof words[0])]); };
@@ -174,15 +175,15 @@ std::string randomList(std::mt19937 &random) {
 
 TEST(NodelistWalk, PassesOverTheSameLinesAsLookingAtEach) {
     std::mt19937 random(352);
-    const char *const texts[] = {"quill", "wanda quill", "CITRUS", "rowan pat", "q z", "ü", "x",
-                                 "ha", "zeta"};
+    const char *const texts[] = {"quill", "wanda quill", "CITRUS", "rowan pat", "q z",
+                                 "ü",     "x",           "ha",     "zeta"};
     for (int round = 0; round < 6; ++round) {
         TempDir dir;
         dir.write("nodelist.352", randomList(random));
         for (const char *text : texts) {
             for (int32_t percent : {0, 37}) {
-                SCOPED_TRACE(testing::Message() << "round " << round << ", \"" << text
-                                                << "\", seek " << percent);
+                SCOPED_TRACE(testing::Message()
+                             << "round " << round << ", \"" << text << "\", seek " << percent);
                 EXPECT_EQ(searchWalk(dir.file("nodelist"), text, true, percent),
                           searchWalk(dir.file("nodelist"), text, false, percent));
             }
