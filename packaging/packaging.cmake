@@ -60,7 +60,7 @@ set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
 # dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4), zlib1g (>= 1:1.2.3)")
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
-set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (shared library)
+set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (library)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
 lumo, pinta and kelvra-update share: address checks, the numbers of
 nodelist lines and the choice of the newest nodelist of a directory, packed
@@ -69,10 +69,10 @@ lists included.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkelvra-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (development files)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (headers)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo, pinta and kelvra-update share. This package holds the header kelvra.h and the link
-for building against the library.")
+lumo, pinta and kelvra-update share. This package holds the header kelvra.h
+and the link for building against the library.")
 
 # The library package's own lintian overrides, each with its reason.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
