@@ -40,7 +40,7 @@ struct ArchiveCalls {
     decltype(&::archive_entry_size) entrySize;
     SupportCall zip, tar, raw, sevenZip, rar, rar5, lha, cab;
     SupportCall gzip, xz, bzip2, zstd, lzip, lzma;
-    const ZlibCalls *zlib;
+    ZlibCrc32 crc32;
 };
 
 ArchiveCalls calls;
@@ -89,7 +89,8 @@ bool archiveLibrary() {
         return calls.loaded;
     calls.tried = true;
     void *library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library || !bindArchiveCalls(library) || !(calls.zlib = zlibLibrary())) {
+    calls.crc32 = reinterpret_cast<ZlibCrc32>(zlibFunction("crc32"));
+    if (!library || !bindArchiveCalls(library) || !calls.crc32) {
         noteLoaderFailure();
         return false;
     }
@@ -325,8 +326,9 @@ PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule r
         std::snprintf(member->failure, sizeof member->failure, "%s archives are not read",
                       member->format == PACKED_ARC ? "ARC" : "ARJ");
         result = PACKED_UNREADABLE;
-    } else if (peek && peekPackedMember(descriptor, member->format, rule, context,
-                                        member->peekedText, member->member)) {
+    } else if (peek && canPeekPackedMember() &&
+               peekPackedMember(descriptor, member->format, rule, context, member->peekedText,
+                                member->member)) {
         member->peeked = true;
         result = PACKED_OPENED;
     } else if (member->format != PACKED_NO_ARCHIVE && !archiveLibrary()) {
@@ -385,7 +387,7 @@ long readPackedMember(PackedMember *member, char *data, std::size_t room) {
         return -1;
     }
     if (member->checked)
-        member->crc = static_cast<uint32_t>(calls.zlib->crc32(
+        member->crc = static_cast<uint32_t>(calls.crc32(
             member->crc, reinterpret_cast<unsigned char *>(data), static_cast<unsigned>(count)));
     member->delivered += count;
     if (count == 0 && member->checked && !trailerHolds(member)) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "text_scan.h"
 #include "zlib_library.h"
@@ -50,15 +51,34 @@ bool readAt(int descriptor, off_t offset, void *bytes, std::size_t length) {
     return true;
 }
 
+// zlib's inflate, had from zlib as it is loaded.
+struct InflateCalls {
+    decltype(&::inflateInit2_) start;
+    decltype(&::inflate) inflate;
+    decltype(&::inflateEnd) end;
+};
+
+const InflateCalls *inflateCalls() {
+    static InflateCalls calls;
+    static bool tried, bound;
+    if (!tried) {
+        tried = true;
+        calls.start = reinterpret_cast<decltype(calls.start)>(zlibFunction("inflateInit2_"));
+        calls.inflate = reinterpret_cast<decltype(calls.inflate)>(zlibFunction("inflate"));
+        calls.end = reinterpret_cast<decltype(calls.end)>(zlibFunction("inflateEnd"));
+        bound = calls.start && calls.inflate && calls.end;
+    }
+    return bound ? &calls : nullptr;
+}
+
 // Inflates the raw deflate data at offset (packed bytes at most) into text,
 // which it must fill before the data ends.
 bool inflateStart(int descriptor, off_t offset, off_t packed, char (&text)[PACKED_PEEK_SIZE]) {
-    const ZlibCalls *zlib = zlibLibrary();
+    const InflateCalls *zlib = inflateCalls();
     if (!zlib)
         return false;
     z_stream stream = {};
-    if (zlib->initInflate(&stream, -MAX_WBITS, ZLIB_VERSION, static_cast<int>(sizeof stream)) !=
-        Z_OK)
+    if (zlib->start(&stream, -MAX_WBITS, ZLIB_VERSION, static_cast<int>(sizeof stream)) != Z_OK)
         return false;
     unsigned char input[INPUT_SIZE];
     stream.next_out = reinterpret_cast<Bytef *>(text);
@@ -82,7 +102,7 @@ bool inflateStart(int descriptor, off_t offset, off_t packed, char (&text)[PACKE
             break;
         filled = stream.avail_out == 0;
     }
-    zlib->inflateEnd(&stream);
+    zlib->end(&stream);
     return filled;
 }
 
@@ -215,6 +235,10 @@ bool peekGzip(int descriptor, MemberRule rule, const void *context, char (&text)
 }
 
 } // namespace
+
+bool canPeekPackedMember() {
+    return true;
+}
 
 bool peekPackedMember(int descriptor, PackedFormat format, MemberRule rule, const void *context,
                       char (&text)[PACKED_PEEK_SIZE], char (&member)[PACKED_NAME_SIZE]) {

@@ -13,6 +13,9 @@
 
 #include "packed_member.h"
 
+// True where the peek is built (zlib's header was there to build it).
+bool canPeekPackedMember();
+
 // Reads the first PACKED_PEEK_SIZE bytes of the member of the archive open
 // at descriptor (of format) that rule takes (NULL: the first regular one)
 // into text, its bare name into member. False when the archive library is

@@ -1,19 +1,15 @@
 // zlib, loaded when a packed list is first looked into (a run over plain
-// lists never loads it): its inflate for the first bytes of ZIP and gzip
-// lists, and its CRC-32 for a gzip file's check.
+// lists never loads it): its CRC-32 for a gzip file's check, and its
+// inflate for the first bytes of ZIP and gzip lists. Its header is not
+// needed here: a function is had by its name.
 #ifndef PLATFORM_ZLIB_LIBRARY_H
 #define PLATFORM_ZLIB_LIBRARY_H
 
-#include <zlib.h>
+// zlib's crc32 (uLong crc32(uLong crc, const Bytef *buf, uInt len)).
+typedef unsigned long (*ZlibCrc32)(unsigned long crc, const unsigned char *bytes, unsigned length);
 
-struct ZlibCalls {
-    decltype(&::inflateInit2_) initInflate;
-    decltype(&::inflate) inflate;
-    decltype(&::inflateEnd) inflateEnd;
-    decltype(&::crc32) crc32;
-};
-
-// zlib's calls, or NULL when it cannot be loaded.
-const ZlibCalls *zlibLibrary();
+// One of zlib's functions, or NULL when zlib (or the function) cannot be
+// loaded.
+void *zlibFunction(const char *name);
 
 #endif
