@@ -88,9 +88,14 @@ bool archiveLibrary() {
     if (calls.tried)
         return calls.loaded;
     calls.tried = true;
+    // The loader's words are taken before anything else is loaded.
     void *library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library || !bindArchiveCalls(library)) {
+        noteLoaderFailure();
+        return false;
+    }
     calls.crc32 = reinterpret_cast<ZlibCrc32>(zlibFunction("crc32"));
-    if (!library || !bindArchiveCalls(library) || !calls.crc32) {
+    if (!calls.crc32) {
         noteLoaderFailure();
         return false;
     }
