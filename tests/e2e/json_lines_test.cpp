@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "json_lines.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -26,11 +27,7 @@ const char kNodelist[] =
 const char kCountries[] = "49 Germany\n32 Belgium\n";
 
 std::vector<Json> jsonLines(const std::string &out) {
-    std::vector<Json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(Json::parse(line));
-    return lines;
+    return parseJsonLines<Json>(out);
 }
 
 // Every member of an entry, in the order they are written.

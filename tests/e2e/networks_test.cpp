@@ -11,6 +11,7 @@
 
 #include "archive_fixture.h"
 #include "expected_text.h"
+#include "json_lines.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -156,10 +157,9 @@ TEST_F(Networks, SearchesEveryNetwork) {
                           "21:1/0           Host   Net One                        Auckland         "
                           "        Host One\n");
     result = pinta({"-j", "-n", "tqw"});
-    std::istringstream lines(result.out);
     std::vector<std::string> domains;
-    for (std::string line; std::getline(lines, line);)
-        domains.push_back(Json::parse(line)["domain"]);
+    for (const Json &line : parseJsonLines<Json>(result.out))
+        domains.push_back(line["domain"]);
     EXPECT_EQ(domains, (std::vector<std::string>{"tqwnet", "tqwnet", "tqwnet"}));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "expected_text.h"
+#include "json_lines.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -32,11 +33,7 @@ const char kNodelist[] =
 const char kCountries[] = "49 Germany\n32 Belgium\n";
 
 std::vector<Json> jsonLines(const std::string &out) {
-    std::vector<Json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(Json::parse(line));
-    return lines;
+    return parseJsonLines<Json>(out);
 }
 
 class SearchAndJson : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive_fixture.h"
+#include "json_lines.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -322,10 +323,7 @@ TEST(Update, SaysWhatItWouldDoAndWritesChangesAsJson) {
         << run.err;
     EXPECT_FALSE(dir.exists("NODELIST.359"));
     EXPECT_EQ(names(dir), (std::set<std::string>{"NODEDIFF.359", "NODELIST.352"}));
-    std::istringstream lines(run.out);
-    std::vector<Json> changes;
-    for (std::string line; std::getline(lines, line);)
-        changes.push_back(Json::parse(line));
+    std::vector<Json> changes = parseJsonLines<Json>(run.out);
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[0]["list"], "NODELIST.359");
     EXPECT_EQ(changes[0]["change"], "changed");
