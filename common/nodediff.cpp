@@ -109,18 +109,9 @@ void writePiece(Applier *applier, const TextLine &line, bool first) {
     }
 }
 
-// The line's first characters without its line end, terminated, for the
-// entry's split.
-void firstCharacters(const TextLine &line, char (&text)[LINE_WORK_SIZE]) {
-    std::size_t length = line.length - (endsItsLine(line) ? 1 : 0);
-    if (length > sizeof text - 1)
-        length = sizeof text - 1;
-    std::memcpy(text, line.start, length);
-    text[length] = '\0';
-}
-
-// The same for a whole line as it stands in the text, from its start to its
-// "\n": its first piece's characters without the line end.
+// The first characters of a line (or of a line's first piece) as it stands
+// in the text, from its start to its "\n" or end, without its line end and
+// terminated, for the entry's split.
 void firstCharactersOf(const char *line, const char *end, char (&text)[LINE_WORK_SIZE]) {
     const char *lineEnd =
         static_cast<const char *>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
@@ -175,7 +166,7 @@ void followLine(Applier *applier, const TextLine &line, bool copied, bool added)
     if (!section && !change)
         return;
     char text[LINE_WORK_SIZE];
-    firstCharacters(line, text);
+    firstCharactersOf(line.start, line.start + line.consumed, text);
     NodelistEntry entry;
     splitEntry(text, &entry);
     if (!added)
