@@ -15,8 +15,9 @@ PREFIX       ?= /usr/local
 WERROR       ?= ON
 # Every tests/fuzz/NAME_fuzz.cpp is a fuzz target, here as in its CMake list.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
-SOURCES      := $(shell find lib common lumo pinta kelvra-update platform -name '*.cpp')
-FORMATTED    := $(shell find lib common lumo pinta kelvra-update platform textscan tests bench -name '*.cpp' -o -name '*.h')
+ROOMS        := textscan platform lib program display nodelist output lumo pinta kelvra-update
+SOURCES      := $(shell find $(ROOMS) -name '*.cpp')
+FORMATTED    := $(shell find $(ROOMS) tests bench -name '*.cpp' -o -name '*.h')
 
 .PHONY: all deps build demo check check-deps install package fuzz fuzz-build lint bench clean
 
@@ -95,8 +96,7 @@ lint: build
 	.ci/deps lint
 	tests/quiet_tidy.sh -p $(RELEASE) --quiet $(SOURCES)
 	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
-	    --error-exitcode=1 --inline-suppr -I lib -I common -I platform -I textscan -I lumo -I pinta -I kelvra-update \
-	    lib common lumo pinta kelvra-update platform textscan
+	    --error-exitcode=1 --inline-suppr $(addprefix -I ,$(ROOMS)) $(ROOMS)
 	clang-format --dry-run --Werror $(FORMATTED)
 
 # Times the programs on generated nodelists of 1, 10 and 100 MB beside wc and

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "file_error.h"
+#include "failure_report.h"
 #include "kelvra_private.h"
 #include "line_marks.h"
 #include "list_text.h"

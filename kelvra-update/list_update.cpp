@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "entry_json.h"
-#include "file_error.h"
+#include "failure_report.h"
 #include "kelvra_private.h"
 #include "list_text.h"
 #include "made_list.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "file_error.h"
+#include "failure_report.h"
 #include "text_scan.h"
 #include "write_all.h"
 

@@ -10,7 +10,7 @@
 
 #include "entry_json.h"
 #include "exclusion.h"
-#include "file_error.h"
+#include "failure_report.h"
 #include "kelvra.h"
 #include "list_settings.h"
 #include "list_table.h"

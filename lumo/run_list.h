@@ -9,7 +9,7 @@
 #include "box_chars.h"
 #include "net_argument.h"
 #include "nodelist_session.h"
-#include "output_result.h"
+#include "result_output.h"
 
 // Lists net zone:net of the newest nodelist as the settings say, boxes drawn
 // with glyphs; returns the process status. A domain names the network's

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "file_error.h"
+#include "failure_report.h"
 #include "lookup_settings.h"
 #include "nodelist_session.h"
 #include "program_file.h"

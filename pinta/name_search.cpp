@@ -12,7 +12,7 @@
 #include "node_address.h"
 #include "node_detail.h"
 #include "nodelist_session.h"
-#include "output_result.h"
+#include "result_output.h"
 #include "run_status.h"
 #include "status_line.h"
 #include "terminal_output.h"

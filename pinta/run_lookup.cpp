@@ -8,7 +8,7 @@
 #include "networks.h"
 #include "node_lookup.h"
 #include "nodelist_session.h"
-#include "output_result.h"
+#include "result_output.h"
 #include "run_status.h"
 #include "text_scan.h"
 

@@ -10,7 +10,7 @@
 #include "kelvra.h"
 #include "list_settings.h"
 #include "nodelist_session.h"
-#include "output_result.h"
+#include "result_output.h"
 #include "run_list.h"
 
 namespace {

@@ -1,0 +1,23 @@
+#include "failure_report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "terminal_output.h"
+
+void reportFileError(const char *name) {
+    reportLibraryError(name, std::strerror(errno));
+}
+
+void reportLibraryError(const char *name, const char *text) {
+    startOwnLine();
+    if (*name)
+        std::fprintf(stderr, "%s: %s\n", name, text);
+    else
+        std::fprintf(stderr, "%s\n", text);
+}
+
+void reportNotRegularFile(const char *path) {
+    reportLibraryError(path, "Not a regular file");
+}

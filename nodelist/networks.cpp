@@ -1,0 +1,114 @@
+#include "networks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "failure_report.h"
+#include "nodelist_entry.h"
+#include "run_status.h"
+#include "text_scan.h"
+
+namespace {
+
+bool stemBefore(const FoundList *first, const FoundList *second) {
+    for (const char *p = first->stem, *q = second->stem;; ++p, ++q) {
+        unsigned char x = static_cast<unsigned char>(asciiLower(*p));
+        unsigned char y = static_cast<unsigned char>(asciiLower(*q));
+        if (x != y || !x)
+            return x < y;
+    }
+}
+
+bool seenStem(const NetworkLists &networks, const char *stem) {
+    for (std::size_t i = 0; i < networks.count; ++i) {
+        if (equalsIgnoringCase(networks.newest[i]->stem, stem))
+            return true;
+    }
+    return false;
+}
+
+// Reads the whole list for a Zone line of zone, without a display.
+bool hasZone(NodelistSession *session, int32_t zone) {
+    TextLine line;
+    while (findTextLine(&session->input, sizeof BUF, &line)) {
+        bool zoneLine = !line.continuesLine && line.start[0] == 'Z';
+        if (!zoneLine) {
+            passTextLine(&session->input, line);
+            continue;
+        }
+        takeTextLine(&session->input, line, BUF);
+        if (sectionKindOfLine(BUF) == NODE_ZONE && GETNUMBER(BUF) == zone)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool baseOfDomain(const char *domain, const char *base, char (&path)[KELVRA_PATH_MAX]) {
+    const char *stem = stemOfDomain(domain);
+    std::size_t directory = base ? static_cast<std::size_t>(lastPathComponent(base) - base) : 0;
+    if (directory >= sizeof path)
+        return false;
+    if (directory > 0)
+        std::memcpy(path, base, directory);
+    path[directory] = '\0';
+    return joinTexts(path + directory, sizeof path - directory, stem, "");
+}
+
+void chooseNetwork(NetworkChoice *choice, const char *domain, const char *base,
+                   int32_t seekPercent) {
+    choice->base = base;
+    choice->othersMayHaveIt = !domain && !base && seekPercent == 0;
+    if (!domain)
+        return;
+    if (!baseOfDomain(domain, base, choice->path)) {
+        errno = ENAMETOOLONG;
+        reportFileError(base ? base : domain);
+        std::exit(STATUS_CANNOT_OPEN);
+    }
+    choice->base = choice->path;
+}
+
+void scanOtherNetworks(NetworkLists *networks) {
+    networks->count = 0;
+    if (kelvra_private()->scanNetworks("", &networks->scan) != 0)
+        return; // a directory that cannot be read adds no network
+    // One entry per stem, its newest list; the stems then in order.
+    for (std::size_t i = 0; i < networks->scan.count && networks->count < MAX_NETWORKS; ++i) {
+        const char *stem = networks->scan.lists[i].stem;
+        if (seenStem(*networks, stem))
+            continue;
+        const FoundList *newest = kelvra_private()->newestList(&networks->scan, stem);
+        if (newest)
+            networks->newest[networks->count++] = newest;
+    }
+    std::sort(networks->newest, networks->newest + networks->count, stemBefore);
+}
+
+void freeOtherNetworks(NetworkLists *networks) {
+    kelvra_private()->freeScan(&networks->scan);
+    networks->count = 0;
+}
+
+bool openNetworkWithZone(NodelistSession *session, int32_t zone) {
+    static NetworkLists networks;
+    static NodelistSession probe;
+    scanOtherNetworks(&networks);
+    bool found = false;
+    for (std::size_t i = 0; i < networks.count && !found; ++i) {
+        const FoundList *list = networks.newest[i];
+        reportPassedOver(networks.scan, list->stem);
+        openFoundList(&probe, networks.scan, list);
+        found = hasZone(&probe, zone);
+        closeNodelist(&probe);
+        if (found) {
+            closeNodelist(session);
+            openFoundList(session, networks.scan, list);
+        }
+    }
+    freeOtherNetworks(&networks);
+    return found;
+}

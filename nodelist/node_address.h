@@ -1,0 +1,35 @@
+// A node's full address as text, "zone:net/node".
+#ifndef NODELIST_NODE_ADDRESS_H
+#define NODELIST_NODE_ADDRESS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "text_builder.h"
+
+enum { ADDRESS_TEXT_SIZE = 48 }; // three 32-bit numbers, a colon and a slash
+
+// The address with "@domain" after it (none for a NULL domain).
+inline void appendAddress(TextBuilder *builder, int32_t zone, int32_t net, int32_t node,
+                          const char *domain = nullptr) {
+    appendDecimal(builder, zone);
+    appendBytes(builder, ":", 1);
+    appendDecimal(builder, net);
+    appendBytes(builder, "/", 1);
+    appendDecimal(builder, node);
+    if (domain) {
+        appendBytes(builder, "@", 1);
+        appendText(builder, domain);
+    }
+}
+
+// The same in a buffer of Size bytes.
+template <std::size_t Size>
+void formatAddress(char (&text)[Size], int32_t zone, int32_t net, int32_t node,
+                   const char *domain = nullptr) {
+    static_assert(Size >= ADDRESS_TEXT_SIZE, "room for the address");
+    TextBuilder builder = textBuilderOf(text);
+    appendAddress(&builder, zone, net, node, domain);
+}
+
+#endif
