@@ -1,7 +1,9 @@
 #include "internet_flags.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
+#include <string_view>
 
 #include "nodelist_entry.h"
 #include "text_scan.h"
@@ -32,77 +34,53 @@ enum {
     MAX_DOMAIN_LENGTH = 253,
 };
 
-// A piece of a flag's text, not terminated.
-struct Span {
-    const char *text;
-    std::size_t length;
-};
-
 // The host and port a flag's value gives; either may be absent.
 struct Endpoint {
     bool valid; // false: the value names no usable host or port
-    Span host;
+    std::string_view host;
     int32_t port; // 0 when absent
 };
 
-bool allDigits(Span span) {
-    if (span.length == 0)
-        return false;
-    for (std::size_t i = 0; i < span.length; ++i) {
-        if (!isAsciiDigit(span.text[i]))
-            return false;
-    }
-    return true;
+bool allDigits(std::string_view span) {
+    return !span.empty() && std::all_of(span.begin(), span.end(), isAsciiDigit);
 }
 
 // A port of 1 to 65535 written in digits alone, or 0.
-int32_t portOf(Span span) {
-    if (!allDigits(span) || span.length > MAX_PORT_DIGITS)
+int32_t portOf(std::string_view span) {
+    if (!allDigits(span) || span.size() > MAX_PORT_DIGITS)
         return 0;
     int32_t port = 0;
-    for (std::size_t i = 0; i < span.length; ++i)
-        port = port * 10 + (span.text[i] - '0');
+    for (char digit : span)
+        port = port * 10 + (digit - '0');
     return port <= MAX_PORT ? port : 0;
-}
-
-const char *findIn(Span span, char c) {
-    return static_cast<const char *>(std::memchr(span.text, c, span.length));
-}
-
-std::size_t countIn(Span span, char c) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < span.length; ++i)
-        count += span.text[i] == c;
-    return count;
 }
 
 // Drops a "telnet://"-style scheme in front of the host and anything from
 // the "/" of a path on.
-Span withoutScheme(Span value) {
-    for (std::size_t i = 0; i < value.length; ++i) {
-        if (isAsciiLetter(value.text[i]))
-            continue;
-        if (i > 0 && value.length - i >= 3 && std::memcmp(value.text + i, "://", 3) == 0)
-            value = Span{value.text + i + 3, value.length - i - 3};
-        break;
-    }
-    if (const char *slash = findIn(value, '/'))
-        value.length = static_cast<std::size_t>(slash - value.text);
+std::string_view withoutScheme(std::string_view value) {
+    std::size_t letters = 0;
+    while (letters < value.size() && isAsciiLetter(value[letters]))
+        ++letters;
+    if (letters > 0 && value.size() - letters >= 3 &&
+        std::memcmp(value.data() + letters, "://", 3) == 0)
+        value.remove_prefix(letters + 3);
+    std::size_t slash = value.find('/');
+    if (slash != std::string_view::npos)
+        value.remove_suffix(value.size() - slash);
     return value;
 }
 
-void copySpan(char (&target)[INTERNET_HOST_SIZE], Span span) {
-    std::size_t length =
-        span.length < INTERNET_HOST_SIZE - 1 ? span.length : INTERNET_HOST_SIZE - 1;
-    std::memcpy(target, span.text, length);
+void copyText(char (&target)[INTERNET_HOST_SIZE], std::string_view span) {
+    std::size_t length = std::min(span.size(), std::size_t{INTERNET_HOST_SIZE - 1});
+    std::memcpy(target, span.data(), length);
     target[length] = '\0';
 }
 
-bool isAddressOf(int family, Span span) {
+bool isAddressOf(int family, std::string_view span) {
     char text[INTERNET_HOST_SIZE];
-    if (span.length >= sizeof text)
+    if (span.size() >= sizeof text)
         return false;
-    copySpan(text, span);
+    copyText(text, span);
     unsigned char address[sizeof(struct in6_addr)];
     return inet_pton(family, text, address) == 1;
 }
@@ -122,65 +100,64 @@ constexpr LabelCharacters kLabelCharacters;
 // A host name of at least minimumLabels labels (1 to 63 characters each,
 // no "-" first or last) whose last label is not all digits: every label
 // checked in one pass over the name.
-bool isHostName(Span span, std::size_t minimumLabels) {
-    if (span.length == 0 || span.length > MAX_DOMAIN_LENGTH)
+bool isHostName(std::string_view span, std::size_t minimumLabels) {
+    if (span.empty() || span.size() > MAX_DOMAIN_LENGTH)
         return false;
     std::size_t labels = 0, start = 0;
     for (std::size_t i = 0;; ++i) {
-        if (i < span.length && span.text[i] != '.') {
-            if (!kLabelCharacters.of[static_cast<unsigned char>(span.text[i])])
+        if (i < span.size() && span[i] != '.') {
+            if (!kLabelCharacters.of[static_cast<unsigned char>(span[i])])
                 return false;
             continue;
         }
         std::size_t length = i - start;
-        if (length == 0 || length > MAX_LABEL_LENGTH || span.text[start] == '-' ||
-            span.text[i - 1] == '-')
+        if (length == 0 || length > MAX_LABEL_LENGTH || span[start] == '-' || span[i - 1] == '-')
             return false;
         ++labels;
-        if (i == span.length)
+        if (i == span.size())
             break;
         start = i + 1;
     }
-    return labels >= minimumLabels && !allDigits(Span{span.text + start, span.length - start});
+    span.remove_prefix(start);
+    return labels >= minimumLabels && !allDigits(span);
 }
 
-bool isHost(Span span) {
+bool isHost(std::string_view span) {
     return isHostName(span, 1) || isAddressOf(AF_INET, span) || isAddressOf(AF_INET6, span);
 }
 
 // Reads a flag's value: "host", "port", "host:port", "[ipv6]", "[ipv6]:port"
 // or a bare IPv6 address, taken whole.
-Endpoint endpointOf(Span value) {
-    Endpoint endpoint = {true, {value.text, 0}, 0};
+Endpoint endpointOf(std::string_view value) {
+    Endpoint endpoint = {true, {}, 0};
     value = withoutScheme(value);
-    if (value.length == 0)
+    if (value.empty())
         return endpoint;
     if (allDigits(value)) {
         endpoint.port = portOf(value);
         endpoint.valid = endpoint.port != 0;
         return endpoint;
     }
-    Span host = value;
-    Span port = {value.text + value.length, 0};
+    std::string_view host = value, port;
     bool hasPort = false;
-    if (value.text[0] == '[') {
-        const char *close = findIn(value, ']');
-        if (!close)
-            return Endpoint{false, {value.text, 0}, 0};
-        host = Span{value.text + 1, static_cast<std::size_t>(close - value.text) - 1};
-        const char *after = close + 1;
-        std::size_t rest = value.length - static_cast<std::size_t>(after - value.text);
-        if (rest > 0) {
-            if (*after != ':')
-                return Endpoint{false, {value.text, 0}, 0};
-            port = Span{after + 1, rest - 1};
+    if (value[0] == '[') {
+        std::size_t close = value.find(']');
+        if (close == std::string_view::npos)
+            return Endpoint{false, {}, 0};
+        host = std::string_view(value.data() + 1, close - 1);
+        std::string_view rest(value.data() + close + 1, value.size() - close - 1);
+        if (!rest.empty()) {
+            if (rest[0] != ':')
+                return Endpoint{false, {}, 0};
+            rest.remove_prefix(1);
+            port = rest;
             hasPort = true;
         }
         endpoint.valid = isAddressOf(AF_INET6, host);
-    } else if (countIn(value, ':') == 1) {
-        const char *colon = findIn(value, ':');
-        host = Span{value.text, static_cast<std::size_t>(colon - value.text)};
-        port = Span{colon + 1, value.length - host.length - 1};
+    } else if (std::count(value.begin(), value.end(), ':') == 1) {
+        std::size_t colon = value.find(':');
+        host = std::string_view(value.data(), colon);
+        port = std::string_view(value.data() + colon + 1, value.size() - colon - 1);
         hasPort = true;
         endpoint.valid = isHost(host);
     } else {
@@ -199,14 +176,13 @@ enum FlagName { FLAG_OTHER, FLAG_SERVICE, FLAG_DEFAULT_HOST };
 // What a flag's name (its three letters before ":" or its end, letter case
 // aside) makes it: a protocol flag (*service), the INA flag or neither;
 // *value is then what follows the ":" (empty without one).
-FlagName flagNameOf(const Flag &flag, Span *value, const Service **service) {
-    if (flag.length < FLAG_NAME_LENGTH || asciiLower(flag.text[0]) != 'i' ||
-        (flag.length > FLAG_NAME_LENGTH && flag.text[FLAG_NAME_LENGTH] != ':'))
+FlagName flagNameOf(std::string_view flag, std::string_view *value, const Service **service) {
+    if (flag.size() < FLAG_NAME_LENGTH || asciiLower(flag[0]) != 'i' ||
+        (flag.size() > FLAG_NAME_LENGTH && flag[FLAG_NAME_LENGTH] != ':'))
         return FLAG_OTHER;
-    char second = asciiLower(flag.text[1]), third = asciiLower(flag.text[2]);
-    *value = flag.length == FLAG_NAME_LENGTH
-                 ? Span{flag.text + flag.length, 0}
-                 : Span{flag.text + FLAG_NAME_LENGTH + 1, flag.length - FLAG_NAME_LENGTH - 1};
+    char second = asciiLower(flag[1]), third = asciiLower(flag[2]);
+    *value = flag;
+    value->remove_prefix(flag.size() == FLAG_NAME_LENGTH ? FLAG_NAME_LENGTH : FLAG_NAME_LENGTH + 1);
     if (second == asciiLower(kDefaultHostFlag[1]) && third == asciiLower(kDefaultHostFlag[2]))
         return FLAG_DEFAULT_HOST;
     for (const Service &known : kServices) {
@@ -221,24 +197,24 @@ FlagName flagNameOf(const Flag &flag, Span *value, const Service **service) {
 } // namespace
 
 bool isDomainName(const char *text) {
-    Span span = {text, std::strlen(text)};
+    std::string_view span = text;
     return isHostName(span, 2) || isAddressOf(AF_INET, span);
 }
 
 namespace {
 
 // Adds the address that a protocol flag gives, if any.
-void addAddress(const Service &service, Span value, const Endpoint &fallback,
+void addAddress(const Service &service, std::string_view value, const Endpoint &fallback,
                 InternetAddress (&addresses)[INTERNET_MAX_ADDRESSES], int *count) {
     Endpoint endpoint = endpointOf(value);
     if (!endpoint.valid)
         return;
-    Span host = endpoint.host.length > 0 ? endpoint.host : fallback.host;
-    if (host.length == 0)
+    std::string_view host = !endpoint.host.empty() ? endpoint.host : fallback.host;
+    if (host.empty())
         return;
     InternetAddress &address = addresses[(*count)++];
     address.protocol = service.protocol;
-    copySpan(address.host, host);
+    copyText(address.host, host);
     address.port = endpoint.port   ? endpoint.port
                    : fallback.port ? fallback.port
                                    : service.defaultPort;
@@ -253,29 +229,28 @@ int decodeInternetFlags(const char *flags, const char *systemName,
     // host, the default host and port of them all.
     struct Found {
         const Service *service;
-        Span value;
+        std::string_view value;
     } found[MAX_FLAGS];
     std::size_t services = 0;
     const char *unkept = nullptr; // where the protocol flags not kept begin
-    Endpoint fallback = {false, {flags, 0}, 0};
-    Flag flag;
-    Span value;
+    Endpoint fallback = {false, {}, 0};
+    std::string_view flag, value;
     for (const char *cursor = flags; nextFlag(&cursor, &flag);) {
         const Service *service = nullptr;
         FlagName name = flagNameOf(flag, &value, &service);
         if (name == FLAG_DEFAULT_HOST && !fallback.valid) {
             Endpoint endpoint = endpointOf(value);
-            if (endpoint.valid && endpoint.host.length > 0)
+            if (endpoint.valid && !endpoint.host.empty())
                 fallback = endpoint;
         } else if (name == FLAG_SERVICE) {
             if (services < MAX_FLAGS)
                 found[services++] = {service, value};
             else if (!unkept)
-                unkept = flag.text;
+                unkept = flag.data();
         }
     }
     if (!fallback.valid && systemName && isDomainName(systemName))
-        fallback = Endpoint{true, {systemName, std::strlen(systemName)}, 0};
+        fallback = Endpoint{true, systemName, 0};
     int count = 0;
     for (std::size_t i = 0; i < services && count < INTERNET_MAX_ADDRESSES; ++i)
         addAddress(*found[i].service, found[i].value, fallback, addresses, &count);

@@ -103,9 +103,9 @@ int32_t entryNumber(const NodelistEntry &entry) {
 }
 
 bool hasMailOnlyFlag(const char *flags) {
-    Flag flag;
+    std::string_view flag;
     while (nextFlag(&flags, &flag)) {
-        if (flag.length == 2 && beginsWithIgnoringCase(flag.text, "MO", 2))
+        if (flag.size() == 2 && beginsWithIgnoringCase(flag.data(), "MO", 2))
             return true;
     }
     return false;

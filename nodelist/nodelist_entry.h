@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 // What a line's first field says. Hub, Down and Pvt keep the values that the
 // net lister's exclusions have always had.
@@ -81,15 +82,10 @@ void splitEntry(const char *line, NodelistEntry *entry);
 // The node number of the entry's number field (0 without one).
 int32_t entryNumber(const NodelistEntry &entry);
 
-// One flag of a flags field: its text, not terminated.
-struct Flag {
-    const char *text;
-    std::size_t length;
-};
-
-// Takes the next flag of a flags field from *cursor; the empty flags of a
-// run of commas are passed over. Returns false when none is left.
-inline bool nextFlag(const char **cursor, Flag *flag) {
+// Takes the next flag of a flags field from *cursor, its text into *flag;
+// the empty flags of a run of commas are passed over. Returns false when
+// none is left.
+inline bool nextFlag(const char **cursor, std::string_view *flag) {
     const char *p = *cursor;
     while (*p == ',')
         ++p;
@@ -100,7 +96,7 @@ inline bool nextFlag(const char **cursor, Flag *flag) {
     const char *end = p;
     while (*end && *end != ',') // flags are a few characters each
         ++end;
-    *flag = Flag{p, static_cast<std::size_t>(end - p)};
+    *flag = std::string_view(p, static_cast<std::size_t>(end - p));
     *cursor = end;
     return true;
 }

@@ -178,18 +178,18 @@ void appendFlags(JsonLine *line, const char *flags) {
     append(line, ",\"flags\":[");
     // Flags are plain text nearly always: told once for all of them.
     bool plain = isPlainJson(flags, std::strlen(flags));
-    Flag flag;
+    std::string_view flag;
     bool first = true;
     while (nextFlag(&flags, &flag)) {
         if (!first)
             appendBytes(line, ",", 1);
         first = false;
         if (!plain) {
-            appendText(line, flag.text, flag.length);
+            appendText(line, flag.data(), flag.size());
             continue;
         }
         appendBytes(line, "\"", 1);
-        appendBytes(line, flag.text, flag.length);
+        appendBytes(line, flag.data(), flag.size());
         appendBytes(line, "\"", 1);
     }
     append(line, "]");
