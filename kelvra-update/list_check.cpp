@@ -7,7 +7,7 @@
 #include "failure_report.h"
 #include "kelvra_private.h"
 #include "line_marks.h"
-#include "list_text.h"
+#include "list_opening.h"
 #include "nodelist_crc.h"
 #include "nodelist_session.h"
 #include "text_scan.h"
@@ -81,16 +81,10 @@ int runCheck() {
     static ListScan scan;
     const KelvraPrivate *library = kelvra_private();
     int error = library->scanLists(updateSettings.nodelistBase, &scan);
-    if (error) {
-        errno = error;
-        reportFileError(error == ENAMETOOLONG && updateSettings.nodelistBase
-                            ? updateSettings.nodelistBase
-                        : scan.directory[0] ? scan.directory
-                                            : ".");
+    if (reportScanFailure(scan, error, updateSettings.nodelistBase))
         return UPDATE_FAILED;
-    }
     if (!scan.matched || scan.count == 0) {
-        std::fputs("No matching nodelist found\n", stderr);
+        sayNoMatchingNodelist();
         library->freeScan(&scan);
         return UPDATE_NOTHING;
     }

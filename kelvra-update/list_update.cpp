@@ -10,7 +10,7 @@
 #include "entry_json.h"
 #include "failure_report.h"
 #include "kelvra_private.h"
-#include "list_text.h"
+#include "list_opening.h"
 #include "made_list.h"
 #include "network_domain.h"
 #include "nodediff.h"
@@ -287,33 +287,23 @@ void sayNothingApplies(const Update &update) {
         std::fprintf(stderr, "%s is current: no nodediff applies to it\n", update.current.name);
 }
 
-bool scanFailed(const ListScan &scan, int error, const char *base) {
-    if (!error)
-        return false;
-    errno = error;
-    reportFileError(error == ENAMETOOLONG && base ? base
-                    : scan.directory[0]           ? scan.directory
-                                                  : ".");
-    return true;
-}
-
 } // namespace
 
 int runUpdate() {
     static Update update;
     const KelvraPrivate *library = kelvra_private();
     const char *base = updateSettings.nodelistBase;
-    if (scanFailed(update.lists, library->scanLists(base, &update.lists), base))
+    if (reportScanFailure(update.lists, library->scanLists(base, &update.lists), base))
         return UPDATE_FAILED;
     const FoundList *newest = library->newestList(&update.lists, nullptr);
     reportPassedOver(update.lists, update.lists.stem);
     if (!update.lists.matched) {
-        std::fputs("No matching nodelist found\n", stderr);
+        sayNoMatchingNodelist();
         return UPDATE_NOTHING;
     }
     if (!newest)
         return UPDATE_FAILED; // the lines passed over say why
-    if (scanFailed(update.diffs, library->scanDiffs(base, &update.diffs), base))
+    if (reportScanFailure(update.diffs, library->scanDiffs(base, &update.diffs), base))
         return UPDATE_FAILED;
     bool unreadableDiff = false;
     for (std::size_t i = 0; i < update.diffs.count; ++i) {

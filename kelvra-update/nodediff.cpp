@@ -8,6 +8,7 @@
 #include "line_marks.h"
 #include "nodelist_crc.h"
 #include "nodelist_entry.h"
+#include "nodelist_walk.h"
 #include "text_scan.h"
 
 namespace {
@@ -23,17 +24,12 @@ enum {
 
 const char kEndMark = 0x1A;
 
-// The Zone, Region and Host lines passed in one list.
-struct Walk {
-    int32_t zone, net;
-};
-
 struct Applier {
     TextInput *list, *diff;
     const DiffOutput *output;
     DiffResult *result;
     DiffChanges *changes;
-    Walk oldWalk, newWalk;
+    NodelistWalk oldWalk, newWalk; // the Zone, Region and Host lines passed in each list
     int64_t oldLines, diffLines;
     char diffHeader[LINE_WORK_SIZE]; // the diff's first line, without its line end
     std::size_t diffHeaderLength;
@@ -124,17 +120,12 @@ void firstCharactersOf(const char *line, const char *end, char (&text)[LINE_WORK
     text[length] = '\0';
 }
 
-void followSection(Walk *walk, const NodelistEntry &entry) {
-    if (!entry.numbered)
-        return;
-    int32_t number = entryNumber(entry);
-    if (entry.kind == NODE_ZONE)
-        walk->zone = walk->net = number;
-    else if (entry.kind == NODE_REGION || entry.kind == NODE_HOST)
-        walk->net = number;
+void followEntry(NodelistWalk *walk, const NodelistEntry &entry) {
+    if (entry.numbered)
+        followSection(walk, entry.kind, entryNumber(entry));
 }
 
-void noteChange(Applier *applier, const Walk &walk, const NodelistEntry &entry, bool added,
+void noteChange(Applier *applier, const NodelistWalk &walk, const NodelistEntry &entry, bool added,
                 const char *text) {
     DiffChanges *changes = applier->changes;
     if (!changes || !entry.numbered)
@@ -170,9 +161,9 @@ void followLine(Applier *applier, const TextLine &line, bool copied, bool added)
     NodelistEntry entry;
     splitEntry(text, &entry);
     if (!added)
-        followSection(&applier->oldWalk, entry);
+        followEntry(&applier->oldWalk, entry);
     if (added || copied)
-        followSection(&applier->newWalk, entry);
+        followEntry(&applier->newWalk, entry);
     if (change)
         noteChange(applier, added ? applier->newWalk : applier->oldWalk, entry, added, text);
 }
@@ -180,15 +171,7 @@ void followLine(Applier *applier, const TextLine &line, bool copied, bool added)
 // Follows the Zone, Region and Host lines of whole lines copied from the
 // old list into the new one.
 void followCopiedSections(Applier *applier, const char *from, const char *to) {
-    LineMarks marks = {};
-    marks.starts[0] = 'Z';
-    marks.starts[1] = 'R';
-    marks.starts[2] = 'H';
-    marks.startCount = LINE_MARK_STARTS;
-    // Zone, Region and Host go on with an o or an e; Hub lines do not.
-    marks.seconds[0] = 'o';
-    marks.seconds[1] = 'e';
-    marks.secondCount = 2;
+    const LineMarks marks = sectionLineMarks(false);
     bool lineStart = true;
     for (const char *p = from; (p = nextLineMark(p, to, lineStart, marks)) < to; ++p) {
         lineStart = false;
@@ -198,8 +181,8 @@ void followCopiedSections(Applier *applier, const char *from, const char *to) {
         firstCharactersOf(p, to, text);
         NodelistEntry entry;
         splitEntry(text, &entry);
-        followSection(&applier->oldWalk, entry);
-        followSection(&applier->newWalk, entry);
+        followEntry(&applier->oldWalk, entry);
+        followEntry(&applier->newWalk, entry);
     }
 }
 

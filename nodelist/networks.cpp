@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "failure_report.h"
+#include "list_opening.h"
 #include "nodelist_entry.h"
 #include "run_status.h"
 #include "text_scan.h"

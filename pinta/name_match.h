@@ -7,6 +7,7 @@
 
 #include "kelvra.h"
 #include "nodelist_session.h"
+#include "nodelist_walk.h"
 
 // Folds text for the search, in place: A to Z become a to z and "_" a blank.
 char *foldSearchText(char *text);

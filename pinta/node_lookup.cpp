@@ -4,6 +4,7 @@
 
 #include "kelvra.h"
 #include "lookup_settings.h"
+#include "net_lines.h"
 #include "node_detail.h"
 
 namespace {

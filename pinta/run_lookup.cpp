@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "kelvra.h"
+#include "list_opening.h"
 #include "lookup_settings.h"
 #include "networks.h"
 #include "node_lookup.h"

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "list_opening.h"
 #include "name_match.h"
 #include "nodelist_session.h"
+#include "nodelist_walk.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,0 +1,124 @@
+#include "list_opening.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "failure_report.h"
+#include "network_domain.h"
+#include "packed_source.h"
+#include "run_status.h"
+#include "terminal_output.h"
+#include "text_scan.h"
+
+namespace {
+
+void makeDisplayName(const char *path, char *name, std::size_t size) {
+    std::snprintf(name, size, "%s", lastPathComponent(path));
+    STRTOUPPER(name);
+}
+
+// Opens the text of the file at path: the file itself, or, when packed, its
+// member that a list's or a nodediff's rule takes (stem, the rule's
+// context, lasting as long as the text is read). Reports a failure.
+bool openText(TextInput *input, PackedMember *member, const char *path, bool packed, bool diff,
+              const char *stem) {
+    if (!packed) {
+        TextOpenResult opened = openTextInput(input, path, reportReadError);
+        if (opened == TEXT_NOT_REGULAR)
+            reportNotRegularFile(path);
+        else if (opened != TEXT_OPENED)
+            reportFileError(path);
+        return opened == TEXT_OPENED;
+    }
+    MemberRule rule = diff ? nullptr : kelvra_private()->numberedListMember;
+    PackedOpen opened = openPackedText(input, member, path, rule, stem, reportReadError);
+    if (opened == PACKED_SYSTEM_ERROR)
+        reportFileError(path);
+    else if (opened == PACKED_UNREADABLE)
+        reportLibraryError(path, member->failure);
+    else if (opened == PACKED_NOT_ONE)
+        reportLibraryError(path,
+                           diff ? "no longer holds what it held" : "no nodelist in it any more");
+    return opened == PACKED_OPENED;
+}
+
+} // namespace
+
+bool reportScanFailure(const ListScan &scan, int error, const char *base) {
+    if (!error)
+        return false;
+    errno = error;
+    reportFileError(error == ENAMETOOLONG && base ? base
+                    : scan.directory[0]           ? scan.directory
+                                                  : ".");
+    return true;
+}
+
+void sayNoMatchingNodelist() {
+    std::fputs("No matching nodelist found\n", stderr);
+}
+
+void reportPassedOver(const ListScan &scan, const char *stem) {
+    for (std::size_t i = 0; i < scan.count; ++i) {
+        const FoundList &list = scan.lists[i];
+        if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
+            continue;
+        startOwnLine();
+        std::fprintf(stderr, "%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
+    }
+}
+
+bool openListText(TextInput *input, PackedMember *member, const ListScan &scan,
+                  const FoundList &found, char (&path)[KELVRA_PATH_MAX]) {
+    joinTexts(path, sizeof path, scan.directory, found.name);
+    return openText(input, member, path, found.packed, found.diff, found.stem);
+}
+
+void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list) {
+    // A list's path fitted when the scan found it, as the base did.
+    joinTexts(session->path, sizeof session->path, scan.directory, list ? list->name : scan.stem);
+    joinTexts(session->stem, sizeof session->stem, list ? list->stem : scan.stem, "");
+    domainOfStem(session->stem, session->domain);
+    bool packed = list && list->packed;
+    if (!openText(&session->input, &session->packed, session->path, packed, false, session->stem))
+        std::exit(STATUS_CANNOT_OPEN);
+    // A packed nodelist is shown by the name of the nodelist it holds.
+    makeDisplayName(packed ? session->packed.member : session->path, session->displayName,
+                    sizeof session->displayName);
+    session->length = 0;
+    session->seeked = false;
+    session->skippingLine = false;
+}
+
+ListOpening tryOpenNodelist(NodelistSession *session, const char *base) {
+    ListScan scan;
+    int error = kelvra_private()->scanLists(base, &scan);
+    if (reportScanFailure(scan, error, base))
+        std::exit(STATUS_CANNOT_OPEN);
+    ListOpening opening = LIST_OPENED;
+    const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
+    reportPassedOver(scan, scan.stem);
+    if (!scan.matched)
+        opening = LIST_NONE_MATCHES;
+    else if (!newest && scan.count > 0)
+        opening = LIST_ALL_PASSED_OVER; // lists there were, but none that can be read
+    else
+        openFoundList(session, scan, newest);
+    kelvra_private()->freeScan(&scan);
+    return opening;
+}
+
+void endForMissingList(ListOpening opening) {
+    if (opening == LIST_NONE_MATCHES) {
+        sayNoMatchingNodelist();
+        std::exit(STATUS_NO_NODELIST);
+    }
+    std::exit(STATUS_CANNOT_OPEN); // the lines passed over say why
+}
+
+void openNodelist(NodelistSession *session, const char *base) {
+    ListOpening opening = tryOpenNodelist(session, base);
+    if (opening != LIST_OPENED)
+        endForMissingList(opening);
+}

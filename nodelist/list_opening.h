@@ -1,0 +1,60 @@
+// Finding the newest list of a base and opening it, or opening any list or
+// nodediff that a scan found: a plain file, or the member of a packed one.
+// The lines of the lists passed over, a scan that failed and "No matching
+// nodelist found" are reported here, once for every program.
+#ifndef NODELIST_LIST_OPENING_H
+#define NODELIST_LIST_OPENING_H
+
+#include "kelvra.h"
+#include "kelvra_private.h"
+#include "nodelist_session.h"
+#include "text_input.h"
+
+enum ListOpening {
+    LIST_OPENED,
+    LIST_NONE_MATCHES,    // no name in the directory begins with the base
+    LIST_ALL_PASSED_OVER, // lists there were, but every one was passed over
+};
+
+// As openNodelist, but a directory without a list that can be read is
+// returned rather than ended for (its lines passed over are written).
+ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
+
+// Ends the program for a list not opened: "No matching nodelist found" and
+// STATUS_NO_NODELIST, or STATUS_CANNOT_OPEN after the lines passed over.
+[[noreturn]] void endForMissingList(ListOpening opening);
+
+// Finds the newest nodelist for base (NULL: the default) and opens it,
+// after a line for each list of the directory passed over ("<path>: <why>
+// (passed over)"). Ends the program, after its message, with
+// STATUS_CANNOT_OPEN when the base is too long, its directory cannot be
+// read, every list was passed over or the nodelist cannot be opened (or is
+// no regular file), and with STATUS_NO_NODELIST when none matches.
+void openNodelist(NodelistSession *session, const char *base);
+
+// Writes the line of each list of stem that scan passed over, in name order.
+void reportPassedOver(const ListScan &scan, const char *stem);
+
+// Opens list of scan (NULL: the scan's base alone, as no list was found
+// under another name) as the session's nodelist; ends the program as
+// openNodelist does when it cannot be opened.
+void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list);
+
+// Reports a scan that could not be made (error, an errno): the perror form
+// for base when it is too long for a path, else for the directory, named as
+// the base gives it ("fido/") or "." for the current one. Returns false,
+// reporting nothing, when error is 0.
+bool reportScanFailure(const ListScan &scan, int error, const char *base);
+
+// Writes "No matching nodelist found".
+void sayNoMatchingNodelist();
+
+// Opens found (of scan's directory; its path into path) as input's text,
+// member being the packed source's state: a nodediff's member is the
+// archive's first regular file, a list's the first that is a numbered list
+// of its stem. Reports a failure in the perror form (the archive library's
+// words for a packed file) and returns false.
+bool openListText(TextInput *input, PackedMember *member, const ListScan &scan,
+                  const FoundList &found, char (&path)[KELVRA_PATH_MAX]);
+
+#endif
