@@ -105,9 +105,5 @@ int runCheck() {
         unread = unread || checked == CHECK_UNREAD;
     }
     library->freeScan(&scan);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        reportFileError("standard output");
-        return UPDATE_FAILED;
-    }
     return unread ? UPDATE_FAILED : fails ? UPDATE_NOTHING : UPDATE_DONE;
 }

@@ -19,6 +19,7 @@
 #include "nodelist_session.h"
 #include "status_line.h"
 #include "terminal_output.h"
+#include "text_hash.h"
 #include "text_scan.h"
 #include "update_settings.h"
 
@@ -63,12 +64,10 @@ bool openCurrent(Update *update) {
 }
 
 uint64_t diffTextHash(TextInput *diff) {
-    const uint64_t kPrime = 1099511628211u;
-    uint64_t hash = 14695981039346656037u;
+    uint64_t hash = kTextHashStart;
     TextLine line;
     while (findTextLine(diff, DIFF_PIECE_SIZE, &line)) {
-        for (std::size_t i = 0; i < line.length; ++i)
-            hash = (hash ^ static_cast<unsigned char>(line.start[i])) * kPrime;
+        hash = hashBytes(hash, line.start, line.length);
         passTextLine(diff, line);
     }
     return hash;
@@ -357,9 +356,5 @@ int runUpdate() {
     std::free(applied);
     library->freeScan(&update.lists);
     library->freeScan(&update.diffs);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        reportFileError("standard output");
-        return UPDATE_FAILED;
-    }
     return status;
 }

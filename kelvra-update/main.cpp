@@ -10,16 +10,14 @@
 #include "list_update.h"
 #include "product.h"
 #include "program_options.h"
-#include "standard_descriptors.h"
-#include "terminal_output.h"
+#include "standard_streams.h"
 #include "update_settings.h"
 
 namespace {
 
 const ProgramOption kOptions[] = {
-    {'i', OPTION_REQUIRED,
-     "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"},
-    {'q', OPTION_ALONE, "    -q                     Quiet display mode (no status display)\n"},
+    kBaseOption,
+    kQuietOption,
     {'n', OPTION_ALONE, "    -n                     Say what would be done, change nothing\n"},
     {'j', OPTION_ALONE,
      "    -j                     JSON Lines output, one object for each changed entry\n"},
@@ -50,9 +48,7 @@ const ProgramOptions kProgram = {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    reopenClosedStandardDescriptors();
-    startTerminalOutput();
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    startProgram();
 
     int errors = 0;
     int option;
@@ -69,5 +65,5 @@ int main(int argc, char *argv[]) {
     }
     if (errors || optind < argc)
         usage(UPDATE_USAGE);
-    return updateSettings.check ? runCheck() : runUpdate();
+    return finishStandardOutput(updateSettings.check ? runCheck() : runUpdate(), UPDATE_FAILED);
 }

@@ -1,10 +1,12 @@
 #include "nodediff.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "growing_array.h"
 #include "line_marks.h"
 #include "nodelist_crc.h"
 #include "nodelist_entry.h"
@@ -21,8 +23,6 @@ enum {
     LINE_PIECE_SIZE = 4096, // a long line is copied in pieces of this size
     FIRST_CHANGE_CAPACITY = 64,
 };
-
-const char kEndMark = 0x1A;
 
 struct Applier {
     TextInput *list, *diff;
@@ -69,7 +69,8 @@ void emit(Applier *applier, const char *bytes, std::size_t length) {
     if (applier->result->lines > 0 && !applier->crcEnded) {
         // The CRC covers every line after the first, up to the first 0x1A.
         std::size_t counted = length;
-        if (const char *mark = static_cast<const char *>(std::memchr(bytes, kEndMark, length))) {
+        if (const char *mark =
+                static_cast<const char *>(std::memchr(bytes, kEndOfFileMark, length))) {
             counted = static_cast<std::size_t>(mark - bytes);
             applier->crcEnded = true;
         }
@@ -130,16 +131,10 @@ void noteChange(Applier *applier, const NodelistWalk &walk, const NodelistEntry 
     DiffChanges *changes = applier->changes;
     if (!changes || !entry.numbered)
         return;
-    if (changes->count == changes->capacity) {
-        std::size_t capacity =
-            changes->capacity ? 2 * changes->capacity : std::size_t{FIRST_CHANGE_CAPACITY};
-        void *grown = std::realloc(changes->items, capacity * sizeof *changes->items);
-        if (!grown)
-            return;
-        changes->items = static_cast<EntryChange *>(grown);
-        changes->capacity = capacity;
-    }
-    EntryChange &change = changes->items[changes->count++];
+    if (!roomForItem(&changes->items, changes->count, &changes->capacity, FIRST_CHANGE_CAPACITY))
+        return;
+    EntryChange &change = changes->items[changes->count];
+    change.order = changes->count++;
     change.zone = walk.zone;
     change.net = walk.net;
     change.node = opensSection(entry.kind) ? 0 : entryNumber(entry);
@@ -339,16 +334,18 @@ bool runCommands(Applier *applier) {
     }
 }
 
-int byAddress(const void *a, const void *b) {
-    const EntryChange &x = *static_cast<const EntryChange *>(a);
-    const EntryChange &y = *static_cast<const EntryChange *>(b);
+// By address, an address's dropped entries before its added ones, each in
+// the diff's order.
+bool byAddress(const EntryChange &x, const EntryChange &y) {
     if (x.zone != y.zone)
-        return x.zone < y.zone ? -1 : 1;
+        return x.zone < y.zone;
     if (x.net != y.net)
-        return x.net < y.net ? -1 : 1;
+        return x.net < y.net;
     if (x.node != y.node)
-        return x.node < y.node ? -1 : 1;
-    return static_cast<int>(x.added) - static_cast<int>(y.added);
+        return x.node < y.node;
+    if (x.added != y.added)
+        return !x.added;
+    return x.order < y.order;
 }
 
 } // namespace
@@ -372,7 +369,7 @@ bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, D
         return damaged(&applier, "it leaves the list untouched");
     if (result->lines == 0)
         return damaged(&applier, "it makes an empty list");
-    emit(&applier, &kEndMark, 1);
+    emit(&applier, &kEndOfFileMark, 1);
     if (!flush(&applier))
         return false;
     result->computedCrc = applier.crc;
@@ -388,8 +385,7 @@ void freeDiffChanges(DiffChanges *changes) {
 
 ChangeCounts countChanges(DiffChanges *changes) {
     ChangeCounts counts = {0, 0, 0};
-    if (changes->count > 1)
-        std::qsort(changes->items, changes->count, sizeof *changes->items, byAddress);
+    std::sort(changes->items, changes->items + changes->count, byAddress);
     std::size_t i = 0;
     while (i < changes->count) {
         // One address: its dropped entries pair with its added ones.

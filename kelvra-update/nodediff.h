@@ -30,6 +30,7 @@ struct DiffOutput {
 struct EntryChange {
     int32_t zone, net, node;
     bool added;
+    std::size_t order;         // its place among the diff's changes
     char line[DIFF_LINE_KEPT]; // the entry's line when kept, else ""
 };
 

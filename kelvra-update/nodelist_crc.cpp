@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kEndMark = 0x1A;
 const char kDayNumber[] = "Day number ";
 
 enum { STATED_CRC_DIGITS = 5, MAX_DAY = 366 };
@@ -101,7 +100,7 @@ bool headerDayNumber(const char *headerLine, int32_t *day) {
 void foldListLines(ListCrc *check, const char *text, std::size_t length) {
     if (check->ended)
         return;
-    if (const char *mark = static_cast<const char *>(std::memchr(text, kEndMark, length))) {
+    if (const char *mark = static_cast<const char *>(std::memchr(text, kEndOfFileMark, length))) {
         length = static_cast<std::size_t>(mark - text);
         check->ended = true;
     }
@@ -114,7 +113,8 @@ void foldListLine(ListCrc *check, const TextLine &line) {
         return;
     bool ends = endsItsLine(line);
     std::size_t text = ends ? line.length - 1 : line.length; // without its "\n"
-    if (const char *mark = static_cast<const char *>(std::memchr(line.start, kEndMark, text))) {
+    if (const char *mark =
+            static_cast<const char *>(std::memchr(line.start, kEndOfFileMark, text))) {
         foldBytes(check, line.start, static_cast<std::size_t>(mark - line.start));
         check->ended = true;
         check->lineOpen = false;

@@ -1,5 +1,6 @@
 #include "nodelist_search.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "file_search.h"
+#include "growing_array.h"
 #include "nodelist_header.h"
 #include "regular_file.h"
 #include "text_scan.h"
@@ -65,15 +67,8 @@ bool effectiveBase(const char *base, char (&path)[KELVRA_PATH_MAX]) {
 }
 
 FoundList *addList(ListScan *scan) {
-    if (scan->count == scan->capacity) {
-        std::size_t capacity =
-            scan->capacity ? 2 * scan->capacity : std::size_t{FIRST_SCAN_CAPACITY};
-        void *grown = std::realloc(scan->lists, capacity * sizeof *scan->lists);
-        if (!grown)
-            return nullptr;
-        scan->lists = static_cast<FoundList *>(grown);
-        scan->capacity = capacity;
-    }
+    if (!roomForItem(&scan->lists, scan->count, &scan->capacity, FIRST_SCAN_CAPACITY))
+        return nullptr;
     FoundList *list = &scan->lists[scan->count++];
     *list = FoundList{};
     list->date = -1;
@@ -117,7 +112,7 @@ bool keepFirstLine(FoundList *list, const char *text, std::size_t length) {
     std::size_t end = 0;
     while (end < length && text[end] != '\n' && text[end] != '\r')
         ++end;
-    bool empty = length == 0 || (text[0] == 0x1A && end <= 1);
+    bool empty = length == 0 || (text[0] == kEndOfFileMark && end <= 1);
     std::size_t kept = end < sizeof list->firstLine - 1 ? end : sizeof list->firstLine - 1;
     std::memcpy(list->firstLine, text, kept);
     list->firstLine[kept] = '\0';
@@ -230,9 +225,8 @@ void examine(ListScan *scan, const char *name, const char *stem, std::size_t ste
         scan->count = mark;
 }
 
-int byName(const void *a, const void *b) {
-    return std::strcmp(static_cast<const FoundList *>(a)->name,
-                       static_cast<const FoundList *>(b)->name);
+bool byName(const FoundList &first, const FoundList &second) {
+    return std::strcmp(first.name, second.name) < 0;
 }
 
 // Walks the names of pattern's directory that begin with its stem, each
@@ -321,8 +315,7 @@ int walkDirectory(ListScan *scan, const char *pattern, const char *stem, ScanMod
 }
 
 void sortScan(ListScan *scan) {
-    if (scan->count > 1)
-        std::qsort(scan->lists, scan->count, sizeof *scan->lists, byName);
+    std::sort(scan->lists, scan->lists + scan->count, byName);
 }
 
 // A candidate newer than the best so far, by date when dated.

@@ -15,18 +15,16 @@
 #include "run_list.h"
 #include "run_status.h"
 #include "seek_option.h"
-#include "standard_descriptors.h"
-#include "terminal_output.h"
+#include "standard_streams.h"
 #include "translation.h"
 
 namespace {
 
 const ProgramOption kOptions[] = {
-    {'i', OPTION_REQUIRED,
-     "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"},
+    kBaseOption,
     {'o', OPTION_REQUIRED, "    -o <output list>       Output destination, defaults to stdout\n"},
     {'f', OPTION_ALONE, "    -f                     Formatted output requested\n"},
-    {'q', OPTION_ALONE, "    -q                     Quiet display mode (no status display)\n"},
+    kQuietOption,
     {'t', OPTION_REQUIRED,
      "    -tf\"string\"            Translate characters from this string\n"
      "    -tt\"string\"            Translate characters to this string\n"},
@@ -36,8 +34,7 @@ const ProgramOption kOptions[] = {
      "                           of the following:\n"
      "                                 d - down      h - hub\n"
      "                                 p - private   m - mail only\n"},
-    {'j', OPTION_ALONE,
-     "    -j                     JSON Lines output, one object for each entry\n"},
+    kJsonOption,
     {'h', OPTION_ALONE, nullptr},
 };
 
@@ -89,9 +86,7 @@ void checkTranslation() {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    reopenClosedStandardDescriptors();
-    startTerminalOutput();
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    startProgram();
 
     int errors = 0;
     int option;

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "kelvra.h"
-#include "networks.h"
+#include "network_domain.h"
+#include "node_address.h"
 #include "text_scan.h"
 
 NetAddress splitNetArgument(char *argument) {
@@ -13,7 +14,7 @@ NetAddress splitNetArgument(char *argument) {
         address.domain = at + 1;
     }
     if (!std::strchr(argument, ':')) {
-        address.zone = "1";
+        address.zone = kDefaultZone;
         address.net = argument;
         return address;
     }

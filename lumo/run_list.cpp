@@ -20,6 +20,7 @@
 #include "node_line.h"
 #include "run_status.h"
 #include "terminal_output.h"
+#include "text_hash.h"
 #include "text_scan.h"
 #include "translation.h"
 
@@ -146,11 +147,7 @@ struct NetReading {
 };
 
 void foldLine(NetReading *reading, const char *line, std::size_t length) {
-    const uint64_t kPrime = 1099511628211u;
-    uint64_t hash = reading->hash ^ static_cast<uint64_t>(length);
-    for (std::size_t i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(line[i])) * kPrime;
-    reading->hash = hash;
+    reading->hash = hashBytes(reading->hash ^ static_cast<uint64_t>(length), line, length);
     ++reading->lines;
 }
 

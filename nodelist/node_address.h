@@ -1,4 +1,5 @@
-// A node's full address as text, "zone:net/node".
+// A node's full address: its text, "zone:net/node", and the zone of an
+// address written without one.
 #ifndef NODELIST_NODE_ADDRESS_H
 #define NODELIST_NODE_ADDRESS_H
 
@@ -8,6 +9,9 @@
 #include "text_builder.h"
 
 enum { ADDRESS_TEXT_SIZE = 48 }; // three 32-bit numbers, a colon and a slash
+
+// The zone of an address that names none (a net alone, or net/node).
+inline constexpr char kDefaultZone[] = "1";
 
 // The address with "@domain" after it (none for a NULL domain).
 inline void appendAddress(TextBuilder *builder, int32_t zone, int32_t net, int32_t node,

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "kelvra.h"
-#include "networks.h"
+#include "network_domain.h"
+#include "node_address.h"
 #include "text_scan.h"
 
 namespace {
@@ -12,7 +13,6 @@ enum { ADDRESS_SIZE = 20 }; // 19 characters and the terminator
 
 char working[ADDRESS_SIZE];
 char domain[DOMAIN_SIZE];
-char defaultZone[] = "1";
 
 } // namespace
 
@@ -26,7 +26,7 @@ int parseAddress(const char *argument, NodeAddress *address) {
     if (at)
         joinTexts(domain, sizeof domain, at + 1, "");
     char *cursor = working;
-    const char *zone = defaultZone;
+    const char *zone = kDefaultZone;
     if (std::strchr(working, ':'))
         zone = nextToken(&cursor, ":");
     const char *net = nextToken(&cursor, "/");

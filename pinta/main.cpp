@@ -15,17 +15,15 @@
 #include "run_lookup.h"
 #include "run_status.h"
 #include "seek_option.h"
-#include "standard_descriptors.h"
-#include "terminal_output.h"
+#include "standard_streams.h"
 
 namespace {
 
 const ProgramOption kOptions[] = {
-    {'i', OPTION_REQUIRED,
-     "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"},
+    kBaseOption,
     {'h', OPTION_ALONE, "    -h                     This help list\n"},
     {'s', OPTION_REQUIRED, "    -s <seek %>            Seek a percentage of the file size\n"},
-    {'q', OPTION_ALONE, "    -q                     Quiet display mode (no status display)\n"},
+    kQuietOption,
     {'c', OPTION_ATTACHED,
      "    -c[country list]       Display country name - if no country list is\n"
      "                           specified, country.lst is assumed to be in the\n"
@@ -33,8 +31,7 @@ const ProgramOption kOptions[] = {
      "                           then no space can be between -c and the filename\n"},
     {'n', OPTION_REQUIRED,
      "    -n <text>              Find systems whose name, location or sysop holds text\n"},
-    {'j', OPTION_ALONE,
-     "    -j                     JSON Lines output, one object for each entry\n"},
+    kJsonOption,
 };
 
 const ProgramOptions kProgram = {
@@ -61,9 +58,7 @@ const ProgramOptions kProgram = {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    reopenClosedStandardDescriptors();
-    startTerminalOutput();
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    startProgram();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     int errors = 0;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "packed_format.h"
 #include "packed_peek.h"
 #include "regular_file.h"
 #include "text_scan.h"
@@ -107,14 +108,7 @@ enum {
     FULL_BLOCK_SIZE = 64 * 1024,
     PEEK_BLOCK_SIZE = 4 * 1024,
     SNIFF_SIZE = 512,
-    GZIP_TRAILER_SIZE = 8,
-    TAR_MAGIC_OFFSET = 257,
 };
-
-bool begins(const unsigned char *bytes, std::size_t length, const char *magic,
-            std::size_t magicLength) {
-    return length >= magicLength && std::memcmp(bytes, magic, magicLength) == 0;
-}
 
 bool isLhaHeader(const unsigned char *bytes, std::size_t length) {
     return length >= 7 && bytes[2] == '-' && bytes[3] == 'l' &&
@@ -172,13 +166,8 @@ bool readTrailer(PackedMember *member) {
     if (size < GZIP_TRAILER_SIZE || pread(member->descriptor, trailer, sizeof trailer,
                                           size - GZIP_TRAILER_SIZE) != GZIP_TRAILER_SIZE)
         return false;
-    auto little = [&trailer](int at) {
-        return static_cast<uint32_t>(trailer[at]) | static_cast<uint32_t>(trailer[at + 1]) << 8 |
-               static_cast<uint32_t>(trailer[at + 2]) << 16 |
-               static_cast<uint32_t>(trailer[at + 3]) << 24;
-    };
-    member->expectedCrc = little(0);
-    member->expectedSize = little(4);
+    member->expectedCrc = little32(trailer + GZIP_TRAILER_CRC_AT);
+    member->expectedSize = little32(trailer + GZIP_TRAILER_LENGTH_AT);
     return true;
 }
 
@@ -272,10 +261,10 @@ PackedFormat packedFormatOf(const unsigned char *bytes, std::size_t length) {
         std::size_t length;
         PackedFormat format;
     } kMagics[] = {
-        {"PK\x03\x04", 4, PACKED_ZIP},
+        {kZipLocalHeader, ZIP_SIGNATURE_SIZE, PACKED_ZIP},
         {"PK\x05\x06", 4, PACKED_ZIP},
         {"PK\x07\x08", 4, PACKED_ZIP},
-        {"\x1F\x8B", 2, PACKED_GZIP},
+        {kGzipMagic, sizeof kGzipMagic - 1, PACKED_GZIP},
         {"\xFD"
          "7zXZ\x00",
          6, PACKED_XZ},
@@ -288,14 +277,15 @@ PackedFormat packedFormatOf(const unsigned char *bytes, std::size_t length) {
         {"\x60\xEA", 2, PACKED_ARJ},
     };
     for (const auto &known : kMagics) {
-        if (begins(bytes, length, known.magic, known.length))
+        if (beginsWithMagic(bytes, length, known.magic, known.length))
             return known.format;
     }
     if (length >= 2 && bytes[0] == 0x1A && bytes[1] >= 1 && bytes[1] <= 0x1F)
         return PACKED_ARC;
     if (isLhaHeader(bytes, length))
         return PACKED_LHA;
-    if (length >= TAR_MAGIC_OFFSET + 5 && std::memcmp(bytes + TAR_MAGIC_OFFSET, "ustar", 5) == 0)
+    if (length >= TAR_MAGIC_AT + TAR_MAGIC_SIZE &&
+        std::memcmp(bytes + TAR_MAGIC_AT, kTarMagic, TAR_MAGIC_SIZE) == 0)
         return PACKED_TAR;
     if (length >= 13 && bytes[0] == 0x5D && bytes[1] == 0 && bytes[2] == 0)
         return PACKED_LZMA;

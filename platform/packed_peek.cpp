@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "packed_format.h"
 #include "text_scan.h"
 #include "zlib_library.h"
 
@@ -21,21 +22,10 @@ enum {
     MAX_MEMBERS_PASSED = 16,
     MAX_NAME_LENGTH = 1024,
     MAX_EXTRA_LENGTH = 1024,
-    ZIP_HEADER_SIZE = 30,
     GZIP_HEADER_READ = 2048,
-    GZIP_TRAILER_SIZE = 8,
     TAR_CHECKSUM_AT = 148,
     TAR_CHECKSUM_SIZE = 8,
-    TAR_MAGIC_AT = 257,
 };
-
-uint32_t little16(const unsigned char *p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-uint32_t little32(const unsigned char *p) {
-    return little16(p) | little16(p + 2) << 16;
-}
 
 // Reads exactly length bytes at offset.
 bool readAt(int descriptor, off_t offset, void *bytes, std::size_t length) {
@@ -136,9 +126,9 @@ bool peekZip(int descriptor, MemberRule rule, const void *context, char (&text)[
              char (&member)[PACKED_NAME_SIZE]) {
     off_t at = 0;
     for (int passed = 0; passed < MAX_MEMBERS_PASSED; ++passed) {
-        unsigned char header[ZIP_HEADER_SIZE];
+        unsigned char header[ZIP_LOCAL_HEADER_SIZE];
         if (!readAt(descriptor, at, header, sizeof header) ||
-            std::memcmp(header, "PK\x03\x04", 4) != 0)
+            std::memcmp(header, kZipLocalHeader, ZIP_SIGNATURE_SIZE) != 0)
             return false;
         uint32_t flags = little16(header + 6), method = little16(header + 8);
         uint32_t packed = little32(header + 18), size = little32(header + 22);
@@ -148,13 +138,13 @@ bool peekZip(int descriptor, MemberRule rule, const void *context, char (&text)[
             size == 0xFFFFFFFF || nameLength > MAX_NAME_LENGTH || extraLength > MAX_EXTRA_LENGTH)
             return false;
         unsigned char named[MAX_NAME_LENGTH + MAX_EXTRA_LENGTH + 1];
-        if (!readAt(descriptor, at + ZIP_HEADER_SIZE, named, nameLength + extraLength) ||
+        if (!readAt(descriptor, at + ZIP_LOCAL_HEADER_SIZE, named, nameLength + extraLength) ||
             !isPlainName(named, nameLength) || !hasOnlyPlainExtras(named + nameLength, extraLength))
             return false;
         named[nameLength] = '\0';
         const char *name = reinterpret_cast<const char *>(named);
         const char *bare = lastPathComponent(name);
-        off_t data = at + ZIP_HEADER_SIZE + nameLength + extraLength;
+        off_t data = at + ZIP_LOCAL_HEADER_SIZE + nameLength + extraLength;
         bool directory = named[nameLength - 1] == '/';
         if (!directory && (!rule || rule(bare, context))) {
             if (packed < LEAST_PACKED_SIZE)
@@ -171,7 +161,7 @@ bool peekZip(int descriptor, MemberRule rule, const void *context, char (&text)[
 // The first 512 bytes as a tar archive begins: its magic, or a header
 // whose checksum holds (counted with unsigned or signed bytes).
 bool looksLikeTar(const char (&text)[PACKED_PEEK_SIZE]) {
-    if (std::memcmp(text + TAR_MAGIC_AT, "ustar", 5) == 0)
+    if (std::memcmp(text + TAR_MAGIC_AT, kTarMagic, TAR_MAGIC_SIZE) == 0)
         return true;
     long unsignedSum = 0, signedSum = 0;
     for (std::size_t i = 0; i < sizeof text; ++i) {
@@ -195,12 +185,12 @@ bool peekGzip(int descriptor, MemberRule rule, const void *context, char (&text)
     if (fstat(descriptor, &status) != 0 || status.st_size < LEAST_PACKED_SIZE ||
         !readAt(descriptor, 0, header, GZIP_HEADER_READ) ||
         !readAt(descriptor, status.st_size - GZIP_TRAILER_SIZE, trailer, sizeof trailer) ||
-        little32(trailer + 4) < LEAST_GZIP_TEXT_SIZE)
+        little32(trailer + GZIP_TRAILER_LENGTH_AT) < LEAST_GZIP_TEXT_SIZE)
         return false;
     uint32_t flags = header[3];
     // Deflated, named (FNAME), nothing reserved set.
-    if (header[0] != 0x1F || header[1] != 0x8B || header[2] != 8 || (flags & 0xE0) != 0 ||
-        (flags & 0x08) == 0)
+    if (std::memcmp(header, kGzipMagic, sizeof kGzipMagic - 1) != 0 || header[2] != 8 ||
+        (flags & 0xE0) != 0 || (flags & 0x08) == 0)
         return false;
     std::size_t at = 10;
     if (flags & 0x04) { // FEXTRA

@@ -1,6 +1,7 @@
 #include "text_input.h"
 
 #include "regular_file.h"
+#include "text_scan.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char kEndOfTextMark = 0x1A;
 
 enum { LOOK_AHEAD_SIZE = 4096 };
 
@@ -102,7 +101,7 @@ bool settleMarks(TextInput *input) {
     for (;;) {
         std::size_t from = input->marksScanned;
         const char *mark =
-            static_cast<const char *>(std::memchr(data + from, kEndOfTextMark, input->end - from));
+            static_cast<const char *>(std::memchr(data + from, kEndOfFileMark, input->end - from));
         if (!mark) {
             input->marksScanned = input->end;
             return true;

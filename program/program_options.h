@@ -27,6 +27,15 @@ struct ProgramOptions {
     const char *usageTail; // and after them
 };
 
+// The options that the programs word alike.
+inline constexpr ProgramOption kBaseOption = {
+    'i', OPTION_REQUIRED,
+    "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"};
+inline constexpr ProgramOption kQuietOption = {
+    'q', OPTION_ALONE, "    -q                     Quiet display mode (no status display)\n"};
+inline constexpr ProgramOption kJsonOption = {
+    'j', OPTION_ALONE, "    -j                     JSON Lines output, one object for each entry\n"};
+
 enum {
     OPTION_HELP = 0x100, // --help
     OPTION_VERSION,      // --version

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <initializer_list>
 
+// The DOS end-of-file mark that ends a nodelist's text (a final 0x1A, or
+// one followed by line ends alone).
+inline constexpr char kEndOfFileMark = 0x1A;
+
 inline bool isAsciiDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }

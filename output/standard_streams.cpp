@@ -1,0 +1,20 @@
+#include "standard_streams.h"
+
+#include <cstdio>
+
+#include "failure_report.h"
+#include "standard_descriptors.h"
+#include "terminal_output.h"
+
+void startProgram() {
+    reopenClosedStandardDescriptors();
+    startTerminalOutput();
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+int finishStandardOutput(int status, int failedStatus) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    reportFileError("standard output");
+    return failedStatus;
+}
