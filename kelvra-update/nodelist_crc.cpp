@@ -1,5 +1,6 @@
 #include "nodelist_crc.h"
 
+#include <array>
 #include <cstring>
 
 #include "crc16_fold.h"
@@ -13,19 +14,18 @@ const char kDayNumber[] = "Day number ";
 
 enum { STATED_CRC_DIGITS = 5, MAX_DAY = 366 };
 
-struct Crc16Table {
-    uint16_t entries[256];
-    constexpr Crc16Table() noexcept : entries{} {
-        for (uint32_t byte = 0; byte < 256; ++byte) {
-            uint32_t crc = byte << 8;
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1;
-            entries[byte] = static_cast<uint16_t>(crc);
-        }
+constexpr std::array<uint16_t, 256> crc16Table() {
+    std::array<uint16_t, 256> entries = {};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        uint32_t crc = byte << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1;
+        entries[byte] = static_cast<uint16_t>(crc);
     }
-};
+    return entries;
+}
 
-constexpr Crc16Table kTable;
+constexpr std::array<uint16_t, 256> kTable = crc16Table();
 
 void foldBytes(ListCrc *check, const char *bytes, std::size_t length) {
     check->crc = crc16Update(check->crc, bytes, length);
@@ -35,7 +35,7 @@ uint16_t crc16ByTable(uint16_t crc, const unsigned char *bytes, std::size_t leng
     uint32_t value = crc;
     for (std::size_t i = 0; i < length; ++i) {
         uint32_t index = ((value >> 8) ^ bytes[i]) & 0xFF;
-        value = ((value << 8) ^ kTable.entries[index]) & 0xFFFF;
+        value = ((value << 8) ^ kTable[index]) & 0xFFFF;
     }
     return static_cast<uint16_t>(value);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -86,16 +87,15 @@ bool isAddressOf(int family, std::string_view span) {
 }
 
 // The characters of a host name's labels: letters, digits and "-".
-struct LabelCharacters {
-    bool of[256];
-    constexpr LabelCharacters() noexcept : of{} {
-        for (int c = 0; c < 256; ++c)
-            of[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-';
-    }
-};
+constexpr std::array<bool, 256> labelCharacters() {
+    std::array<bool, 256> of = {};
+    for (int c = 0; c < 256; ++c)
+        of[static_cast<std::size_t>(c)] =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    return of;
+}
 
-constexpr LabelCharacters kLabelCharacters;
+constexpr std::array<bool, 256> kLabelCharacters = labelCharacters();
 
 // A host name of at least minimumLabels labels (1 to 63 characters each,
 // no "-" first or last) whose last label is not all digits: every label
@@ -106,7 +106,7 @@ bool isHostName(std::string_view span, std::size_t minimumLabels) {
     std::size_t labels = 0, start = 0;
     for (std::size_t i = 0;; ++i) {
         if (i < span.size() && span[i] != '.') {
-            if (!kLabelCharacters.of[static_cast<unsigned char>(span[i])])
+            if (!kLabelCharacters[static_cast<unsigned char>(span[i])])
                 return false;
             continue;
         }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "failure_report.h"
 #include "list_opening.h"
@@ -14,20 +15,17 @@
 namespace {
 
 bool stemBefore(const FoundList *first, const FoundList *second) {
-    for (const char *p = first->stem, *q = second->stem;; ++p, ++q) {
-        unsigned char x = static_cast<unsigned char>(asciiLower(*p));
-        unsigned char y = static_cast<unsigned char>(asciiLower(*q));
-        if (x != y || !x)
-            return x < y;
-    }
+    std::string_view x = first->stem, y = second->stem;
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char a, char b) {
+        return static_cast<unsigned char>(asciiLower(a)) <
+               static_cast<unsigned char>(asciiLower(b));
+    });
 }
 
 bool seenStem(const NetworkLists &networks, const char *stem) {
-    for (std::size_t i = 0; i < networks.count; ++i) {
-        if (equalsIgnoringCase(networks.newest[i]->stem, stem))
-            return true;
-    }
-    return false;
+    return std::any_of(
+        networks.newest, networks.newest + networks.count,
+        [stem](const FoundList *list) { return equalsIgnoringCase(list->stem, stem); });
 }
 
 // Reads the whole list for a Zone line of zone, without a display.

@@ -39,13 +39,10 @@ inline MarkBytes markBytesOf(const LineMarks &marks) {
     return bytes;
 }
 
-// The bits set in a vector's mask, without the C runtime's popcount (which
-// the baseline instruction set lacks and the loader would have to bring).
+// The bits set in a vector's mask (GCC's routine where the instruction set
+// lacks a popcount, linked in).
 inline int bitsSet(uint32_t bits) {
-    bits = bits - ((bits >> 1) & 0x55555555u);
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>((bits * 0x01010101u) >> 24);
+    return __builtin_popcount(bits);
 }
 
 inline unsigned char at(const char *p) {
