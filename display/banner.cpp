@@ -31,5 +31,5 @@ void writeBannerBox(FILE *stream, const BoxGlyphs &glyphs, const char *programTi
 
 void showBannerBox(const BoxGlyphs &glyphs, const char *programTitle) {
     if (errorIsTerminal() && !inBackground())
-        writeBannerBox(stderr, glyphs, programTitle);
+        writeBannerBox(errorStream(), glyphs, programTitle);
 }

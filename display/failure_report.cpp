@@ -13,9 +13,9 @@ void reportFileError(const char *name) {
 void reportLibraryError(const char *name, const char *text) {
     startOwnLine();
     if (*name)
-        std::fprintf(stderr, "%s: %s\n", name, text);
+        std::fprintf(errorStream(), "%s: %s\n", name, text);
     else
-        std::fprintf(stderr, "%s\n", text);
+        std::fprintf(errorStream(), "%s\n", text);
 }
 
 void reportNotRegularFile(const char *path) {

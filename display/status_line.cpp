@@ -30,23 +30,23 @@ void startStatusLine() {
 
 void statusText(const char *text) {
     if (displayShown())
-        std::fputs(text, stderr);
+        std::fputs(text, errorStream());
 }
 
 void statusNodelistName(const char *displayName) {
     if (displayShown())
-        std::fprintf(stderr, " >>> %s <<<", displayName);
+        std::fprintf(errorStream(), " >>> %s <<<", displayName);
 }
 
 void statusHunt(const char *keyword, int32_t number) {
     if (displayShown())
-        std::fprintf(stderr, "  Hunting for %s %d: ", keyword, number);
+        std::fprintf(errorStream(), "  Hunting for %s %d: ", keyword, number);
 }
 
 void statusMark(const char *mark, ConsolePosition *position) {
     if (!displayShown())
         return;
-    std::fputs(mark, stderr);
+    std::fputs(mark, errorStream());
     blankAfter(&status.console, std::strlen(mark), position);
 }
 

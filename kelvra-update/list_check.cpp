@@ -10,6 +10,7 @@
 #include "list_opening.h"
 #include "nodelist_crc.h"
 #include "nodelist_session.h"
+#include "terminal_output.h"
 #include "text_scan.h"
 #include "update_settings.h"
 
@@ -64,14 +65,15 @@ Checked checkList(const ListScan &scan, const FoundList &list) {
     uint16_t stated;
     const char *note = crc.lfOnly ? kLfNote : "";
     if (length == 0 || !statedCrc(header, &stated)) {
-        std::printf("%s: states no CRC\n", name);
+        std::fprintf(resultStream(), "%s: states no CRC\n", name);
         return CHECK_HOLDS;
     }
     if (stated == computed) {
-        std::printf("%s: CRC %05u holds%s\n", name, computed, note);
+        std::fprintf(resultStream(), "%s: CRC %05u holds%s\n", name, computed, note);
         return CHECK_HOLDS;
     }
-    std::printf("%s: CRC fails: stated %05u, computed %05u%s\n", name, stated, computed, note);
+    std::fprintf(resultStream(), "%s: CRC fails: stated %05u, computed %05u%s\n", name, stated,
+                 computed, note);
     return CHECK_FAILS;
 }
 
@@ -92,11 +94,11 @@ int runCheck() {
     for (std::size_t i = 0; i < scan.count; ++i) {
         const FoundList &list = scan.lists[i];
         if (list.empty) {
-            std::printf("%s%s: states no CRC\n", scan.directory, list.name);
+            std::fprintf(resultStream(), "%s%s: states no CRC\n", scan.directory, list.name);
             continue;
         }
         if (list.cause[0]) {
-            std::fprintf(stderr, "%s%s: %s\n", scan.directory, list.name, list.cause);
+            std::fprintf(errorStream(), "%s%s: %s\n", scan.directory, list.name, list.cause);
             unread = true;
             continue;
         }

@@ -148,9 +148,9 @@ void writeChanges(const Update &update, const char *list, DiffChanges *changes) 
                 splitEntry(changes->items[dropped].line, &was);
                 JsonEntry old = {shown.zone, shown.net, shown.node, update.domain,
                                  &was,       false,     nullptr};
-                writeJsonChange(stdout, list, "changed", entry, &old);
+                writeJsonChange(resultStream(), list, "changed", entry, &old);
             } else {
-                writeJsonChange(stdout, list, hasNow ? "added" : "removed", entry, nullptr);
+                writeJsonChange(resultStream(), list, hasNow ? "added" : "removed", entry, nullptr);
             }
         }
         i = end;
@@ -168,10 +168,11 @@ Step placeMadeList(Update *update, MadeList *made, const DiffResult &result,
     if (firstLineOf(path, existing)) {
         dropMadeList(made);
         if (std::strcmp(existing, result.header) == 0) {
-            std::fprintf(stderr, "%s is current already\n", path);
+            std::fprintf(errorStream(), "%s is current already\n", path);
             return STEP_CURRENT;
         }
-        std::fprintf(stderr, "%s: another list of that name is here; nothing is written\n", path);
+        std::fprintf(errorStream(), "%s: another list of that name is here; nothing is written\n",
+                     path);
         return STEP_FAILED;
     }
     if (updateSettings.dryRun)
@@ -218,17 +219,18 @@ Step applyStep(Update *update, std::size_t index) {
         errno = result.error;
         reportFileError(made.path);
     } else if (!applied) {
-        std::fprintf(stderr, "%s: %s\n", diffPath, result.failure);
+        std::fprintf(errorStream(), "%s: %s\n", diffPath, result.failure);
     } else if (!headerDayNumber(result.header, &day)) {
-        std::fprintf(stderr, "%s makes a list whose first line names no day: %s\n", diffPath,
+        std::fprintf(errorStream(), "%s makes a list whose first line names no day: %s\n", diffPath,
                      result.header);
     } else {
         madeName(*update, day, name);
         if (!result.crcStated) {
-            std::fprintf(stderr, "%s made from %s and %s states no CRC; nothing is written\n", name,
+            std::fprintf(errorStream(),
+                         "%s made from %s and %s states no CRC; nothing is written\n", name,
                          update->current.name, diff.name);
         } else if (result.statedCrc != result.computedCrc) {
-            std::fprintf(stderr,
+            std::fprintf(errorStream(),
                          "%s made from %s and %s: CRC fails: stated %05u, computed %05u; "
                          "nothing is written\n",
                          name, update->current.name, diff.name, result.statedCrc,
@@ -244,7 +246,7 @@ Step applyStep(Update *update, std::size_t index) {
     }
     ChangeCounts counts = countChanges(&changes);
     if (step == STEP_DONE) {
-        std::fprintf(stderr,
+        std::fprintf(errorStream(),
                      "%s %s from %s and %s, CRC %05u holds: %lld entries added, %lld removed, "
                      "%lld changed\n",
                      name, updateSettings.dryRun ? "would be made" : "made", update->current.name,
@@ -278,12 +280,13 @@ void sayNothingApplies(const Update &update) {
         const FoundList &diff = update.diffs.lists[i];
         if (update.applied[i] || diff.cause[0] || diff.date < date)
             continue;
-        std::fprintf(stderr, "%s%s applies to a list that is not here: %s\n",
+        std::fprintf(errorStream(), "%s%s applies to a list that is not here: %s\n",
                      update.diffs.directory, diff.name, diff.firstLine);
         wanted = true;
     }
     if (!wanted)
-        std::fprintf(stderr, "%s is current: no nodediff applies to it\n", update.current.name);
+        std::fprintf(errorStream(), "%s is current: no nodediff applies to it\n",
+                     update.current.name);
 }
 
 } // namespace
@@ -308,8 +311,8 @@ int runUpdate() {
     for (std::size_t i = 0; i < update.diffs.count; ++i) {
         const FoundList &diff = update.diffs.lists[i];
         if (diff.cause[0]) {
-            std::fprintf(stderr, "%s%s: %s (passed over)\n", update.diffs.directory, diff.name,
-                         diff.cause);
+            std::fprintf(errorStream(), "%s%s: %s (passed over)\n", update.diffs.directory,
+                         diff.name, diff.cause);
             unreadableDiff = true;
         }
     }
@@ -335,7 +338,8 @@ int runUpdate() {
         for (std::size_t i = 0; i < count; ++i)
             applied[found[i]] = true; // never applied twice
         if (count > 1 && !sameDiffs(update, found, count)) {
-            std::fprintf(stderr, "%s: %zu nodediffs apply to it and differ; none is applied\n",
+            std::fprintf(errorStream(),
+                         "%s: %zu nodediffs apply to it and differ; none is applied\n",
                          update.current.name, count);
             status = UPDATE_FAILED;
             break;

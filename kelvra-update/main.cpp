@@ -11,6 +11,7 @@
 #include "product.h"
 #include "program_options.h"
 #include "standard_streams.h"
+#include "terminal_output.h"
 #include "update_settings.h"
 
 namespace {
@@ -41,7 +42,7 @@ const ProgramOptions kProgram = {
 };
 
 [[noreturn]] void usage(int status) {
-    writeUsageText(kProgram, stderr);
+    writeUsageText(kProgram, errorStream());
     std::exit(status);
 }
 

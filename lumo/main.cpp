@@ -16,6 +16,7 @@
 #include "run_status.h"
 #include "seek_option.h"
 #include "standard_streams.h"
+#include "terminal_output.h"
 #include "translation.h"
 
 namespace {
@@ -53,7 +54,7 @@ const ProgramOptions kProgram = {
 
 [[noreturn]] void usage(int status) {
     showBannerBox(boxGlyphsForLocale(), PRODUCT_LUMO);
-    writeUsageText(kProgram, stderr);
+    writeUsageText(kProgram, errorStream());
     std::exit(status);
 }
 
@@ -73,11 +74,11 @@ void checkTranslation() {
     if (!listSettings.translate)
         return;
     if (!listSettings.fromChars || !listSettings.toChars) {
-        std::fputs("Must specify both from and to translate strings\n", stderr);
+        std::fputs("Must specify both from and to translate strings\n", errorStream());
         std::exit(STATUS_BAD_TRANSLATION);
     }
     if (std::strlen(listSettings.fromChars) != std::strlen(listSettings.toChars)) {
-        std::fputs("Translation strings must be the same length\n", stderr);
+        std::fputs("Translation strings must be the same length\n", errorStream());
         std::exit(STATUS_BAD_TRANSLATION);
     }
     buildTranslation(listSettings.translation, listSettings.fromChars, listSettings.toChars);
@@ -101,13 +102,13 @@ int main(int argc, char *argv[]) {
         case 's': listSettings.seekPercent = seekPercentOption(optarg); break;
         case 't':
             if (!setTranslation(optarg)) {
-                std::fputs("Invalid translation option\n", stdout);
+                std::fputs("Invalid translation option\n", resultStream());
                 ++errors;
             }
             break;
         case 'x':
             if (parseExcludeSpec(optarg)) {
-                std::fprintf(stderr, "Invalid exclude string: %s\n", optarg);
+                std::fprintf(errorStream(), "Invalid exclude string: %s\n", optarg);
                 ++errors;
             }
             break;
@@ -120,7 +121,7 @@ int main(int argc, char *argv[]) {
 
     NetAddress address = splitNetArgument(argv[optind]);
     if (!isNetAddress(address)) {
-        std::fputs("Invalid zone:net format\n", stdout);
+        std::fputs("Invalid zone:net format\n", resultStream());
         return STATUS_USAGE;
     }
     const BoxGlyphs &glyphs = boxGlyphsForLocale();

@@ -60,7 +60,7 @@ ResultOutput openOutput(const NodelistSession &session) {
     const char *path = listSettings.outputPath;
     if (!path) {
         refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
-        ResultOutput output = {stdout, "standard output", 0};
+        ResultOutput output = standardResultOutput();
         bufferResultOutput(&output);
         return output;
     }
@@ -71,7 +71,7 @@ ResultOutput openOutput(const NodelistSession &session) {
     }
     refuseNodelistAsOutput(&session, fileno(stream), path);
     emptyOutputFile(stream);
-    ResultOutput output = {stream, path, 0};
+    ResultOutput output = fileResultOutput(stream, path);
     bufferResultOutput(&output);
     return output;
 }
@@ -130,7 +130,7 @@ void writeJsonLine(Listing *listing, int32_t zone, int32_t net, bool first) {
 
 void listJson(NodelistSession *session, Listing *listing, int32_t zone, int32_t net) {
     // On the terminal the status line is ended first, as the raw listing does.
-    if (listing->output->stream == stdout && outputSharesTheTerminal())
+    if (listing->output->standard && outputSharesTheTerminal())
         startOwnLine();
     bool first = true;
     do {

@@ -56,7 +56,7 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base) {
 }
 
 void sayNoMatchingNodelist() {
-    std::fputs("No matching nodelist found\n", stderr);
+    std::fputs("No matching nodelist found\n", errorStream());
 }
 
 void reportPassedOver(const ListScan &scan, const char *stem) {
@@ -65,7 +65,8 @@ void reportPassedOver(const ListScan &scan, const char *stem) {
         if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
             continue;
         startOwnLine();
-        std::fprintf(stderr, "%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
+        std::fprintf(errorStream(), "%s%s: %s (passed over)\n", scan.directory, list.name,
+                     list.cause);
     }
 }
 

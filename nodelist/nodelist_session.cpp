@@ -8,6 +8,7 @@
 #include "failure_report.h"
 #include "run_status.h"
 #include "status_line.h"
+#include "terminal_output.h"
 
 void reportReadError(const TextInput *input, int error) {
     if (input->errorText[0]) {
@@ -24,7 +25,7 @@ void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, cons
         return;
     if (output.st_dev != nodelist.st_dev || output.st_ino != nodelist.st_ino)
         return;
-    std::fprintf(stderr, "%s: input file is output file\n", name);
+    std::fprintf(errorStream(), "%s: input file is output file\n", name);
     std::exit(STATUS_OUTPUT_FAILED);
 }
 

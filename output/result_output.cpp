@@ -5,6 +5,7 @@
 
 #include "failure_report.h"
 #include "run_status.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -12,11 +13,19 @@ enum { RESULT_BUFFER_SIZE = 64 * 1024 };
 
 } // namespace
 
+ResultOutput standardResultOutput() {
+    return {resultStream(), "standard output", 0, outputIsTerminal(), true};
+}
+
+ResultOutput fileResultOutput(FILE *stream, const char *path) {
+    return {stream, path, 0, isatty(fileno(stream)) == 1, false};
+}
+
 void bufferResultOutput(ResultOutput *output) {
+    // A buffer of our own either way: a stream made unbuffered before
+    // would otherwise keep its one byte, and each line go out in two writes.
     static char buffer[RESULT_BUFFER_SIZE];
-    bool terminal = isatty(fileno(output->stream)) == 1;
-    std::setvbuf(output->stream, terminal ? nullptr : buffer, terminal ? _IOLBF : _IOFBF,
-                 terminal ? BUFSIZ : sizeof buffer);
+    std::setvbuf(output->stream, buffer, output->terminal ? _IOLBF : _IOFBF, sizeof buffer);
 }
 
 bool resultWritten(ResultOutput *output) {
@@ -29,7 +38,7 @@ bool finishResultOutput(ResultOutput *output) {
     if (std::fflush(output->stream) != 0 && !output->error)
         output->error = errno ? errno : EIO;
     resultWritten(output);
-    if (output->stream != stdout && std::fclose(output->stream) != 0 && !output->error)
+    if (!output->standard && std::fclose(output->stream) != 0 && !output->error)
         output->error = errno ? errno : EIO;
     if (!output->error)
         return true;

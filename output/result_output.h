@@ -10,11 +10,20 @@ struct ResultOutput {
     FILE *stream;
     const char *name; // the -o path, or "standard output"
     int error;        // errno of the first write that failed, or 0
+    bool terminal;    // the results go to a terminal
+    bool standard;    // the stream is standard output's, never closed here
 };
+
+// Standard output's results (resultStream(): through the terminal writer
+// when standard output is standard error's terminal).
+ResultOutput standardResultOutput();
+
+// The results of the -o file open as stream, at path.
+ResultOutput fileResultOutput(FILE *stream, const char *path);
 
 // Gives output (before anything is written to it) a buffer of 64 KiB when
 // it is no terminal, so that many results go out in few writes; on a
-// terminal they go out line by line.
+// terminal they go out line by line, as they are found.
 void bufferResultOutput(ResultOutput *output);
 
 // Remembers the errno of the first failed write to output; returns true

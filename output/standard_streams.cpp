@@ -9,11 +9,11 @@
 void startProgram() {
     reopenClosedStandardDescriptors();
     startTerminalOutput();
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    std::setvbuf(errorStream(), nullptr, _IONBF, 0);
 }
 
 int finishStandardOutput(int status, int failedStatus) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    if (std::fflush(resultStream()) == 0 && !std::ferror(resultStream()))
         return status;
     reportFileError("standard output");
     return failedStatus;

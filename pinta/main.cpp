@@ -16,6 +16,7 @@
 #include "run_status.h"
 #include "seek_option.h"
 #include "standard_streams.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ const ProgramOptions kProgram = {
 // After -h the usage ends with the text; after errors one more line end follows.
 [[noreturn]] void usage(int status, const char *trailer) {
     showBannerBox(boxGlyphsForLocale(), PRODUCT_PINTA);
-    writeUsageText(kProgram, stderr);
-    std::fputs(trailer, stderr);
+    writeUsageText(kProgram, errorStream());
+    std::fputs(trailer, errorStream());
     std::exit(status);
 }
 
@@ -59,7 +60,7 @@ const ProgramOptions kProgram = {
 
 int main(int argc, char *argv[]) {
     startProgram();
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(resultStream(), nullptr, _IONBF, 0);
 
     int errors = 0;
     int option;
@@ -84,7 +85,7 @@ int main(int argc, char *argv[]) {
 
     NodeAddress address = {};
     if (!search && !parseAddress(argv[optind], &address)) {
-        std::fputs("Invalid address format\n", stdout);
+        std::fputs("Invalid address format\n", resultStream());
         return STATUS_USAGE;
     }
     // JSON for a script: standard error keeps quiet unless a person watches.

@@ -63,7 +63,7 @@ void printMatch(const Search &search, const NodelistSession &session, const Addr
         JsonEntry json = {found.zone,     found.net, found.node,
                           session.domain, &entry,    lookupSettings.countryEnabled,
                           country};
-        writeJsonEntry(stdout, json);
+        writeJsonEntry(resultStream(), json);
         return;
     }
     char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
@@ -86,7 +86,7 @@ void printMatch(const Search &search, const NodelistSession &session, const Addr
         appendText(&line, country ? country : "<Unknown>");
     }
     appendBytes(&line, "\n", 1);
-    std::fwrite(line.text, 1, line.used, stdout);
+    std::fwrite(line.text, 1, line.used, resultStream());
 }
 
 // Searches the session's nodelist, from its start or the seek, and closes it.
@@ -135,7 +135,7 @@ int runNameSearch(const char *text) {
     static NetworkLists networks;
     makeSearchNeedle(text, &search.needle);
     search.text = text;
-    search.output = {stdout, "standard output", 0};
+    search.output = standardResultOutput();
 
     // A search writes many lines: buffered as grep's, unlike the one report.
     bufferResultOutput(&search.output);
@@ -157,7 +157,7 @@ int runNameSearch(const char *text) {
     freeOtherNetworks(&networks);
     if (displayShown()) {
         startOwnLine();
-        std::fprintf(stderr, "%lld %s found\n", static_cast<long long>(search.found),
+        std::fprintf(errorStream(), "%lld %s found\n", static_cast<long long>(search.found),
                      search.found == 1 ? "system" : "systems");
     }
     bool written = finishResultOutput(&search.output);

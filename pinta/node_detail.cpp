@@ -6,6 +6,7 @@
 #include "entry_json.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
+#include "terminal_output.h"
 #include "text_scan.h"
 
 namespace {
@@ -29,7 +30,7 @@ void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *domain,
                       &entry,
                       withCountry,
                       withCountry ? countryOfPhone(entry.phone) : nullptr};
-    writeJsonEntry(stdout, json);
+    writeJsonEntry(resultStream(), json);
 }
 
 NodeDetail &nodeDetailOf(const NodelistEntry &entry) {
@@ -51,17 +52,17 @@ NodeDetail &parseNodeDetail(const char *line) {
 
 void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry) {
     const NodeDetail &detail = nodeDetailOf(entry);
-    std::printf("      Address: %d:%d/%d\n", zone, net, node);
+    std::fprintf(resultStream(), "      Address: %d:%d/%d\n", zone, net, node);
     if (entry.kind != NODE_OTHER)
-        std::printf("       Status: %s\n", nodeKindName(entry.kind));
-    std::printf("     BBS Name: %s\n", detail.name);
-    std::printf("   Sysop Name: %s\n", detail.sysop);
-    std::printf(" Phone Number: %s\n", detail.phone);
-    std::printf("     Location: %s\n", detail.location);
+        std::fprintf(resultStream(), "       Status: %s\n", nodeKindName(entry.kind));
+    std::fprintf(resultStream(), "     BBS Name: %s\n", detail.name);
+    std::fprintf(resultStream(), "   Sysop Name: %s\n", detail.sysop);
+    std::fprintf(resultStream(), " Phone Number: %s\n", detail.phone);
+    std::fprintf(resultStream(), "     Location: %s\n", detail.location);
     if (lookupSettings.countryEnabled) {
         const char *country = countryOfPhone(detail.phone);
-        std::printf("      Country: %s\n", country ? country : "<Unknown>");
+        std::fprintf(resultStream(), "      Country: %s\n", country ? country : "<Unknown>");
     }
-    std::printf("         Baud: %s\n", detail.baud);
-    std::printf("        Flags: %s\n", detail.flags);
+    std::fprintf(resultStream(), "         Baud: %s\n", detail.baud);
+    std::fprintf(resultStream(), "        Flags: %s\n", detail.flags);
 }

@@ -6,6 +6,7 @@
 #include "lookup_settings.h"
 #include "net_lines.h"
 #include "node_detail.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void report(const NodelistSession &session, int32_t zone, int32_t net, int32_t n
 // The report's messages; JSON has none, an entry not found being no line.
 void say(const char *message) {
     if (!lookupSettings.json)
-        std::fputs(message, stdout);
+        std::fputs(message, resultStream());
 }
 
 } // namespace
@@ -39,7 +40,7 @@ Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t n
         return LOOKUP_NOT_THERE;
     }
     if (NOISYMODE)
-        std::fputs("\n\n", stdout);
+        std::fputs("\n\n", resultStream());
     if (node == 0) {
         splitEntry(BUF, &entry);
         report(*session, zone, net, 0, entry);

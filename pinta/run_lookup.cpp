@@ -33,7 +33,7 @@ int runLookup(const NodeAddress &address) {
     if (lookup == LOOKUP_NO_ZONE)
         sayNoSection();
     bool found = lookup == LOOKUP_REPORTED;
-    ResultOutput output = {stdout, "standard output", 0};
+    ResultOutput output = standardResultOutput();
     int status = endRun(&session, &output, lookupSettings.countryReadFailed);
     // JSON writes nothing for a node that is not there: the status tells.
     if (lookupSettings.json && !found && status == STATUS_DONE)

@@ -1,7 +1,6 @@
 #include "terminal_output.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +13,13 @@ namespace {
 enum { TAB_WIDTH = 8 };
 
 struct Terminal {
-    bool routed;       // standard error is a terminal, written through here
-    bool sharedOutput; // standard output is that terminal too
-    bool utf8;         // bytes 0x80 to 0xBF continue a character
-    bool open;         // the last byte written was no line end
+    bool routed;         // standard error is a terminal, written through here
+    bool sharedOutput;   // standard output is that terminal too
+    bool outputTerminal; // standard output is a terminal
+    bool utf8;           // bytes 0x80 to 0xBF continue a character
+    bool open;           // the last byte written was no line end
     int column;
+    FILE *error, *output; // the writer's streams, when routed
 };
 
 Terminal terminal;
@@ -55,12 +56,13 @@ ssize_t writeOutput(void *, const char *bytes, std::size_t length) {
     return writeToTerminal(STDOUT_FILENO, bytes, length);
 }
 
-FILE *routedStream(ssize_t (*write)(void *, const char *, std::size_t)) {
+FILE *writerStream(ssize_t (*write)(void *, const char *, std::size_t)) {
     cookie_io_functions_t functions = {};
     functions.write = write;
     return fopencookie(nullptr, "w", functions);
 }
 
+// The same terminal: both descriptors terminals of one device.
 bool sameTerminal(int descriptor, int other) {
     struct stat first, second;
     return isatty(descriptor) && isatty(other) && fstat(descriptor, &first) == 0 &&
@@ -69,7 +71,7 @@ bool sameTerminal(int descriptor, int other) {
 
 // The prompt comes back on a line of its own.
 void endOpenLine() {
-    std::fflush(stdout);
+    std::fflush(resultStream());
     if (terminal.open)
         writeToTerminal(STDERR_FILENO, "\n", 1);
 }
@@ -77,23 +79,32 @@ void endOpenLine() {
 } // namespace
 
 void startTerminalOutput() {
+    terminal.outputTerminal = isatty(STDOUT_FILENO) == 1;
     if (terminal.routed || !isatty(STDERR_FILENO))
         return;
-    FILE *error = routedStream(writeError);
+    FILE *error = writerStream(writeError);
     if (!error)
         return;
     std::setvbuf(error, nullptr, _IONBF, 0);
-    stderr = error;
+    terminal.error = error;
     terminal.routed = true;
     terminal.utf8 = localeUsesUtf8();
     if (sameTerminal(STDOUT_FILENO, STDERR_FILENO)) {
-        if (FILE *output = routedStream(writeOutput)) {
+        if (FILE *output = writerStream(writeOutput)) {
             std::setvbuf(output, nullptr, _IOLBF, BUFSIZ);
-            stdout = output;
+            terminal.output = output;
             terminal.sharedOutput = true;
         }
     }
     std::atexit(endOpenLine);
+}
+
+FILE *errorStream() {
+    return terminal.error ? terminal.error : stderr;
+}
+
+FILE *resultStream() {
+    return terminal.output ? terminal.output : stdout;
 }
 
 bool errorIsTerminal() {
@@ -104,6 +115,10 @@ bool inBackground() {
     // Only the controlling terminal has a foreground process group.
     pid_t group = tcgetpgrp(STDERR_FILENO);
     return terminal.routed && group >= 0 && group != getpgrp();
+}
+
+bool outputIsTerminal() {
+    return terminal.outputTerminal;
 }
 
 bool outputSharesTheTerminal() {
@@ -121,9 +136,9 @@ int terminalColumn() {
 void startOwnLine() {
     if (!terminal.routed)
         return;
-    std::fflush(stdout);
+    std::fflush(resultStream());
     if (terminal.open)
-        std::fputc('\n', stderr);
+        std::fputc('\n', errorStream());
 }
 
 void writeInPlace(const char *bytes, unsigned long length) {

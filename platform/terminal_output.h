@@ -1,17 +1,30 @@
-// Everything the program writes to standard error's terminal passes here:
-// standard error itself, and standard output when it is the same terminal.
-// The writer counts the cursor's column from what it writes (characters, a
-// tab to the next multiple of 8, a line end to column 0) and keeps the last
-// byte, so that the display never needs to ask the terminal where its
-// cursor stands. Without a terminal on standard error nothing is routed and
-// every answer is that of no terminal.
+// Everything the program writes to standard error's terminal passes one
+// writer of ours: the display and the failure lines on standard error, and
+// the results when standard output is that terminal too. The writer counts
+// the cursor's column from what it writes (characters, a tab to the next
+// multiple of 8, a line end to column 0) and keeps the last byte, so that
+// the display never needs to ask the terminal where its cursor stands.
+// The C library's own stdout and stderr are never replaced: the program
+// writes to the streams that errorStream() and resultStream() give. Without
+// a terminal on standard error they are the C library's own, and every
+// answer is that of no terminal.
 #ifndef PLATFORM_TERMINAL_OUTPUT_H
 #define PLATFORM_TERMINAL_OUTPUT_H
 
-// Routes standard error, and standard output when it is the same terminal,
-// through the writer when standard error is a terminal; at the program's end
-// a line left open there is ended. Called once, before anything is written.
+#include <cstdio>
+
+// Decides where the streams go: standard error, and standard output when it
+// is the same terminal, through the writer when standard error is a
+// terminal; at the program's end a line left open there is ended. Called
+// once, before anything is written.
 void startTerminalOutput();
+
+// Where failure lines and the display go: unbuffered, as standard error.
+FILE *errorStream();
+
+// Where the results for standard output go: line by line when standard
+// output is a terminal.
+FILE *resultStream();
 
 // True when standard error is a terminal: the display may be written.
 bool errorIsTerminal();
@@ -19,6 +32,9 @@ bool errorIsTerminal();
 // True when standard error is the controlling terminal and the process is
 // not in its foreground process group: a background job.
 bool inBackground();
+
+// True when standard output is a terminal (standard error's or another).
+bool outputIsTerminal();
 
 // True when standard output is standard error's terminal.
 bool outputSharesTheTerminal();

@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include "run_status.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ int nextProgramOption(const ProgramOptions &program, int argc, char *argv[]) {
         buildShortOptions(program, shortOptions);
     int option = getopt_long(argc, argv, shortOptions, kLongOptions, nullptr);
     if (option == OPTION_HELP) {
-        writeUsageText(program, stdout);
-        std::exit(std::fflush(stdout) == 0 ? STATUS_DONE : STATUS_OUTPUT_FAILED);
+        writeUsageText(program, resultStream());
+        std::exit(std::fflush(resultStream()) == 0 ? STATUS_DONE : STATUS_OUTPUT_FAILED);
     }
     if (option == OPTION_VERSION) {
-        std::printf("%s %s\n", program.name, program.version);
-        std::exit(std::fflush(stdout) == 0 ? STATUS_DONE : STATUS_OUTPUT_FAILED);
+        std::fprintf(resultStream(), "%s %s\n", program.name, program.version);
+        std::exit(std::fflush(resultStream()) == 0 ? STATUS_DONE : STATUS_OUTPUT_FAILED);
     }
     return option;
 }

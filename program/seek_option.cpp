@@ -5,12 +5,13 @@
 
 #include "kelvra.h"
 #include "run_status.h"
+#include "terminal_output.h"
 #include "text_scan.h"
 
 int32_t seekPercentOption(const char *argument) {
     int32_t percent = leadingDecimal(argument);
     if (!*argument || !STRISNUMERIC(argument) || percent > 99) {
-        std::fputs("Invalid seek offset\n", stderr);
+        std::fputs("Invalid seek offset\n", errorStream());
         std::exit(STATUS_BAD_SEEK);
     }
     return percent;

@@ -3,6 +3,7 @@
 // the line ended as the program ends; anywhere else the failures alone.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,65 @@ TEST(DisplayFailures, AClosedStandardOutputIsReported) {
         ProgramResult result = runProgramWith(run[0], run[1], {"-q", run[2]}, dir.path(), closed);
         EXPECT_EQ(result.status, 3);
         EXPECT_EQ(result.err, "standard output: Bad file descriptor\n");
+    }
+}
+
+// The lengths of the writes a run made to descriptor, from its call log.
+std::vector<std::size_t> writesTo(const TempDir &dir, int descriptor) {
+    std::istringstream log(dir.read("calls.log"));
+    std::vector<std::size_t> lengths;
+    std::string call;
+    int to;
+    std::size_t length;
+    while (log >> call >> to >> length) {
+        if (call == "write" && to == descriptor)
+            lengths.push_back(length);
+    }
+    return lengths;
+}
+
+// The lengths of text's lines, each with its line end.
+std::vector<std::size_t> lineLengths(const std::string &text) {
+    std::vector<std::size_t> lengths;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size() - 1;
+        lengths.push_back(end + 1 - start);
+    }
+    return lengths;
+}
+
+// On a terminal the results appear as they are found: each line goes out
+// in a write of its own, as every Unix tool writes to a terminal, not when
+// the run ends.
+TEST_F(Display, ResultsOnATerminalArriveLineByLine) {
+    const struct {
+        const char *title;
+        const char *program, *name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a search", PINTA_PATH, "pinta", {"-q", "-n", "sysop"}},
+        {"a search as JSON", PINTA_PATH, "pinta", {"-q", "-j", "-n", "sysop"}},
+        {"a net's lines", LUMO_PATH, "lumo", {"-q", "2:240"}},
+        {"a net as JSON", LUMO_PATH, "lumo", {"-q", "-j", "2:240"}},
+        {"a net as a table", LUMO_PATH, "lumo", {"-q", "-f", "2:240"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        ProgramResult piped = runProgram(c.program, c.name, c.arguments, dir.path());
+        RunOptions options;
+        options.errorOnTerminal = true;
+        options.outputOnTerminal = true;
+        std::string log = "KELVRA_CALL_LOG=" + dir.file("calls.log");
+        std::string preload = std::string("LD_PRELOAD=") + PRELOAD_FIRST +
+                              (PRELOAD_FIRST[0] ? ":" : "") + CALL_SHIM_PATH;
+        options.environment = {log, preload};
+        std::remove(dir.file("calls.log").c_str());
+        ProgramResult shown = runProgramWith(c.program, c.name, c.arguments, dir.path(), options);
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_GT(lineLengths(piped.out).size(), 3u);
+        EXPECT_EQ(writesTo(dir, 1), lineLengths(piped.out));
     }
 }
 

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             __builtin_trap();
         std::snprintf(session.displayName, sizeof session.displayName, "NODELIST.001");
         QuietStreams quiet;
-        ResultOutput output = {nowhere(), "nowhere", 0};
+        ResultOutput output = {nowhere(), "nowhere", 0, false, false};
         listNet(&session, &output, boxGlyphsForLocale(), request[0], request[1]);
         closeNodelist(&session);
     }

@@ -82,7 +82,9 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
         setsid();
         int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
-        int out = outputPath ? open(outputPath, O_WRONLY) : outPipe[1];
+        int out = outputPath                 ? open(outputPath, O_WRONLY)
+                  : options.outputOnTerminal ? errPipe[1]
+                                             : outPipe[1];
         dup2(out, STDOUT_FILENO);
         if (options.outputClosed)
             close(STDOUT_FILENO);

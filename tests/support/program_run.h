@@ -27,6 +27,8 @@ struct RunOptions {
     bool unprivileged = false;            // run as user nobody when the tests run as root
     bool errorOnTerminal = false;         // standard error is a terminal (not the controlling one,
                                           // TERM unset): the display is written, nothing in place
+    bool outputOnTerminal = false;        // with errorOnTerminal: standard output is that terminal
+                                          // too, what it shows going to err
     bool outputClosed = false;            // the program starts without standard output
     long fileSizeLimit = 0;               // the largest file it may write, as a full disk; 0: none
 };

@@ -55,7 +55,7 @@ struct Play {
         setpgid(0, 0);
     }
     startTerminalOutput();
-    std::fputs(play.before, stderr);
+    std::fputs(play.before, errorStream());
     Console console;
     openConsole(&console);
     ConsolePosition position;
@@ -66,7 +66,7 @@ struct Play {
     }
     writeAtPosition(&console, play.chars, std::strlen(play.chars), &position);
     if (play.mark) {
-        std::fputs(play.mark, stderr);
+        std::fputs(play.mark, errorStream());
         blankAfter(&console, std::strlen(play.mark), &position);
     }
     _exit(0);
@@ -177,6 +177,12 @@ TEST(Console, CutsAtTheRowsEndAndBlanksWhatTheMarkLeaves) {
          {"\tab", "1234", nullptr},
          "\tab\0337"
          "1"
+         "\0338"},
+        {"a tab after two characters counts to 8, not 10",
+         {"xterm", 13, true, false, 0},
+         {"ab\tc", "1234", nullptr},
+         "ab\tc\0337"
+         "123"
          "\0338"},
     };
     for (const auto &c : cases) {

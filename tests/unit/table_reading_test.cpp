@@ -71,7 +71,7 @@ Listed listTable(MemoryText memory) {
     NOISYMODE = 0;
     listSettings = ListSettings{};
     listSettings.formatted = true;
-    ResultOutput output = {out, "standard output", 0};
+    ResultOutput output = {out, "standard output", 0, false, true};
     listNet(&session, &output, boxGlyphsForLocale(), 1, 5);
     stderr = savedErr;
     NOISYMODE = 1;
