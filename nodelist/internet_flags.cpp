@@ -227,9 +227,11 @@ int decodeInternetFlags(const char *flags, const char *systemName,
     // One walk over the flags: the protocol flags in order (those past the
     // first MAX_FLAGS walked again), and the first INA flag that names a
     // host, the default host and port of them all.
+    // (Pointer and length, so that the array needs no initializing.)
     struct Found {
         const Service *service;
-        std::string_view value;
+        const char *value;
+        std::size_t length;
     } found[MAX_FLAGS];
     std::size_t services = 0;
     const char *unkept = nullptr; // where the protocol flags not kept begin
@@ -244,7 +246,7 @@ int decodeInternetFlags(const char *flags, const char *systemName,
                 fallback = endpoint;
         } else if (name == FLAG_SERVICE) {
             if (services < MAX_FLAGS)
-                found[services++] = {service, value};
+                found[services++] = {service, value.data(), value.size()};
             else if (!unkept)
                 unkept = flag.data();
         }
@@ -253,7 +255,8 @@ int decodeInternetFlags(const char *flags, const char *systemName,
         fallback = Endpoint{true, systemName, 0};
     int count = 0;
     for (std::size_t i = 0; i < services && count < INTERNET_MAX_ADDRESSES; ++i)
-        addAddress(*found[i].service, found[i].value, fallback, addresses, &count);
+        addAddress(*found[i].service, std::string_view(found[i].value, found[i].length), fallback,
+                   addresses, &count);
     while (unkept && count < INTERNET_MAX_ADDRESSES && nextFlag(&unkept, &flag)) {
         const Service *service = nullptr;
         if (flagNameOf(flag, &value, &service) == FLAG_SERVICE)

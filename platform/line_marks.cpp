@@ -107,12 +107,15 @@ const LineMarksCalls &calls() {
     return *chosen;
 }
 
-// Marks of one start byte alone (a hunt for its Zone line): that byte is
-// rare in nodelists, so the C library's memchr, the fastest search there
-// is, finds the few places to look at.
+// The hunts, marks of line starts alone, are memchr loops: the vector
+// form was measured level with them. A start byte alone (a Zone line's Z,
+// rare in nodelists) is found by memchr itself; several are looked for at
+// every line start, the lines found by memchr.
+bool isHunt(const LineMarks &marks) {
+    return marks.byteCount == 0 && marks.startCount > 0;
+}
+
 bool isOneStartAlone(const LineMarks &marks) {
-    if (marks.byteCount > 0 || marks.secondCount > 0 || marks.startCount == 0)
-        return false;
     for (int i = 1; i < marks.startCount; ++i) {
         if (marks.starts[i] != marks.starts[0])
             return false;
@@ -120,14 +123,47 @@ bool isOneStartAlone(const LineMarks &marks) {
     return true;
 }
 
-const char *nextLineStartOf(const char *from, const char *to, bool fromStartsLine,
-                            unsigned char start) {
+// The line that begins at p (to ahead) begins with a start mark and its
+// second byte.
+bool beginsWithStart(const LineMarks &marks, const char *p, const char *to) {
+    unsigned char first = static_cast<unsigned char>(p[0]);
+    if (!std::memchr(marks.starts, first, static_cast<std::size_t>(marks.startCount)))
+        return false;
+    if (marks.secondCount == 0)
+        return true;
+    return to - p >= 2 && std::memchr(marks.seconds, static_cast<unsigned char>(p[1]),
+                                      static_cast<std::size_t>(marks.secondCount));
+}
+
+const char *huntOneStart(const char *from, const char *to, bool fromStartsLine,
+                         const LineMarks &marks) {
     for (const char *p = from; p < to; ++p) {
-        p = static_cast<const char *>(std::memchr(p, start, static_cast<std::size_t>(to - p)));
+        p = static_cast<const char *>(
+            std::memchr(p, marks.starts[0], static_cast<std::size_t>(to - p)));
         if (!p)
             return to;
-        if (p == from ? fromStartsLine : p[-1] == '\n')
+        if ((p == from ? fromStartsLine : p[-1] == '\n') && beginsWithStart(marks, p, to))
             return p;
+    }
+    return to;
+}
+
+const char *huntLineStarts(const char *from, const char *to, bool fromStartsLine,
+                           const LineMarks &marks) {
+    const char *p = from;
+    if (!fromStartsLine) {
+        p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(to - p)));
+        if (!p)
+            return to;
+        ++p;
+    }
+    while (p < to) {
+        if (beginsWithStart(marks, p, to))
+            return p;
+        p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(to - p)));
+        if (!p)
+            return to;
+        ++p;
     }
     return to;
 }
@@ -136,8 +172,10 @@ const char *nextLineStartOf(const char *from, const char *to, bool fromStartsLin
 
 const char *nextLineMark(const char *from, const char *to, bool fromStartsLine,
                          const LineMarks &marks) {
-    if (chosen != &kPlainLineMarks && isOneStartAlone(marks))
-        return nextLineStartOf(from, to, fromStartsLine, marks.starts[0]);
+    if (chosen != &kPlainLineMarks && isHunt(marks)) {
+        return isOneStartAlone(marks) ? huntOneStart(from, to, fromStartsLine, marks)
+                                      : huntLineStarts(from, to, fromStartsLine, marks);
+    }
     return calls().nextLineMark(from, to, fromStartsLine, marks);
 }
 
