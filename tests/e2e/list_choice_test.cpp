@@ -271,6 +271,9 @@ TEST(ListChoice, TakesTheFirstMemberThatIsAList) {
 }
 
 TEST(ListChoice, PassesOverAListThatCannotBeOpened) {
+    const std::string obstacle = unprivilegedRunObstacle();
+    if (!obstacle.empty())
+        GTEST_SKIP() << obstacle;
     ChoiceRow row = {"a list without read permission",
                      [](const TempDir &d) {
                          d.write("nodelist.400", list("Locked"));

@@ -266,28 +266,21 @@ TEST(RealFiles, AReadErrorIsReported) {
 }
 
 TEST(RealFiles, ADirectoryThatCannotBeReadIsReported) {
+    const std::string obstacle = unprivilegedRunObstacle();
+    if (!obstacle.empty())
+        GTEST_SKIP() << obstacle;
     TempDir dir;
     std::filesystem::create_directory(dir.file("fido"));
     dir.write("fido/nodelist.001", nodelistText("Zone,1\nHost,5,Net\n"));
     ASSERT_EQ(chmod(dir.file("fido").c_str(), 0300), 0); // no read permission
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        // Permissions bind only an unprivileged user.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(99);
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        if (chdir(dir.path().c_str()) != 0)
-            _exit(98);
-        execl(LUMO_PATH, "lumo", "-q", "-i", "fido/nodelist", "1:5", static_cast<char *>(nullptr));
-        _exit(97);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2) << "fido/: Permission denied";
+    RunOptions options;
+    options.unprivileged = true;
+    ProgramResult result = runProgramWith(LUMO_PATH, "lumo", {"-q", "-i", "fido/nodelist", "1:5"},
+                                          dir.path(), options);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "fido/: Permission denied\n");
     chmod(dir.file("fido").c_str(), 0700);
 }
 

@@ -3,16 +3,56 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <grp.h>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "temp_dir.h"
+
 namespace {
+
+// The user whom permissions bind when the tests run as root.
+constexpr uid_t kNobody = 65534;
+
+// Takes user nobody's identity, root's groups dropped too.
+bool becomeNobody() {
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+void changeMode(const std::string &path, mode_t mode) {
+    if (chmod(path.c_str(), mode) != 0)
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+}
+
+// The program and its library copied into copy, where user nobody can read
+// them: the build may lie under a directory that only its owner enters (a
+// clone in root's home). The copy finds the library through its run path,
+// $ORIGIN/../lib, as in the build tree. Returns the copy of the program.
+std::string copyForNobody(const TempDir &copy, const std::string &program) {
+    namespace fs = std::filesystem;
+    const std::string library = KELVRA_LIBRARY_PATH;
+    const std::string programCopy = copy.file("bin/" + fs::path(program).filename().string());
+    const std::string libraryCopy = copy.file("lib/" + fs::path(library).filename().string());
+    fs::create_directory(copy.file("bin"));
+    fs::create_directory(copy.file("lib"));
+    fs::copy_file(program, programCopy);
+    fs::copy_file(library, libraryCopy);
+    for (const std::string &directory : {copy.path(), copy.file("bin"), copy.file("lib")})
+        changeMode(directory, 0755);
+    changeMode(programCopy, 0755);
+    changeMode(libraryCopy, 0644);
+    return programCopy;
+}
 
 void drain(int outFd, int errFd, std::string *out, std::string *err) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
@@ -54,6 +94,13 @@ ProgramResult runProgram(const std::string &program, const std::string &name,
 ProgramResult runProgramWith(const std::string &program, const std::string &name,
                              const std::vector<std::string> &arguments,
                              const std::string &directory, const RunOptions &options) {
+    const bool asNobody = options.unprivileged && geteuid() == 0;
+    std::optional<TempDir> copy;
+    std::string run = program;
+    if (asNobody) {
+        copy.emplace();
+        run = copyForNobody(*copy, program);
+    }
     const char *outputPath = options.outputPath;
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -95,7 +142,7 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
         }
         dup2(errPipe[1], STDERR_FILENO);
         // Permissions bind only an unprivileged user.
-        if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        if (asNobody && !becomeNobody())
             _exit(125);
         if (chdir(directory.c_str()) != 0)
             _exit(126);
@@ -103,7 +150,7 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
         unsetenv("TERM");
         for (const std::string &setting : options.environment)
             putenv(const_cast<char *>(setting.c_str()));
-        execv(program.c_str(), argv.data());
+        execv(run.c_str(), argv.data());
         _exit(127);
     }
     close(outPipe[1]);
@@ -115,6 +162,30 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+std::string unprivilegedRunObstacle() {
+    if (geteuid() != 0)
+        return "";
+    TempDir probe;
+    changeMode(probe.path(), 0755);
+    pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        if (!becomeNobody())
+            _exit(1);
+        _exit(chdir(probe.path().c_str()) == 0 ? 0 : 2);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return "";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        return "could not run as another user: user nobody cannot enter " + probe.path() +
+               " (give TMPDIR a directory that every user can reach)";
+    return "could not run as another user: user nobody cannot be taken";
 }
 
 void expectRun(const std::string &program, const std::string &name, const RunCase &row,

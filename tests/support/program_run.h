@@ -24,7 +24,8 @@ struct RunOptions {
     const char *outputPath = nullptr; // standard output goes to this file
     const char *locale = "C";
     std::vector<std::string> environment; // "NAME=value" set for the run
-    bool unprivileged = false;            // run as user nobody when the tests run as root
+    bool unprivileged = false;            // run as user nobody when the tests run as root, from a
+                                          // copy of the program that nobody can reach
     bool errorOnTerminal = false;         // standard error is a terminal (not the controlling one,
                                           // TERM unset): the display is written, nothing in place
     bool outputOnTerminal = false;        // with errorOnTerminal: standard output is that terminal
@@ -36,6 +37,12 @@ struct RunOptions {
 ProgramResult runProgramWith(const std::string &program, const std::string &name,
                              const std::vector<std::string> &arguments,
                              const std::string &directory, const RunOptions &options);
+
+// Why runs with unprivileged set cannot be made here, or "" when they can:
+// as root, user nobody must be able to enter a new temporary directory,
+// where the test's files and the copy of the program lie. A test skips
+// with this reason rather than pass without having run.
+std::string unprivilegedRunObstacle();
 
 // One row of an end-to-end table: the arguments, then the exit status and
 // the bytes of standard output and standard error as written with "\n";
