@@ -50,10 +50,16 @@ FILE *openOutputFile(const char *path) {
     return stream;
 }
 
-void emptyOutputFile(FILE *stream) {
+// A file that cannot be emptied would keep its old bytes past the listing:
+// it is an output that cannot be opened.
+void emptyOutputFile(FILE *stream, const char *path) {
     struct stat status;
-    if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode))
-        (void)ftruncate(fileno(stream), 0);
+    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode))
+        return;
+    if (ftruncate(fileno(stream), 0) != 0) {
+        reportFileError(path);
+        std::exit(STATUS_OUTPUT_FAILED);
+    }
 }
 
 ResultOutput openOutput(const NodelistSession &session) {
@@ -70,7 +76,7 @@ ResultOutput openOutput(const NodelistSession &session) {
         std::exit(STATUS_OUTPUT_FAILED);
     }
     refuseNodelistAsOutput(&session, fileno(stream), path);
-    emptyOutputFile(stream);
+    emptyOutputFile(stream, path);
     ResultOutput output = fileResultOutput(stream, path);
     bufferResultOutput(&output);
     return output;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -218,6 +219,27 @@ TEST(RealFiles, TheOutputNeverDestroysTheNodelist) {
         runProgram(LUMO_PATH, "lumo", {"-q", "-o", "old.txt", "1:5"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(dir.read("old.txt"), "\nHost,5,Net\n,1,One\n");
+}
+
+// A file that refuses to shrink (a sealed memory file, reached through
+// /proc) would keep its old bytes past the listing.
+TEST(RealFiles, AnOutputThatCannotBeEmptiedIsAFailure) {
+    TempDir dir;
+    dir.write("nodelist.001", nodelistText("Zone,1\nHost,5,Net\n"));
+    const std::string old = "old contents that are longer than the listing\n";
+    int sealed = memfd_create("old.txt", MFD_ALLOW_SEALING);
+    ASSERT_GE(sealed, 0);
+    ASSERT_EQ(write(sealed, old.data(), old.size()), static_cast<ssize_t>(old.size()));
+    ASSERT_EQ(fcntl(sealed, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+    const std::string name = "/proc/self/fd/" + std::to_string(sealed);
+    ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-o", name, "1:5"}, dir.path());
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, name + ": Operation not permitted\n");
+    char kept[128] = {};
+    EXPECT_EQ(pread(sealed, kept, sizeof kept, 0), static_cast<ssize_t>(old.size()));
+    EXPECT_EQ(std::string(kept), old);
+    close(sealed);
 }
 
 TEST(RealFiles, AFifoAsTheNodelistIsRefusedWithoutBlocking) {
