@@ -73,7 +73,7 @@ DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null || fail 
 check_tree "DESTDIR install" "$work/stage"
 
 if command -v dpkg-deb >/dev/null 2>&1; then
-    if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null 2>&1; then
+    if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1; then
         for name in kelvra libkelvra0 libkelvra-dev; do
             deb=$(ls "$work"/package/${name}_*.deb 2>/dev/null)
             if [ -z "$deb" ]; then
@@ -86,7 +86,8 @@ if command -v dpkg-deb >/dev/null 2>&1; then
         dpkg-deb -f "$deb" Depends | grep -q 'libkelvra0' || fail "package: no libkelvra0 dependency"
         check_tree "package" "$work/unpacked"
     else
-        fail "cpack"
+        fail "cpack, which said:"
+        cat "$work/cpack.log"
     fi
 else
     echo "dpkg-deb is not installed: the package is not checked"
