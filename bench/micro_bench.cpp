@@ -1,13 +1,16 @@
 // Micro-benchmarks of the per-line work: the line reader, both line records,
-// GETNUMBER and the hunt.
+// GETNUMBER and the hunt; and each vector kernel of the line marks beside
+// the memchr loop that would stand in its place.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
 #include "kelvra.h"
+#include "line_marks.h"
 #include "node_detail.h"
 #include "node_line.h"
 #include "nodelist_crc.h"
@@ -100,6 +103,178 @@ void BM_GetNumber(benchmark::State &state) {
         benchmark::DoNotOptimize(GETNUMBER(kLine));
 }
 BENCHMARK(BM_GetNumber);
+
+// A buffer of nodelist lines as real lists have them: mostly nodes, some
+// hubs, Pvt and Down systems, a Host line in forty, CR LF.
+const std::string &listText() {
+    static std::string text;
+    if (!text.empty())
+        return text;
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    const char *const kinds[] = {"", "", "", "", "", "", "", "", "Hub", "Pvt", "Down"};
+    while (text.size() < (4u << 20)) {
+        uint32_t pick = next() >> 8;
+        if (pick % 40 == 0)
+            text += "Host," + std::to_string(pick % 4000) +
+                    ",Some_Net,Hamburg_DE,Net_Sysop,49-40-555-0200,9600,CM\r\n";
+        text += std::string(kinds[pick % 11]) + "," + std::to_string(pick % 900) +
+                ",Sample_System,Hamburg_DE,Wanda_Mendez,49-40-555-0217,33600,CM,XA,V34,IBN,"
+                "INA:bbs.example.net\r\n";
+    }
+    return text;
+}
+
+void setBytes(benchmark::State &state) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(listText().size()));
+}
+
+LineMarks netHunt() {
+    LineMarks marks = {};
+    marks.starts[0] = 'H';
+    marks.starts[1] = 'R';
+    marks.starts[2] = 'Z';
+    marks.startCount = LINE_MARK_STARTS;
+    return marks;
+}
+
+// The search's pass: the rare pair "w...q" six apart, each in both
+// spellings (one of them in the text's sysop names), and the Zone, Region
+// and Host lines.
+LineMarks rarePair() {
+    LineMarks marks = netHunt();
+    marks.seconds[0] = 'o';
+    marks.seconds[1] = 'e';
+    marks.secondCount = 2;
+    marks.bytes[0] = 'w';
+    marks.bytes[1] = 'W';
+    marks.byteCount = 2;
+    marks.pair[0] = 'q';
+    marks.pair[1] = 'Q';
+    marks.pairCount = 2;
+    marks.pairOffset = 6;
+    return marks;
+}
+
+int64_t everyMark(const LineMarks &marks) {
+    const std::string &text = listText();
+    const char *from = text.data(), *to = from + text.size();
+    int64_t found = 0;
+    bool lineStart = true;
+    for (const char *p = from; (p = nextLineMark(p, to, lineStart, marks)) < to; ++p) {
+        ++found;
+        lineStart = false;
+    }
+    return found;
+}
+
+void BM_NetHunt(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(everyMark(netHunt()));
+    setBytes(state);
+}
+BENCHMARK(BM_NetHunt);
+
+void BM_RarePairSought(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(everyMark(rarePair()));
+    setBytes(state);
+}
+BENCHMARK(BM_RarePairSought);
+
+// Its stand-in: memchr for each spelling of the rare byte, the pair looked
+// at, and the section starts hunted at every line start by memchr.
+void BM_RarePairSoughtByMemchr(benchmark::State &state) {
+    const std::string &text = listText();
+    const char *from = text.data(), *to = from + text.size();
+    LineMarks sections = rarePair();
+    sections.byteCount = 0;
+    sections.pairCount = 0;
+    for (auto _ : state) {
+        int64_t found = everyMark(sections);
+        for (char rare : {'w', 'W'}) {
+            for (const char *p = from; (p = static_cast<const char *>(std::memchr(
+                                            p, rare, static_cast<std::size_t>(to - p))));
+                 ++p)
+                found += to - p > 6 && (p[6] == 'q' || p[6] == 'Q');
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_RarePairSoughtByMemchr);
+
+void BM_LineStartsCounted(benchmark::State &state) {
+    const std::string &text = listText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            countLineStarts(text.data(), text.data() + text.size(), true, ';'));
+    setBytes(state);
+}
+BENCHMARK(BM_LineStartsCounted);
+
+void BM_LineStartsCountedByMemchr(benchmark::State &state) {
+    const std::string &text = listText();
+    const char *from = text.data(), *to = from + text.size();
+    for (auto _ : state) {
+        int64_t count = 1;
+        for (const char *p = from; (p = static_cast<const char *>(
+                                        std::memchr(p, '\n', static_cast<std::size_t>(to - p))));
+             ++p)
+            count += p + 1 < to && p[1] != ';';
+        benchmark::DoNotOptimize(count);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_LineStartsCountedByMemchr);
+
+void BM_LineEndsPassed(benchmark::State &state) {
+    const std::string &text = listText();
+    for (auto _ : state) {
+        int64_t count = INT64_MAX;
+        benchmark::DoNotOptimize(afterLineEnds(text.data(), text.data() + text.size(), &count));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_LineEndsPassed);
+
+void BM_LineEndsPassedByMemchr(benchmark::State &state) {
+    const std::string &text = listText();
+    const char *from = text.data(), *to = from + text.size();
+    for (auto _ : state) {
+        const char *p = from;
+        while (const char *end = static_cast<const char *>(
+                   std::memchr(p, '\n', static_cast<std::size_t>(to - p))))
+            p = end + 1;
+        benchmark::DoNotOptimize(p);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_LineEndsPassedByMemchr);
+
+void BM_BareLineEndSought(benchmark::State &state) {
+    const std::string &text = listText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hasBareLineEnd(text.data(), text.data() + text.size()));
+    setBytes(state);
+}
+BENCHMARK(BM_BareLineEndSought);
+
+void BM_BareLineEndSoughtByMemchr(benchmark::State &state) {
+    const std::string &text = listText();
+    const char *from = text.data(), *to = from + text.size();
+    for (auto _ : state) {
+        bool bare = false;
+        for (const char *p = from; !bare && (p = static_cast<const char *>(std::memchr(
+                                                 p, '\n', static_cast<std::size_t>(to - p))));
+             ++p)
+            bare = p == from || p[-1] != '\r';
+        benchmark::DoNotOptimize(bare);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_BareLineEndSoughtByMemchr);
 
 } // namespace
 
