@@ -348,6 +348,9 @@ TEST(Update, ChecksTheCrcOfEveryList) {
     edited.replace(edited.find("Ann"), 3, "Amy");
     dir.write("nodelist.353", edited);
     dir.write("nodelist.354", ";S no header CRC\r\nZone,1\r\n\x1a");
+    // A last line without line end counts as ended by CR LF.
+    std::string unended = kList1.substr(0, kList1.size() - 3);
+    dir.write("nodelist.355", unended);
     writePacked(Packing::Zip, dir.file("nodelist.z52"), "NODELIST.352", kList1);
     Update run = update(dir, {"-c"});
     EXPECT_EQ(run.status, 1);
@@ -362,9 +365,10 @@ TEST(Update, ChecksTheCrcOfEveryList) {
                   "nodelist.352: CRC %05u holds\n"
                   "nodelist.353: CRC fails: stated %05u, computed %05u\n"
                   "nodelist.354: states no CRC\n"
+                  "nodelist.355: CRC %05u holds\n"
                   "nodelist.359: CRC %05u holds (lines ending in LF alone counted as CR LF)\n"
                   "nodelist.z52 (NODELIST.352): CRC %05u holds\n",
-                  first, first, changed, second, first);
+                  first, first, changed, first, second, first);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
 }

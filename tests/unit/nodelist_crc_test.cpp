@@ -60,6 +60,7 @@ TEST(NodelistCrc, ReadsTheStatedCrcAndDay) {
          true, 352},
         {";A Friday, October 3, 1986 -- Day number 276 : 20179\r\n", true, 20179, true, 276},
         {";A FidoNet Nodelist -- Day number 352 : 1234", false, 0, true, 352},
+        {";A FidoNet Nodelist -- Day number 352 : 012345", false, 0, true, 352},
         {";A FidoNet Nodelist -- Day number 367 : 65535", true, 65535, false, 0},
         {";A FidoNet Nodelist -- Day number 3 : 65536", false, 0, true, 3},
         {";A no numbers", false, 0, false, 0},
