@@ -23,6 +23,9 @@ TEST(Address, AcceptsNodeAddresses) {
         {"2:270/0", "2", "270", "0"},
         {"270/0", "1", "270", "0"},
         {"12345:32767/12345.6", "12345", "32767", "12345"}, // 19 characters
+        {"2:270/17@"
+         "a-domain-of-63-characters-0123456789012345678901234567890123456",
+         "2", "270", "17"}, // a domain of 63
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.argument);
@@ -51,6 +54,8 @@ TEST(Address, RefusesEverythingElse) {
         "2:270/-1",
         "2:270/ 17",
         "12345:32767/12345.67", // 20 characters
+        "2:270/17@"
+        "a-domain-of-63-characters-0123456789012345678901234567890123456x", // a domain of 64
     };
     for (const char *argument : cases) {
         SCOPED_TRACE(argument);
