@@ -50,11 +50,16 @@ std::string firstLine(const std::string &text) {
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
-std::string diff(const std::string &oldList, const std::vector<std::string> &lines) {
-    std::string text = firstLine(oldList) + "\r\n";
+// A nodediff whose first line is header.
+std::string diffWithHeader(const std::string &header, const std::vector<std::string> &lines) {
+    std::string text = header + "\r\n";
     for (const std::string &line : lines)
         text += line + "\r\n";
     return text + "\x1a";
+}
+
+std::string diff(const std::string &oldList, const std::vector<std::string> &lines) {
+    return diffWithHeader(firstLine(oldList), lines);
 }
 
 const std::vector<std::string> kWeek1 = {";S A test list",
@@ -147,6 +152,18 @@ TEST(Update, AppliesEveryCommandAndCount) {
              return text;
          }(),
          {"D2", "A2", firstLine(newList), ";S new", "C1000", "D234"}},
+        {"an old list of CR LF and LF lines mixed",
+         [&oldList] {
+             std::string text = oldList;
+             bool bare = false; // every other line ends in LF alone
+             for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; ++at) {
+                 if (bare)
+                     text.erase(at, 1);
+                 bare = !bare;
+             }
+             return text;
+         }(),
+         {"D2", "A2", firstLine(newList), ";S new", "C1000", "D234"}},
         {"an old list without its final 0x1A, with CR LF after it",
          oldList.substr(0, oldList.size() - 1),
          {"D2", "A2", firstLine(newList), ";S new", "C1000", "D234"}},
@@ -222,6 +239,36 @@ TEST(Update, ChangesNothingForADamagedDiff) {
         EXPECT_EQ(run.err, "NODEDIFF.359: " + c.why + "\n");
         EXPECT_EQ(names(dir), before);
         EXPECT_EQ(dir.read("NODELIST.352"), kList1);
+    }
+}
+
+// A diff applies to the list whose first line is its own, whole: a list
+// is chosen for it by its first 255 characters, and the diff's first line
+// is told from the list's by the rest.
+TEST(Update, RefusesADiffWhoseFirstLineIsNotTheLists) {
+    std::string longList = kList1;
+    longList.insert(longList.find(" -- Day number"), " -- " + std::string(240, '~'));
+    const std::string header = firstLine(longList);
+    const struct {
+        const char *title;
+        std::string diffHeader;
+    } cases[] = {
+        {"the list's first line less its last character", header.substr(0, header.size() - 1)},
+        {"the list's first line and one more character", header + "0"},
+        {"the list's first line with one character changed",
+         header.substr(0, 280) + "!" + header.substr(281)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        dir.write("NODELIST.352", longList);
+        dir.write("NODEDIFF.359", diffWithHeader(c.diffHeader, kCommands));
+        const std::set<std::string> before = names(dir);
+        Update run = update(dir, {"-q"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "NODEDIFF.359: its first line is not the list's\n");
+        EXPECT_EQ(names(dir), before);
+        EXPECT_EQ(dir.read("NODELIST.352"), longList);
     }
 }
 
