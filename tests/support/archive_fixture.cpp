@@ -6,19 +6,27 @@
 #include <stdexcept>
 #include <zlib.h>
 
-namespace {
-
 // gzip keeps the member's name in its header, as gzip(1) writes it.
-void writeGzip(const std::string &path, const std::string &member, const std::string &content) {
+void writeGzip(const std::string &path, const std::string &member, const std::string &content,
+               const GzipHeader &fields) {
     z_stream stream = {};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
         Z_OK)
         throw std::runtime_error("deflateInit2 failed");
     gz_header header = {};
-    std::string name = member;
+    std::string name = member, extra = fields.extra, comment = fields.comment;
     header.name = reinterpret_cast<Bytef *>(name.data());
+    if (!extra.empty()) {
+        header.extra = reinterpret_cast<Bytef *>(extra.data());
+        header.extra_len = static_cast<uInt>(extra.size());
+    }
+    if (!comment.empty())
+        header.comment = reinterpret_cast<Bytef *>(comment.data());
+    header.hcrc = fields.headerCrc;
     deflateSetHeader(&stream, &header);
-    std::string out(compressBound(static_cast<uLong>(content.size())) + member.size() + 64, '\0');
+    std::string out(compressBound(static_cast<uLong>(content.size())) + member.size() +
+                        extra.size() + comment.size() + 64,
+                    '\0');
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(content.data()));
     stream.avail_in = static_cast<uInt>(content.size());
     stream.next_out = reinterpret_cast<Bytef *>(out.data());
@@ -31,8 +39,6 @@ void writeGzip(const std::string &path, const std::string &member, const std::st
     std::fwrite(out.data(), 1, out.size(), file);
     std::fclose(file);
 }
-
-} // namespace
 
 void writeArchive(Packing packing, const std::string &path,
                   const std::vector<ArchiveMember> &members) {
@@ -71,7 +77,7 @@ void writeArchive(Packing packing, const std::string &path,
 void writePacked(Packing packing, const std::string &path, const std::string &member,
                  const std::string &content) {
     if (packing == Packing::Gzip) {
-        writeGzip(path, member, content);
+        writeGzip(path, member, content, {});
         return;
     }
     writeArchive(packing, path, {{member, content, ""}});

@@ -14,6 +14,18 @@ struct ArchiveMember {
     std::string linkTarget; // not empty: the member is a symbolic link
 };
 
+// The fields of a gzip file's header beside the member's name, as other
+// tools than gzip(1) write them: an extra field (FEXTRA), a comment
+// (FCOMMENT) and the header's own CRC (FHCRC).
+struct GzipHeader {
+    std::string extra, comment; // not empty: written
+    bool headerCrc = false;
+};
+
+// Writes a gzip file to path holding member with content, with header.
+void writeGzip(const std::string &path, const std::string &member, const std::string &content,
+               const GzipHeader &header);
+
 // Writes an archive of packing to path holding member with content.
 void writePacked(Packing packing, const std::string &path, const std::string &member,
                  const std::string &content);

@@ -16,11 +16,11 @@
 
 namespace {
 
-// A text as long as a real list and as hard to pack.
-std::string longText(const std::string &first) {
+// A text as long as a real list (or size) and as hard to pack.
+std::string longText(const std::string &first, std::size_t size = 400000) {
     std::mt19937 random(359);
     std::string text = first;
-    while (text.size() < 400000)
+    while (text.size() < size)
         text += static_cast<char>('!' + random() % 90);
     return text;
 }
@@ -112,6 +112,24 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
              writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", list);
          },
          PACKED_GZIP, isList, true, "NODELIST.359"},
+        {"a gzip file with an extra field, a comment and a header CRC",
+         [&](const TempDir &d) {
+             writeGzip(d.file("packed"), "NODELIST.359", list,
+                       {std::string("UT\x05\x00\x01\x00\x00\x00\x00", 9), "weekly list", true});
+         },
+         PACKED_GZIP, isList, true, "NODELIST.359"},
+        {"a gzip file with a header CRC",
+         [&](const TempDir &d) {
+             writeGzip(d.file("packed"), "NODELIST.359", list, {"", "", true});
+         },
+         PACKED_GZIP, isList, true, "NODELIST.359"},
+        // Packed well over 64 KiB, but its text under 256 KiB.
+        {"a gzip file whose text is short: the library reads it whole",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359",
+                         longText(list.substr(0, 100), 200000));
+         },
+         PACKED_GZIP, isList, false, ""},
         {"a gzip file holding a tar archive",
          [&](const TempDir &d) {
              writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", tarHeader() + list);
