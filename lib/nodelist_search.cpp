@@ -29,6 +29,9 @@ enum { FIRST_BYTES_SIZE = 512, FIRST_SCAN_CAPACITY = 16 };
 // digits.
 const char *const kPackedSuffixes[] = {".zip", ".gz", ".xz", ".bz2"};
 
+// The suffix of a numbered name packed whole, as gzip(1) names it.
+const char kWholeNameSuffix[] = ".gz";
+
 // The extension of a numbered list's name: letter case aside, the name is
 // the stem, "." and all digits (none counting as 0). NULL otherwise.
 const char *numberedExtension(const char *name, const char *stem, std::size_t stemLength) {
@@ -48,6 +51,21 @@ bool isPackedExtension(const char *extension) {
             return true;
     }
     return false;
+}
+
+// The length of a numbered name that name packs whole (STEM.N.gz, letter
+// case aside: the name without its suffix), or 0.
+std::size_t wholeNameLength(const char *name, const char *stem, std::size_t stemLength) {
+    std::size_t length = std::strlen(name), suffix = sizeof kWholeNameSuffix - 1;
+    if (length <= stemLength + 1 + suffix ||
+        !equalsIgnoringCase(name + length - suffix, kWholeNameSuffix) ||
+        !beginsWithIgnoringCase(name, stem, stemLength) || name[stemLength] != '.')
+        return 0;
+    for (std::size_t i = stemLength + 1; i < length - suffix; ++i) {
+        if (!isAsciiDigit(name[i]))
+            return 0;
+    }
+    return length - suffix;
 }
 
 // The base as searched: the default stem for none, and the default stem
@@ -106,13 +124,24 @@ bool secondLineIsCommand(const char *text, std::size_t length, std::size_t first
     return digits > 0 && at < length && (text[at] == '\r' || text[at] == '\n');
 }
 
+bool isMarkPadding(char c) {
+    return c == '\r' || c == '\n' || c == kEndOfFileMark;
+}
+
+// True when text is all end-of-file mark and its padding: a 0x1A, then
+// nothing but CR, LF and further 0x1A bytes.
+bool onlyEndMark(const char *text, std::size_t length) {
+    return length > 0 && text[0] == kEndOfFileMark &&
+           std::all_of(text, text + length, isMarkPadding);
+}
+
 // Keeps the first line of length bytes of text; false when the text is
-// empty (nothing, or a 0x1A with nothing but line ends after it).
+// empty (nothing, or a 0x1A with nothing but its padding after it).
 bool keepFirstLine(FoundList *list, const char *text, std::size_t length) {
     std::size_t end = 0;
     while (end < length && text[end] != '\n' && text[end] != '\r')
         ++end;
-    bool empty = length == 0 || (text[0] == kEndOfFileMark && end <= 1);
+    bool empty = length == 0 || onlyEndMark(text, length);
     std::size_t kept = end < sizeof list->firstLine - 1 ? end : sizeof list->firstLine - 1;
     std::memcpy(list->firstLine, text, kept);
     list->firstLine[kept] = '\0';
@@ -121,6 +150,19 @@ bool keepFirstLine(FoundList *list, const char *text, std::size_t length) {
     list->date = nodelistHeaderDate(list->firstLine);
     list->diff = secondLineIsCommand(text, length, end);
     return !empty;
+}
+
+// True when something other than the end mark's padding follows offset:
+// a text that begins with its mark is empty however far the padding runs.
+bool textAfterPadding(int descriptor, off_t offset) {
+    char ahead[FIRST_BYTES_SIZE];
+    ssize_t count;
+    while ((count = pread(descriptor, ahead, sizeof ahead, offset)) > 0) {
+        if (!std::all_of(ahead, ahead + count, isMarkPadding))
+            return true;
+        offset += count;
+    }
+    return false;
 }
 
 void examinePlain(FoundList *list, const char *path) {
@@ -136,21 +178,51 @@ void examinePlain(FoundList *list, const char *path) {
     char text[FIRST_BYTES_SIZE];
     ssize_t length = pread(descriptor, text, sizeof text, 0);
     int error = errno;
-    close(descriptor);
     if (length < 0)
         passOverFailure(list, error);
-    else if (!keepFirstLine(list, text, static_cast<std::size_t>(length)))
+    else if (!keepFirstLine(list, text, static_cast<std::size_t>(length)) &&
+             !textAfterPadding(descriptor, length))
         passOverEmpty(list);
+    close(descriptor);
 }
 
-// Looks into a file under a packed list's name. False when it is no
-// candidate: no archive at all, or none with a numbered list of the stem.
+// Reads the first bytes of a packed member, up to size of them. Returns
+// how many, or -1 when it failed: for a list, only when it failed before
+// its first line, as a failure after it is met where the list is read.
+long readFirstBytes(PackedMember *member, char *text, std::size_t size, bool list) {
+    std::size_t length = 0;
+    while (length < size) {
+        long count = readPackedMember(member, text + length, size - length);
+        if (count < 0) {
+            bool firstLine = std::memchr(text, '\n', length) || std::memchr(text, '\r', length);
+            return list && firstLine ? static_cast<long>(length) : -1;
+        }
+        if (count == 0)
+            break;
+        length += static_cast<std::size_t>(count);
+    }
+    return static_cast<long>(length);
+}
+
+bool isEmptyFile(const char *path) {
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
+// Looks into a file under a packed list's name; a whole name takes any
+// member. False when it is no candidate: no archive at all, or none with a
+// numbered list of the stem.
 bool examinePacked(FoundList *list, const char *path, const char *stem) {
+    list->packed = true;
+    if (isEmptyFile(path)) {
+        passOverEmpty(list); // a transfer that failed, as an empty plain list
+        return true;
+    }
     PackedMember member;
-    PackedOpen opened = openPackedMember(&member, path, numberedListMember, stem, true);
+    MemberRule rule = list->wholeName ? nullptr : numberedListMember;
+    PackedOpen opened = openPackedMember(&member, path, rule, stem, true);
     if (opened == PACKED_NOT_ONE)
         return false;
-    list->packed = true;
     if (opened == PACKED_SYSTEM_ERROR) {
         passOverFailure(list, errno);
         return true;
@@ -159,12 +231,14 @@ bool examinePacked(FoundList *list, const char *path, const char *stem) {
         passOver(list, member.failure);
         return true;
     }
-    std::snprintf(list->member, sizeof list->member, "%s", member.member);
+    if (!list->wholeName) {
+        std::snprintf(list->member, sizeof list->member, "%s", member.member);
+        const char *extension = std::strrchr(member.member, '.');
+        list->number = extension ? leadingDecimal(extension + 1) : 0;
+    }
     list->readAlone = member.peeked;
-    const char *extension = std::strrchr(member.member, '.');
-    list->number = extension ? leadingDecimal(extension + 1) : 0;
     char text[FIRST_BYTES_SIZE];
-    long length = readPackedMember(&member, text, sizeof text);
+    long length = readFirstBytes(&member, text, sizeof text, true);
     if (length < 0 && errno)
         passOverFailure(list, errno);
     else if (length < 0)
@@ -189,6 +263,23 @@ std::size_t stemLengthOf(const char *name) {
     return dot ? static_cast<std::size_t>(dot - name) : std::strlen(name);
 }
 
+// The stem of another network's list: up to the "." of its number when
+// its numbered name is packed whole (FSXNET.233.gz), else up to its last
+// ".".
+std::size_t networkStemLength(const char *name) {
+    std::size_t length = stemLengthOf(name);
+    const char *number = std::strrchr(name, '.');
+    if (number && equalsIgnoringCase(number, kWholeNameSuffix)) {
+        std::size_t dot = length;
+        while (dot > 0 && isAsciiDigit(name[dot - 1]))
+            --dot;
+        if (dot > 0 && dot < length && name[dot - 1] == '.' &&
+            wholeNameLength(name, name, dot - 1) > 0)
+            return dot - 1;
+    }
+    return length;
+}
+
 void setStem(FoundList *list, const char *name, std::size_t length) {
     std::snprintf(list->stem, sizeof list->stem, "%.*s", static_cast<int>(length), name);
 }
@@ -198,7 +289,9 @@ void setStem(FoundList *list, const char *name, std::size_t length) {
 void examine(ListScan *scan, const char *name, const char *stem, std::size_t stemLength,
              bool network) {
     const char *extension = numberedExtension(name, stem, stemLength);
-    bool packed = !extension && name[stemLength] == '.' && isPackedExtension(name + stemLength + 1);
+    std::size_t wholeName = extension ? 0 : wholeNameLength(name, stem, stemLength);
+    bool packed = !extension && name[stemLength] == '.' &&
+                  (wholeName > 0 || isPackedExtension(name + stemLength + 1));
     if (!extension && !packed)
         return;
     char path[KELVRA_PATH_MAX];
@@ -212,6 +305,12 @@ void examine(ListScan *scan, const char *name, const char *stem, std::size_t ste
         return;
     std::snprintf(list->name, sizeof list->name, "%s", name);
     setStem(list, name, stemLength);
+    if (wholeName > 0) {
+        // Its number and the name it shows are its own, whatever its member.
+        list->wholeName = true;
+        list->number = leadingDecimal(name + stemLength + 1);
+        std::snprintf(list->member, sizeof list->member, "%.*s", static_cast<int>(wholeName), name);
+    }
     if (extension) {
         list->number = leadingDecimal(extension);
         examinePlain(list, path);
@@ -237,9 +336,12 @@ bool letterAndTwoDigits(const char *extension) {
 }
 
 // A nodediff's name: nodediff.NNN or nodediff.Xdd, or the stem's .Xdd
-// (NODELIST.Z59, tqwnet.d55), letter case aside.
+// (NODELIST.Z59, tqwnet.d55), letter case aside; nodediff.NNN.gz packs one
+// whole.
 bool isDiffName(const char *name, const char *stem, std::size_t stemLength) {
     std::size_t diffLength = sizeof kDiffStem - 1;
+    if (wholeNameLength(name, kDiffStem, diffLength) > 0)
+        return true;
     if (beginsWithIgnoringCase(name, kDiffStem, diffLength) && name[diffLength] == '.') {
         const char *extension = name + diffLength + 1;
         return (*extension && STRISNUMERIC(extension)) || letterAndTwoDigits(extension);
@@ -268,7 +370,7 @@ void examineDiff(ListScan *scan, const char *name) {
         list->packed = true;
         std::snprintf(list->member, sizeof list->member, "%s", member.member);
         list->readAlone = member.peeked;
-        length = readPackedMember(&member, text, sizeof text);
+        length = readFirstBytes(&member, text, sizeof text, false);
         if (length < 0)
             passOver(list, errno ? std::strerror(errno) : member.failure, errno);
         closePackedMember(&member);
@@ -299,7 +401,7 @@ int walkDirectory(ListScan *scan, const char *pattern, const char *stem, ScanMod
             if (isDiffName(name, stem, stemLength))
                 examineDiff(scan, name);
         } else if (mode == SCAN_NETWORKS) {
-            std::size_t length = stemLengthOf(name);
+            std::size_t length = networkStemLength(name);
             bool fidonet = length == sizeof kDefaultStem - 1 &&
                            beginsWithIgnoringCase(name, kDefaultStem, length);
             if (!fidonet)
@@ -356,8 +458,12 @@ int startScan(const char *base, ListScan *scan, bool namesOfStem,
     std::size_t directoryLength = static_cast<std::size_t>(stem - path);
     std::memcpy(scan->directory, path, directoryLength);
     scan->directory[directoryLength] = '\0';
-    if (!joinTexts(scan->stem, sizeof scan->stem, stem, ""))
-        return ENAMETOOLONG;
+    if (!joinTexts(scan->stem, sizeof scan->stem, stem, "")) {
+        // Longer than any file name: no name can begin with it.
+        scan->stem[0] = '\0';
+        pattern[0] = '\0';
+        return 0;
+    }
     joinTexts(pattern, sizeof pattern, scan->directory, namesOfStem ? stem : "", "*");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "failure_report.h"
 #include "network_domain.h"
@@ -21,8 +22,9 @@ void makeDisplayName(const char *path, char *name, std::size_t size) {
 // Opens the text of the file at path: the file itself, or, when packed, its
 // member that a list's or a nodediff's rule takes (stem, the rule's
 // context, lasting as long as the text is read). Reports a failure.
-bool openText(TextInput *input, PackedMember *member, const char *path, bool packed, bool diff,
+bool openText(TextInput *input, PackedMember *member, const char *path, const FoundList *found,
               const char *stem) {
+    bool packed = found && found->packed, diff = found && found->diff;
     if (!packed) {
         TextOpenResult opened = openTextInput(input, path, reportReadError);
         if (opened == TEXT_NOT_REGULAR)
@@ -31,7 +33,9 @@ bool openText(TextInput *input, PackedMember *member, const char *path, bool pac
             reportFileError(path);
         return opened == TEXT_OPENED;
     }
-    MemberRule rule = diff ? nullptr : kelvra_private()->numberedListMember;
+    // A nodediff's member, and that of a numbered name packed whole, is the
+    // archive's first regular file.
+    MemberRule rule = diff || found->wholeName ? nullptr : kelvra_private()->numberedListMember;
     PackedOpen opened = openPackedText(input, member, path, rule, stem, reportReadError);
     if (opened == PACKED_SYSTEM_ERROR)
         reportFileError(path);
@@ -41,6 +45,15 @@ bool openText(TextInput *input, PackedMember *member, const char *path, bool pac
         reportLibraryError(path,
                            diff ? "no longer holds what it held" : "no nodelist in it any more");
     return opened == PACKED_OPENED;
+}
+
+// Names that begin with the base but are no list leave the base alone to
+// be read, when a file has that name.
+bool baseAloneExists(const ListScan &scan) {
+    char path[KELVRA_PATH_MAX];
+    struct stat status;
+    joinTexts(path, sizeof path, scan.directory, scan.stem);
+    return stat(path, &status) == 0 || errno != ENOENT;
 }
 
 } // namespace
@@ -73,7 +86,7 @@ void reportPassedOver(const ListScan &scan, const char *stem) {
 bool openListText(TextInput *input, PackedMember *member, const ListScan &scan,
                   const FoundList &found, char (&path)[KELVRA_PATH_MAX]) {
     joinTexts(path, sizeof path, scan.directory, found.name);
-    return openText(input, member, path, found.packed, found.diff, found.stem);
+    return openText(input, member, path, &found, found.stem);
 }
 
 void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list) {
@@ -82,10 +95,11 @@ void openFoundList(NodelistSession *session, const ListScan &scan, const FoundLi
     joinTexts(session->stem, sizeof session->stem, list ? list->stem : scan.stem, "");
     domainOfStem(session->stem, session->domain);
     bool packed = list && list->packed;
-    if (!openText(&session->input, &session->packed, session->path, packed, false, session->stem))
+    if (!openText(&session->input, &session->packed, session->path, list, session->stem))
         std::exit(STATUS_CANNOT_OPEN);
-    // A packed nodelist is shown by the name of the nodelist it holds.
-    makeDisplayName(packed ? session->packed.member : session->path, session->displayName,
+    // A packed nodelist is shown by the name of the nodelist it holds (a
+    // whole name packed, by that name).
+    makeDisplayName(packed ? list->member : session->path, session->displayName,
                     sizeof session->displayName);
     session->length = 0;
     session->seeked = false;
@@ -100,7 +114,7 @@ ListOpening tryOpenNodelist(NodelistSession *session, const char *base) {
     ListOpening opening = LIST_OPENED;
     const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
     reportPassedOver(scan, scan.stem);
-    if (!scan.matched)
+    if (!scan.matched || (!newest && scan.count == 0 && !baseAloneExists(scan)))
         opening = LIST_NONE_MATCHES;
     else if (!newest && scan.count > 0)
         opening = LIST_ALL_PASSED_OVER; // lists there were, but none that can be read

@@ -31,7 +31,7 @@ struct ArchiveCalls {
     decltype(&::archive_read_new) readNew;
     decltype(&::archive_read_open_fd) openFd;
     decltype(&::archive_read_next_header) nextHeader;
-    decltype(&::archive_read_data) readData;
+    decltype(&::archive_read_data_block) readDataBlock;
     decltype(&::archive_read_free) readFree;
     decltype(&::archive_error_string) errorString;
     decltype(&::archive_format) format;
@@ -55,7 +55,7 @@ bool bindArchiveCalls(void *library) {
     return bind(library, &calls.readNew, "archive_read_new") &&
            bind(library, &calls.openFd, "archive_read_open_fd") &&
            bind(library, &calls.nextHeader, "archive_read_next_header") &&
-           bind(library, &calls.readData, "archive_read_data") &&
+           bind(library, &calls.readDataBlock, "archive_read_data_block") &&
            bind(library, &calls.readFree, "archive_read_free") &&
            bind(library, &calls.errorString, "archive_error_string") &&
            bind(library, &calls.format, "archive_format") &&
@@ -207,6 +207,9 @@ PackedOpen startMember(PackedMember *member) {
     freeReader(member);
     member->delivered = 0;
     member->crc = 0;
+    member->block = nullptr;
+    member->blockLeft = 0;
+    member->failureHeld = false;
     if (lseek(member->descriptor, 0, SEEK_SET) < 0)
         return PACKED_SYSTEM_ERROR;
     archive *reader = calls.readNew();
@@ -323,7 +326,7 @@ PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule r
         result = PACKED_UNREADABLE;
     } else if (peek && canPeekPackedMember() &&
                peekPackedMember(descriptor, member->format, rule, context, member->peekedText,
-                                member->member)) {
+                                &member->peekedLength, member->member)) {
         member->peeked = true;
         result = PACKED_OPENED;
     } else if (member->format != PACKED_NO_ARCHIVE && !archiveLibrary()) {
@@ -357,38 +360,71 @@ bool leavePeek(PackedMember *member) {
 
 } // namespace
 
+namespace {
+
+// Takes the library's next block of the member. Returns 1, 0 at the
+// member's end, -1 on a failure; a failure stated with the block's bytes is
+// held until they are given.
+long nextBlock(PackedMember *member, archive *reader) {
+    const void *bytes = nullptr;
+    std::size_t size = 0;
+    la_int64_t offset = 0;
+    int status = calls.readDataBlock(reader, &bytes, &size, &offset);
+    if (status == ARCHIVE_EOF)
+        return 0;
+    if (status != ARCHIVE_OK) {
+        noteFailure(member, reader);
+        if (status != ARCHIVE_WARN || size == 0)
+            return -1;
+        member->failureHeld = true;
+    }
+    member->block = static_cast<const char *>(bytes);
+    member->blockLeft = size;
+    return 1;
+}
+
+long failed() {
+    errno = 0;
+    return -1;
+}
+
+} // namespace
+
 long readPackedMember(PackedMember *member, char *data, std::size_t room) {
     if (member->peeked) {
-        std::size_t left = sizeof member->peekedText - static_cast<std::size_t>(member->delivered);
-        if (room <= left) {
-            std::memcpy(data, member->peekedText + member->delivered, room);
-            member->delivered += static_cast<int64_t>(room);
-            return static_cast<long>(room);
+        std::size_t left = member->peekedLength - static_cast<std::size_t>(member->delivered);
+        if (left > 0) {
+            std::size_t given = room < left ? room : left;
+            std::memcpy(data, member->peekedText + member->delivered, given);
+            member->delivered += static_cast<int64_t>(given);
+            return static_cast<long>(given);
         }
-        if (!leavePeek(member)) {
-            errno = 0;
-            return -1;
-        }
+        if (!leavePeek(member))
+            return failed();
     }
     archive *reader = static_cast<archive *>(member->archive);
-    if (!reader) {
-        errno = 0;
-        return -1;
+    if (!reader)
+        return failed();
+    while (member->blockLeft == 0) {
+        if (member->failureHeld)
+            return failed();
+        long taken = nextBlock(member, reader);
+        if (taken < 0)
+            return failed();
+        if (taken == 0)
+            break; // the member's end
     }
-    la_ssize_t count = calls.readData(reader, data, room);
-    if (count < 0) {
-        noteFailure(member, reader);
-        errno = 0;
-        return -1;
-    }
+    std::size_t count = room < member->blockLeft ? room : member->blockLeft;
+    if (count > 0)
+        std::memcpy(data, member->block, count);
+    member->block += count;
+    member->blockLeft -= count;
     if (member->checked)
         member->crc = static_cast<uint32_t>(calls.crc32(
             member->crc, reinterpret_cast<unsigned char *>(data), static_cast<unsigned>(count)));
-    member->delivered += count;
-    if (count == 0 && member->checked && !trailerHolds(member)) {
-        errno = 0;
-        return -1;
-    }
+    member->delivered += static_cast<int64_t>(count);
+    if (count == 0 && member->checked && !trailerHolds(member))
+        return failed();
     return static_cast<long>(count);
 }
 

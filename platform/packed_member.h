@@ -46,9 +46,10 @@ typedef bool (*MemberRule)(const char *bareName, const void *context);
 struct PackedMember {
     int descriptor;
     PackedFormat format;
-    void *archive; // the archive library's reader
-    bool peek;     // read in small blocks, for a first line
-    bool peeked;   // the first bytes stand in peekedText, read without the library
+    void *archive;            // the archive library's reader
+    bool peek;                // read in small blocks, for a first line
+    bool peeked;              // the first bytes stand in peekedText, read without the library
+    std::size_t peekedLength; // how many: fewer than its size for a short or damaged member
     MemberRule rule;
     const void *context;
     int64_t delivered; // bytes given since the member was opened or moved
@@ -56,6 +57,9 @@ struct PackedMember {
     bool checked;      // a gzip file: its trailer is checked at the end
     uint32_t crc;      // of the bytes given so far
     uint32_t expectedCrc, expectedSize;
+    const char *block; // the library's block being given, and what is left of it
+    std::size_t blockLeft;
+    bool failureHeld;              // the library failed with the block: failure comes after it
     char member[PACKED_NAME_SIZE]; // the member's bare name
     char failure[PACKED_TEXT_SIZE];
     char peekedText[PACKED_PEEK_SIZE];
@@ -70,14 +74,16 @@ enum PackedOpen {
 
 // Opens the first regular member of the archive at path that rule accepts
 // (NULL: the first regular member), its bare name in member->member; peek
-// reads it in small blocks, and its first PACKED_PEEK_SIZE bytes without
-// the archive library where it can. On PACKED_UNREADABLE, member->failure holds the
-// reason; nothing needs closing after anything but PACKED_OPENED.
+// reads it in small blocks, and its first bytes (PACKED_PEEK_SIZE, fewer
+// for a short or damaged member) without the archive library where it can. On PACKED_UNREADABLE,
+// member->failure holds the reason; nothing needs closing after anything but PACKED_OPENED.
 PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule rule,
                             const void *context, bool peek);
 
 // Returns the bytes read, 0 at the member's end, -1 on a failure (errno, or
-// errno 0 and member->failure).
+// errno 0 and member->failure). A failure that the library states with the
+// last bytes of a member (a ZIP member's CRC) comes after those bytes, where
+// reading reaches it.
 long readPackedMember(PackedMember *member, char *data, std::size_t room);
 
 // Makes the next read start at offset of the member (going back reads it

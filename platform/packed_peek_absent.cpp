@@ -7,6 +7,6 @@ bool canPeekPackedMember() {
 }
 
 bool peekPackedMember(int, PackedFormat, MemberRule, const void *, char (&)[PACKED_PEEK_SIZE],
-                      char (&)[PACKED_NAME_SIZE]) {
+                      std::size_t *, char (&)[PACKED_NAME_SIZE]) {
     return false;
 }

@@ -13,8 +13,10 @@ namespace {
 
 enum { LOOK_AHEAD_SIZE = 4096 };
 
-bool isLineEndByte(char c) {
-    return c == '\r' || c == '\n';
+// What may follow the end-of-file mark: line ends, and the further marks
+// that padded a file to a block's end.
+bool isMarkPadding(char c) {
+    return c == '\r' || c == '\n' || c == kEndOfFileMark;
 }
 
 int fileOf(void *state) {
@@ -50,21 +52,20 @@ const char *noFailureText(void *) {
 
 const TextSource kFileSource = {readFile, seekFile, fileSize, closeFile, noFailureText};
 
+// A failed read ends the text there; the failure is reached, and handed
+// on, only when every byte before it has been taken (reachTextEnd).
 void noteFailure(TextInput *input, long count) {
     input->drained = true;
-    if (count >= 0 || input->error)
+    if (count >= 0 || input->error || input->pendingError)
         return;
     const char *words = errno ? nullptr : input->source->failure(input->state);
-    input->error = errno ? errno : EIO;
-    if (words)
-        std::snprintf(input->errorText, sizeof input->errorText, "%s", words);
-    if (input->onError)
-        input->onError(input, words ? 0 : input->error);
+    input->pendingError = errno ? errno : EIO;
+    std::snprintf(input->pendingText, sizeof input->pendingText, "%s", words ? words : "");
 }
 
-// Reads on past the buffer while the text holds only CR and LF bytes, then
-// moves the source back to where the buffer ends. Returns true when the text
-// ends with them (the 0x1A before them is the end mark).
+// Reads on past the buffer while the text holds only CR, LF and 0x1A
+// bytes, then moves the source back to where the buffer ends. Returns true
+// when the text ends with them (the 0x1A before them is the end mark).
 bool onlyLineEndsFollow(TextInput *input) {
     const int64_t resume = input->offset + static_cast<int64_t>(input->end);
     char ahead[LOOK_AHEAD_SIZE];
@@ -78,7 +79,7 @@ bool onlyLineEndsFollow(TextInput *input) {
             break;
         }
         std::size_t i = 0;
-        while (i < static_cast<std::size_t>(count) && isLineEndByte(ahead[i]))
+        while (i < static_cast<std::size_t>(count) && isMarkPadding(ahead[i]))
             ++i;
         if (i < static_cast<std::size_t>(count)) {
             onlyLineEnds = false;
@@ -93,7 +94,8 @@ bool onlyLineEndsFollow(TextInput *input) {
 }
 
 // Decides the 0x1A bytes of the buffer not yet looked at. One after which
-// only CR and LF bytes follow up to the end of the text ends the text there;
+// only CR, LF and 0x1A bytes follow up to the end of the text ends the text
+// there;
 // one followed by any other byte is ordinary. Returns false while a 0x1A
 // waits for more of the text to be decided.
 bool settleMarks(TextInput *input) {
@@ -108,7 +110,7 @@ bool settleMarks(TextInput *input) {
         }
         std::size_t at = static_cast<std::size_t>(mark - data);
         std::size_t after = at + 1;
-        while (after < input->end && isLineEndByte(data[after]))
+        while (after < input->end && isMarkPadding(data[after]))
             ++after;
         if (after < input->end) {
             input->marksScanned = after;
@@ -135,6 +137,16 @@ void takeFromSource(TextInput *input) {
 
 } // namespace
 
+void reachTextEnd(TextInput *input) {
+    input->endOfFile = true;
+    if (!input->pendingError || input->error)
+        return;
+    input->error = input->pendingError;
+    std::snprintf(input->errorText, sizeof input->errorText, "%s", input->pendingText);
+    if (input->onError)
+        input->onError(input, input->errorText[0] ? 0 : input->error);
+}
+
 void fillTextInput(TextInput *input, std::size_t size) {
     if (size > TEXT_INPUT_CAPACITY)
         size = TEXT_INPUT_CAPACITY;
@@ -147,8 +159,8 @@ void fillTextInput(TextInput *input, std::size_t size) {
     bool settled = settleMarks(input);
     while (!input->drained && (input->end < size || !settled)) {
         if (input->end == TEXT_INPUT_CAPACITY) {
-            // The buffer is full of line ends after a 0x1A: what follows
-            // the buffer decides it.
+            // The buffer is full of line ends and marks after a 0x1A: what
+            // follows the buffer decides it.
             if (onlyLineEndsFollow(input)) {
                 input->end = input->marksScanned;
                 input->drained = true;
@@ -205,6 +217,8 @@ void startTextInput(TextInput *input, const TextSource *source, void *state, int
     input->onError = onError;
     input->error = 0;
     input->errorText[0] = '\0';
+    input->pendingError = 0;
+    input->pendingText[0] = '\0';
     input->endOfFile = false;
     input->drained = false;
     input->midLine = false;

@@ -1,9 +1,12 @@
 // Text files read as the nodelist tools expect: a CR directly followed by LF
 // is dropped, so every line arrives ending in one "\n"; a lone CR is an
-// ordinary character; a 0x1A after which the file holds nothing but CR and
-// LF bytes ends the text (the DOS end-of-file mark), however far those
-// bytes run; any other 0x1A is ordinary. A read error ends the text as the
-// end of the file does; it is handed to the input's error handler once.
+// ordinary character; a 0x1A after which the file holds nothing but CR, LF
+// and further 0x1A bytes ends the text (the DOS end-of-file mark, and the
+// padding old transfers left up to a block's end), however far those bytes
+// run; any other 0x1A is ordinary. A read error ends the text as the end of
+// the file does; it is handed to the input's error handler once, when
+// reading reaches it: once every byte before it has been taken, never
+// earlier because the reader reads ahead.
 //
 // Every line is found by one scanning rule (findTextLine): a line is then
 // either copied out (readTextLine) or passed over in the buffer
@@ -50,11 +53,13 @@ struct TextInput {
     TextInputErrorHandler onError;
     int error;                            // errno of the read that failed, or 0
     char errorText[TEXT_ERROR_TEXT_SIZE]; // the source's words for it, or ""
-    bool endOfFile;                       // set by the read that ran out of text, as feof
-    bool drained;                         // the text has nothing more to give
-    bool midLine;                         // the next piece continues a line
-    bool lastContinued;                   // the piece last taken continued a line
-    int64_t offset;                       // of data[0] in the text's bytes
+    int pendingError;                     // a failure met ahead, not yet reached
+    char pendingText[TEXT_ERROR_TEXT_SIZE];
+    bool endOfFile;     // set by the read that ran out of text, as feof
+    bool drained;       // the text has nothing more to give
+    bool midLine;       // the next piece continues a line
+    bool lastContinued; // the piece last taken continued a line
+    int64_t offset;     // of data[0] in the text's bytes
     std::size_t begin, end;
     std::size_t marksScanned; // the 0x1A bytes before it are decided
     char data[TEXT_INPUT_CAPACITY];
@@ -90,6 +95,10 @@ void startTextInput(TextInput *input, const TextSource *source, void *state, int
 // buffer). Internal to findTextLine.
 void fillTextInput(TextInput *input, std::size_t size);
 
+// Sets the end-of-file indicator; a failure that ended the text is reached
+// now and handed to the error handler. Internal to findTextLine.
+void reachTextEnd(TextInput *input);
+
 // Finds the next line as a read into a buffer of size bytes returns it (at
 // most size-1 characters; a longer line comes in pieces) without taking it.
 // Returns false, and sets the end-of-file indicator, when nothing is left.
@@ -102,7 +111,7 @@ inline bool findTextLine(TextInput *input, std::size_t size, TextLine *line) {
         fillTextInput(input, size);
     std::size_t available = input->end - input->begin;
     if (available == 0) {
-        input->endOfFile = true;
+        reachTextEnd(input);
         return false;
     }
     const std::size_t limit = size - 1;
@@ -141,7 +150,7 @@ inline void passTextLine(TextInput *input, const TextLine &line) {
     input->lastContinued = line.continuesLine;
     input->midLine = !endsItsLine(line);
     if (line.endsText)
-        input->endOfFile = true;
+        reachTextEnd(input);
 }
 
 // The whole lines ahead in the buffer, as they stand: [*from, *to) from the

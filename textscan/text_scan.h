@@ -46,15 +46,12 @@ inline bool beginsWithIgnoringCase(const char *text, const char *prefix) {
     return beginsWithIgnoringCase(text, prefix, std::strlen(prefix));
 }
 
-// The part of path after its last "/" or "\\" (the whole path when it has
-// neither): a file's name.
+// The part of path after its last "/" (the whole path when it has none): a
+// file's name. "/" alone separates directories: a backslash is a character
+// of a name like any other.
 inline const char *lastPathComponent(const char *path) {
-    const char *last = path;
-    for (const char *p = path; *p; ++p) {
-        if (*p == '/' || *p == '\\')
-            last = p + 1;
-    }
-    return last;
+    const char *slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
 }
 
 // Blank, tab, line feed, vertical tab, form feed, carriage return.

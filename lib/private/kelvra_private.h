@@ -21,7 +21,7 @@ enum {
 
 // A file of the directory that is a list: a numbered list (STEM.N, N all
 // digits) or a packed one (STEM.Xdd, STEM.zip ...: an archive holding a
-// numbered list of the stem).
+// numbered list of the stem; STEM.N.gz: a numbered list packed whole).
 struct FoundList {
     char name[LIST_NAME_SIZE];      // the file's name, as found
     char stem[LIST_NAME_SIZE];      // its stem, as written in the name
@@ -29,6 +29,7 @@ struct FoundList {
     char firstLine[LIST_LINE_SIZE]; // its text's first line, without the line end
     bool packed;
     bool readAlone;              // packed: its first line read without the archive library
+    bool wholeName;              // a numbered name packed whole (NODELIST.122.gz): any member
     int32_t number;              // N of its numbered name (the member's for a packed list)
     int32_t date;                // its first line's, year * 10000 + month * 100 + day, or -1
     bool diff;                   // its text is a nodediff: a list's first line, then a command

@@ -80,7 +80,8 @@ TEST_F(Display, ShowsTheBannerAndTheStatusOnATerminalOnly) {
     EXPECT_EQ(quiet.err, kLumoBanner);
 }
 
-// A failure while the status line is open begins a line of its own; the
+// A failure while the status line is open begins a line of its own, where
+// reading reaches it (the list's end, for a packed list's length); the
 // status line goes on after it and is ended as the program ends.
 TEST(DisplayFailures, StandOnLinesOfTheirOwn) {
     TempDir dir;
@@ -98,9 +99,10 @@ TEST(DisplayFailures, StandOnLinesOfTheirOwn) {
     EXPECT_EQ(piped.err, "nodelist.400: empty file (passed over)\n" + failure);
     ProgramResult shown = runOnTerminal(LUMO_PATH, "lumo", {"1:7"}, dir.path());
     EXPECT_EQ(shown.status, 2);
-    EXPECT_EQ(shown.err, kLumoBanner + "nodelist.400: empty file (passed over)\n" +
-                             " >>> NODELIST.001 <<<  Hunting for Zone 1: \n" + failure +
-                             "Fnd!  Hunting for Host 7: NtFnd\n");
+    EXPECT_EQ(shown.err,
+              kLumoBanner + "nodelist.400: empty file (passed over)\n" +
+                  " >>> NODELIST.001 <<<  Hunting for Zone 1: Fnd!  Hunting for Host 7: \n" +
+                  failure + "NtFnd\n");
 }
 
 TEST(DisplayFailures, AClosedStandardOutputIsReported) {

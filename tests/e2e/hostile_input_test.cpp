@@ -130,11 +130,11 @@ TEST(HostileNodelist, BrokenFiles) {
          0,
          nodeReport("1:5/1", "Nul")},
         {"0x1A inside lines is text",
-         kHead + ",1,Sub\x1aMid,T\r\n\x1a\r\n\x1a",
+         kHead + ",1,Sub\x1aMid,T\r\n\x1a\r\nX\r\n\x1a",
          "lumo",
          {"-q", "1:5"},
          0,
-         "\nHost,5,Net,T,S,P,9600\n,1,Sub\x1aMid,T\n\x1a\n"},
+         "\nHost,5,Net,T,S,P,9600\n,1,Sub\x1aMid,T\n\x1a\nX\n"},
         {"CR without LF is text",
          kHead + ",1,A\rB,T\r\n",
          "lumo",
@@ -289,7 +289,7 @@ TEST(HostileNodelist, TakesOnlyOrdinaryFiles) {
     EXPECT_EQ(result.err, ("No matching nodelist found\n"));
 
     std::filesystem::create_directory(only.file("nodelist"));
-    only.write("nodelist.zip", "");
+    only.write("nodelist.zip", "not a nodelist");
     result = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, only.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, ("nodelist: Is a directory\n"));

@@ -177,6 +177,149 @@ TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
         expectChoice(row);
 }
 
+std::string tarXzOf(const std::string &member, const std::string &content) {
+    TempDir work;
+    writePacked(Packing::TarXz, work.file("made.xz"), member, content);
+    return work.read("made.xz");
+}
+
+// Which list is read never depends on a damaged file's size or the archive
+// library's buffers: a packed list whose first line can be read is ranked by
+// it, and its damage is met when it is read.
+TEST(ListChoice, RanksADamagedPackedListByItsFirstLine) {
+    const std::string older = "Friday, December 11, 2026";
+    const ChoiceRow rows[] = {
+        {"an empty file under a packed name beside an older list",
+         [&](const TempDir &d) {
+             d.write("nodelist.z24", "");
+             d.write("nodelist.345", list("Good", older));
+         },
+         {"nodelist.z24: empty file (passed over)"},
+         "Good"},
+        {"a small tar.xz cut short, its first line readable",
+         [&](const TempDir &d) {
+             std::string whole = tarXzOf("NODELIST.359", list("Tarred", kLater));
+             d.write("nodelist.xz", cut(whole, whole.size() - 40));
+             d.write("nodelist.345", list("Plain", older));
+         },
+         {"nodelist.xz: Lzma library error:  No progress is possible"},
+         ""},
+        {"a small tar.xz cut inside its first line",
+         [&](const TempDir &d) {
+             std::string whole = tarXzOf("NODELIST.359", list("Tarred", kLater));
+             d.write("nodelist.xz", cut(whole, 100));
+             d.write("nodelist.345", list("Plain", older));
+         },
+         {"nodelist.xz: Lzma library error:  No progress is possible (passed over)"},
+         "Plain"},
+        {"a small gzip list cut short after its first lines",
+         [&](const TempDir &d) {
+             std::string whole = gzipOf("NODELIST.359", list("Gzipped", kLater));
+             d.write("nodelist.gz", cut(whole, whole.size() - 8));
+             d.write("nodelist.345", list("Plain", older));
+         },
+         {"nodelist.gz: Damaged archive"},
+         ""},
+    };
+    for (const ChoiceRow &row : rows)
+        expectChoice(row);
+}
+
+// A numbered name packed whole, as gzip(1) leaves it, is a packed list of
+// that number, whatever name its member keeps.
+TEST(ListChoice, TakesANumberedNamePackedWhole) {
+    const std::string older = "Friday, December 11, 2026";
+    const ChoiceRow rows[] = {
+        {"NODELIST.122.gz beside an older list",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("NODELIST.122.gz"), "NODELIST.122",
+                         list("Whole", kLater));
+             d.write("nodelist.345", list("Plain", older));
+         },
+         {},
+         "Whole"},
+        {"a member named otherwise",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("nodelist.122.gz"), "renamed",
+                         list("Whole", kLater));
+             d.write("nodelist.345", list("Plain", older));
+         },
+         {},
+         "Whole"},
+        {"no dates: its number counts",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("nodelist.400.gz"), "NODELIST.400",
+                         list("Whole", ""));
+             d.write("nodelist.345", list("Plain", ""));
+         },
+         {},
+         "Whole"},
+    };
+    for (const ChoiceRow &row : rows)
+        expectChoice(row);
+    TempDir dir;
+    writePacked(Packing::Gzip, dir.file("NODELIST.122.gz"), "renamed", list("Whole"));
+    ProgramResult shown = runOnTerminal(LUMO_PATH, "lumo", {"1:5"}, dir.path());
+    EXPECT_NE(shown.err.find(" >>> NODELIST.122 <<<"), std::string::npos) << shown.err;
+}
+
+// When no name of the directory is a list, none matches: the base alone is
+// tried only when a file has its name.
+TEST(ListChoice, SaysWhenNoListMatches) {
+    const std::string longStem(300, 'n');
+    const struct {
+        const char *title;
+        std::function<void(const TempDir &)> files;
+        std::vector<std::string> arguments; // before the address
+        int status;
+        std::string err;
+        std::string read = ""; // the id of the list read
+    } rows[] = {
+        {"a name that begins with the base but is no list",
+         [](const TempDir &d) { d.write("nodelist.txt", "notes\n"); },
+         {"-q"},
+         3,
+         "No matching nodelist found\n"},
+        {"a base whose last part is longer than any name",
+         [](const TempDir &d) { d.write("nodelist.352", list("Plain")); },
+         {"-q", "-i", longStem},
+         3,
+         "No matching nodelist found\n"},
+        {"a backslash is part of a name, not a directory",
+         [](const TempDir &d) { d.write("c:\\fido\\nodelist.352", list("Named")); },
+         {"-q", "-i", "c:\\fido\\nodelist"},
+         0,
+         "",
+         "Named"},
+        {"the base alone, when a file has its name",
+         [](const TempDir &d) {
+             d.write("nodelist.txt", "notes\n");
+             d.write("nodelist", list("Alone"));
+         },
+         {"-q"},
+         0,
+         "",
+         "Alone"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.title);
+        TempDir dir;
+        row.files(dir);
+        std::vector<std::string> listArguments = row.arguments, lookArguments = row.arguments;
+        listArguments.push_back("1:5");
+        lookArguments.push_back("1:5/1");
+        ProgramResult listed = runProgram(LUMO_PATH, "lumo", listArguments, dir.path());
+        ProgramResult looked = runProgram(PINTA_PATH, "pinta", lookArguments, dir.path());
+        EXPECT_EQ(listed.status, row.status);
+        EXPECT_EQ(looked.status, row.status);
+        EXPECT_EQ(listed.err, row.err);
+        EXPECT_EQ(looked.err, row.err);
+        EXPECT_EQ(listed.out,
+                  row.read.empty() ? "" : "\nHost,5," + row.read + "\n,1," + row.read + "\n");
+        EXPECT_EQ(looked.out, row.read.empty() ? "" : nodeReport("1:5/1", row.read));
+    }
+}
+
 TEST(ListChoice, TakesTheNewestDateAndNeverTheDirectorysOrder) {
     const ChoiceRow rows[] = {
         {"an undated list among dated ones",
@@ -363,7 +506,15 @@ TEST(ListChoice, ReadsTheFirstLineOfLongPackedListsWithoutTheLibrary) {
                          longList("Zipped", kEarlier));
              d.write("nodelist.352", list("Plain"));
          },
-         {"nodelist.z45: " + loader + " (passed over)"},
+         {},
+         "Plain"},
+        {"without the library, a 7-Zip list",
+         [&](const TempDir &d) {
+             writePacked(Packing::SevenZip, d.file("nodelist.s45"), "NODELIST.345",
+                         list("Seven", kEarlier));
+             d.write("nodelist.352", list("Plain"));
+         },
+         {"nodelist.s45: " + loader + " (passed over)"},
          "Plain"},
     };
     for (ChoiceRow &row : rows) {
@@ -373,27 +524,55 @@ TEST(ListChoice, ReadsTheFirstLineOfLongPackedListsWithoutTheLibrary) {
     }
 }
 
-// A gzip list's CRC-32 is checked where reading reaches the trailer (a
-// small list is read whole at once): a read error, reported as it happens.
-TEST(ListChoice, ChecksAGzipListsCrcWhereReadingReachesIt) {
-    TempDir dir;
-    const std::string text = list("Gzipped");
-    std::string bytes = gzipOf("NODELIST.352", text);
-    bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x55);
-    dir.write("nodelist.gz", bytes);
+// A packed list's own check (a gzip list's CRC-32 and length, a ZIP
+// member's CRC) is met where reading reaches the list's end, never before
+// because the archive library reads a small list whole: the list is read,
+// and the failure comes after the lines before it, status 2; a node found
+// before the end is reported as found.
+TEST(ListChoice, MeetsAPackedListsCheckWhereReadingReachesIt) {
+    const std::string text = list("Packed");
     uLong crc =
         crc32(0, reinterpret_cast<const Bytef *>(text.data()), static_cast<uInt>(text.size()));
-    char expected[96];
-    std::snprintf(expected, sizeof expected,
+    std::string gzip = gzipOf("NODELIST.352", text);
+    gzip[gzip.size() - 8] = static_cast<char>(gzip[gzip.size() - 8] ^ 0x55);
+    std::string zip = zipArchive({{"NODELIST.352", text}});
+    zip[14] = static_cast<char>(zip[14] ^ 0x55); // the CRC its local header states
+    char gzipFailure[96], zipFailure[96];
+    std::snprintf(gzipFailure, sizeof gzipFailure,
                   "nodelist.gz: gzip bad CRC: 0x%08lx should be 0x%08lx\n", crc, crc ^ 0x55);
-    ProgramResult listed = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path());
-    EXPECT_EQ(listed.status, 2);
-    EXPECT_EQ(listed.out, "\nHost,5,Gzipped\n,1,Gzipped\n");
-    EXPECT_EQ(listed.err, expected);
-    ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
-    EXPECT_EQ(looked.status, 2);
-    EXPECT_EQ(looked.out, nodeReport("1:5/1", "Gzipped"));
-    EXPECT_EQ(looked.err, expected);
+    std::snprintf(zipFailure, sizeof zipFailure,
+                  "nodelist.z52: ZIP bad CRC: 0x%lx should be 0x%lx\n", crc, crc ^ 0x55);
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string failure;
+    } cases[] = {{"nodelist.gz", gzip, gzipFailure}, {"nodelist.z52", zip, zipFailure}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write(c.name, c.bytes);
+        dir.write("nodelist.345", list("Older", "Friday, December 11, 2026"));
+        ProgramResult listed = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path());
+        EXPECT_EQ(listed.status, 2);
+        EXPECT_EQ(listed.out, "\nHost,5,Packed\n,1,Packed\n");
+        EXPECT_EQ(listed.err, c.failure);
+        ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
+        EXPECT_EQ(looked.status, 0);
+        EXPECT_EQ(looked.out, nodeReport("1:5/1", "Packed"));
+        EXPECT_EQ(looked.err, "");
+        ProgramResult missed = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/9"}, dir.path());
+        EXPECT_EQ(missed.status, 2);
+        EXPECT_EQ(missed.out, "No entry found\n");
+        EXPECT_EQ(missed.err, c.failure);
+        // Without standard output, the two failures in the order they happen:
+        // the list's at its end, the results' when they are written.
+        RunOptions closed;
+        closed.outputClosed = true;
+        ProgramResult unwritten =
+            runProgramWith(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), closed);
+        EXPECT_EQ(unwritten.status, 3);
+        EXPECT_EQ(unwritten.err, c.failure + "standard output: Bad file descriptor\n");
+    }
 }
 
 TEST(ListChoice, TakesABaseThatNamesADirectoryAsThatDirectory) {

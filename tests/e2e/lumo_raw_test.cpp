@@ -219,8 +219,8 @@ TEST(LumoNodelist, ChoosesAndOpensTheNodelist) {
     TempDir dir;
     dir.write("nodelist.zip", "not a nodelist");
     ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "1:100"}, dir.path());
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, ("nodelist: No such file or directory\n"));
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, ("No matching nodelist found\n"));
 
     TempDir empty;
     result = runProgram(LUMO_PATH, "lumo", {"1:100"}, empty.path());

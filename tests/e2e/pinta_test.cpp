@@ -243,7 +243,7 @@ TEST_F(Pinta, NeedsItsFiles) {
     empty.write("nodelist.zip", "");
     result = runProgram(PINTA_PATH, "pinta", {"2:270/17"}, empty.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, ("nodelist: No such file or directory\n"));
+    EXPECT_EQ(result.err, ("nodelist.zip: empty file (passed over)\n"));
 
     const std::string longBase(5000, 'n');
     result = runProgram(PINTA_PATH, "pinta", {"-q", "-i", longBase, "2:270/17"}, empty.path());

@@ -1,6 +1,6 @@
 // The first bytes of a packed list read without the archive library: any
-// file, taken as a ZIP and as a gzip archive, is read within its bytes, and
-// what it gives is the bytes asked for and a terminated name.
+// file, taken as a ZIP, a gzip and an xz file, is read within its bytes,
+// and what it gives is at most the bytes asked for and a terminated name.
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,13 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     int descriptor = open(inputFile(data, size), O_RDONLY);
     if (descriptor < 0)
         std::abort();
-    for (PackedFormat format : {PACKED_ZIP, PACKED_GZIP}) {
+    for (PackedFormat format : {PACKED_ZIP, PACKED_GZIP, PACKED_XZ}) {
         for (MemberRule rule : {static_cast<MemberRule>(nullptr), anyMember}) {
             char text[PACKED_PEEK_SIZE];
             char member[PACKED_NAME_SIZE];
             std::memset(member, 'x', sizeof member);
-            if (peekPackedMember(descriptor, format, rule, nullptr, text, member) &&
-                !std::memchr(member, '\0', sizeof member))
+            std::size_t length = 0;
+            if (peekPackedMember(descriptor, format, rule, nullptr, text, &length, member) &&
+                (!std::memchr(member, '\0', sizeof member) || length > sizeof text))
                 std::abort();
         }
     }

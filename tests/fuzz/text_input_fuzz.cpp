@@ -10,15 +10,16 @@
 namespace {
 
 // What reading as text must yield: each CR before LF dropped, and the text
-// ended at a 0x1A after which only CR and LF bytes follow.
+// ended at a 0x1A after which only CR, LF and 0x1A bytes follow.
 std::string expectedText(const std::string &raw) {
     std::string text;
     std::size_t end = raw.size();
     std::size_t tail = end;
-    while (tail > 0 && (raw[tail - 1] == '\r' || raw[tail - 1] == '\n'))
+    while (tail > 0 && (raw[tail - 1] == '\r' || raw[tail - 1] == '\n' || raw[tail - 1] == 0x1A))
         --tail;
-    if (tail > 0 && raw[tail - 1] == 0x1A)
-        end = tail - 1;
+    std::size_t mark = raw.find('\x1a', tail);
+    if (mark != std::string::npos)
+        end = mark;
     for (std::size_t i = 0; i < end; ++i) {
         if (raw[i] == '\r' && i + 1 < end && raw[i + 1] == '\n')
             continue;

@@ -1,5 +1,6 @@
-// The first bytes of long ZIP and gzip lists read without the archive
-// library, and every shape that is left to the library.
+// The first bytes of ZIP, gzip and tar.xz lists read without the archive
+// library, whatever their size and wherever damaged after their first
+// line, and every shape that is left to the library.
 #include "packed_peek.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,10 @@ Peeked peek(const std::string &path, PackedFormat format, MemberRule rule) {
     int descriptor = open(path.c_str(), O_RDONLY);
     char text[PACKED_PEEK_SIZE];
     char member[PACKED_NAME_SIZE] = "";
-    bool read = peekPackedMember(descriptor, format, rule, nullptr, text, member);
+    std::size_t length = 0;
+    bool read = peekPackedMember(descriptor, format, rule, nullptr, text, &length, member);
     close(descriptor);
-    return {read, member, read ? std::string(text, sizeof text) : ""};
+    return {read, member, read ? std::string(text, length) : ""};
 }
 
 // A tar header of one file, its checksum holding.
@@ -69,6 +71,8 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
         MemberRule rule;
         bool read;
         const char *member;
+        std::size_t shown = PACKED_PEEK_SIZE; // the list's first bytes given; 0: its first line
+                                              // and what could be decoded after it
     } cases[] = {
         {"a deflated member",
          [&](const TempDir &d) {
@@ -92,16 +96,34 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
              d.write("packed", zipArchive({{"dir/", "", false}, {"NODEDIFF.359", list}}));
          },
          PACKED_ZIP, nullptr, true, "NODEDIFF.359"},
-        {"a member too short: the library reads it whole",
-         [&](const TempDir &d) {
-             d.write("packed", zipArchive({{"NODELIST.359", list.substr(0, 30000)}}));
-         },
-         PACKED_ZIP, isList, false, ""},
-        {"a member whose sizes follow its data",
+        {"a member whose sizes follow its data, deflated",
          [&](const TempDir &d) {
              writePacked(Packing::Zip, d.file("packed"), "NODELIST.359", list);
          },
+         PACKED_ZIP, isList, true, "NODELIST.359"},
+        {"a member whose sizes follow its data, after another one",
+         [&](const TempDir &d) {
+             writeArchive(Packing::Zip, d.file("packed"),
+                          {{"FILE_ID.DIZ", "about", ""}, {"NODELIST.359", list, ""}});
+         },
          PACKED_ZIP, isList, false, ""},
+        {"a short member, whole",
+         [&](const TempDir &d) {
+             d.write("packed", zipArchive({{"NODELIST.359", list.substr(0, 100)}}));
+         },
+         PACKED_ZIP, isList, true, "NODELIST.359", 100},
+        {"a gzip file cut after its first line",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("whole"), "NODELIST.359", list);
+             d.write("packed", d.read("whole").substr(0, 300));
+         },
+         PACKED_GZIP, isList, true, "NODELIST.359", 0},
+        {"a gzip file cut inside its first line",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("whole"), "NODELIST.359", list);
+             d.write("packed", d.read("whole").substr(0, 40));
+         },
+         PACKED_GZIP, isList, false, ""},
         {"no member wanted",
          [&](const TempDir &d) {
              d.write("packed", zipArchive({{"README", list}}));
@@ -132,9 +154,16 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
          PACKED_GZIP, isList, false, ""},
         {"a gzip file holding a tar archive",
          [&](const TempDir &d) {
-             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", tarHeader() + list);
+             writePacked(Packing::Gzip, d.file("packed"), "lists.tar",
+                         tarHeader() + list.substr(0, 10) + std::string(502, '\0'));
          },
-         PACKED_GZIP, isList, false, ""},
+         PACKED_GZIP, isList, true, "NODELIST.359", 10},
+        {"a tar archive packed with xz, a link before the list",
+         [&](const TempDir &d) {
+             writeArchive(Packing::TarXz, d.file("packed"),
+                          {{"NODELIST.999", "", "elsewhere"}, {"NODELIST.359", list, ""}});
+         },
+         PACKED_XZ, isList, true, "NODELIST.359"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -144,7 +173,13 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
         EXPECT_EQ(peeked.read, c.read);
         if (c.read) {
             EXPECT_EQ(peeked.member, c.member);
-            EXPECT_EQ(peeked.text, list.substr(0, PACKED_PEEK_SIZE));
+            if (c.shown == 0) {
+                EXPECT_EQ(peeked.text, list.substr(0, peeked.text.size()));
+                EXPECT_NE(peeked.text.find('\n'), std::string::npos);
+                EXPECT_LT(peeked.text.size(), PACKED_PEEK_SIZE);
+            } else {
+                EXPECT_EQ(peeked.text, list.substr(0, c.shown));
+            }
         }
     }
 }

@@ -76,12 +76,23 @@ TEST(TextInput, ReadsLinesAsText) {
         {"0x1A then CR LF then more line ends", "one\n\x1a\r\n\n\r", 512, {{"one\n", false}}},
         {"0x1A elsewhere is ordinary",
          "a\x1a"
-         "b\r\n\x1a\x1a",
+         "b\r\n\x1a"
+         "c",
          512,
          {{"a\x1a"
            "b\n",
            false},
-          {"\x1a", true}}},
+          {"\x1a"
+           "c",
+           true}}},
+        {"0x1A padded with further marks and line ends ends the text",
+         "one\r\n\x1a\x1a\r\n\x1a\x1a\x1a",
+         512,
+         {{"one\n", false}}},
+        {"0x1A padding with text after it is ordinary",
+         "one\r\n\x1a\x1a\r\nx",
+         512,
+         {{"one\n", false}, {"\x1a\x1a\n", false}, {"x", true}}},
         {"0x1A before text is ordinary",
          "\x1a\r\nnext\r\n",
          512,
