@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "failure_report.h"
+#include "growing_array.h"
 #include "list_opening.h"
 #include "nodelist_entry.h"
 #include "run_status.h"
 #include "text_scan.h"
 
 namespace {
+
+enum { FIRST_NETWORKS_CAPACITY = 16 };
 
 bool stemBefore(const FoundList *first, const FoundList *second) {
     std::string_view x = first->stem, y = second->stem;
@@ -49,6 +53,11 @@ bool hasZone(NodelistSession *session, int32_t zone) {
 bool baseOfDomain(const char *domain, const char *base, char (&path)[KELVRA_PATH_MAX]) {
     const char *stem = stemOfDomain(domain);
     std::size_t directory = base ? static_cast<std::size_t>(lastPathComponent(base) - base) : 0;
+    struct stat status;
+    bool namesDirectory =
+        base && base[directory] && stat(base, &status) == 0 && S_ISDIR(status.st_mode);
+    if (namesDirectory)
+        return joinTexts(path, sizeof path, base, "/", stem);
     if (directory >= sizeof path)
         return false;
     if (directory > 0)
@@ -72,24 +81,32 @@ void chooseNetwork(NetworkChoice *choice, const char *domain, const char *base,
 }
 
 void scanOtherNetworks(NetworkLists *networks) {
-    networks->count = 0;
+    *networks = NetworkLists{};
     if (kelvra_private()->scanNetworks("", &networks->scan) != 0)
         return; // a directory that cannot be read adds no network
     // One entry per stem, its newest list; the stems then in order.
-    for (std::size_t i = 0; i < networks->scan.count && networks->count < MAX_NETWORKS; ++i) {
+    for (std::size_t i = 0; i < networks->scan.count; ++i) {
         const char *stem = networks->scan.lists[i].stem;
         if (seenStem(*networks, stem))
             continue;
         const FoundList *newest = kelvra_private()->newestList(&networks->scan, stem);
-        if (newest)
-            networks->newest[networks->count++] = newest;
+        if (!newest)
+            continue;
+        if (!roomForItem(&networks->newest, networks->count, &networks->capacity,
+                         FIRST_NETWORKS_CAPACITY)) {
+            errno = ENOMEM;
+            reportFileError(".");
+            std::exit(STATUS_CANNOT_OPEN);
+        }
+        networks->newest[networks->count++] = newest;
     }
     std::sort(networks->newest, networks->newest + networks->count, stemBefore);
 }
 
 void freeOtherNetworks(NetworkLists *networks) {
     kelvra_private()->freeScan(&networks->scan);
-    networks->count = 0;
+    std::free(networks->newest);
+    *networks = NetworkLists{};
 }
 
 bool openNetworkWithZone(NodelistSession *session, int32_t zone) {

@@ -12,19 +12,17 @@
 #include "network_domain.h"
 #include "nodelist_session.h"
 
-enum { MAX_NETWORKS = 64 }; // the other networks of one directory that are tried
-
 // The base of domain's list: the directory of base (the current one when
-// base is NULL or names none), then the domain's stem. False when it does
-// not fit a path.
+// base is NULL or names none; base itself when it ends in "/" or names a
+// directory), then the domain's stem. False when it does not fit a path.
 bool baseOfDomain(const char *domain, const char *base, char (&path)[KELVRA_PATH_MAX]);
 
 // The other networks' newest lists in the current directory, in the order
-// of their stems (letter case aside).
+// of their stems (letter case aside): every one, however many.
 struct NetworkLists {
     ListScan scan;
-    const FoundList *newest[MAX_NETWORKS];
-    std::size_t count;
+    const FoundList **newest; // into scan's lists
+    std::size_t count, capacity;
 };
 
 // Scans the current directory for the other networks' lists; the lines of

@@ -6,6 +6,8 @@
 #include "entry_json.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
+#include "network_domain.h"
+#include "node_address.h"
 #include "terminal_output.h"
 #include "text_scan.h"
 
@@ -50,9 +52,12 @@ NodeDetail &parseNodeDetail(const char *line) {
     return nodeDetailOf(entry);
 }
 
-void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry) {
+void printNodeDetail(int32_t zone, int32_t net, int32_t node, const char *domain,
+                     const NodelistEntry &entry) {
     const NodeDetail &detail = nodeDetailOf(entry);
-    std::fprintf(resultStream(), "      Address: %d:%d/%d\n", zone, net, node);
+    char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
+    formatAddress(address, zone, net, node, domain);
+    std::fprintf(resultStream(), "      Address: %s\n", address);
     if (entry.kind != NODE_OTHER)
         std::fprintf(resultStream(), "       Status: %s\n", nodeKindName(entry.kind));
     std::fprintf(resultStream(), "     BBS Name: %s\n", detail.name);

@@ -26,10 +26,11 @@ NodeDetail &nodeDetailOf(const NodelistEntry &entry);
 // blanks in every field but flags.
 NodeDetail &parseNodeDetail(const char *line);
 
-// Writes the labelled report of entry for zone:net/node to standard output:
-// its Status line for every entry but an ordinary node's, its country line
-// when -c asked for it.
-void printNodeDetail(int32_t zone, int32_t net, int32_t node, const NodelistEntry &entry);
+// Writes the labelled report of entry for zone:net/node (with "@domain"
+// when domain is not NULL) to standard output: its Status line for every
+// entry but an ordinary node's, its country line when -c asked for it.
+void printNodeDetail(int32_t zone, int32_t net, int32_t node, const char *domain,
+                     const NodelistEntry &entry);
 
 // Writes entry, of the network of domain, as one line of JSON to standard
 // output, with its country under -c.

@@ -11,11 +11,11 @@
 namespace {
 
 void report(const NodelistSession &session, int32_t zone, int32_t net, int32_t node,
-            const NodelistEntry &entry) {
+            bool namesNetwork, const NodelistEntry &entry) {
     if (lookupSettings.json)
         printNodeJson(zone, net, node, session.domain, entry);
     else
-        printNodeDetail(zone, net, node, entry);
+        printNodeDetail(zone, net, node, namesNetwork ? session.domain : nullptr, entry);
 }
 
 // The report's messages; JSON has none, an entry not found being no line.
@@ -31,7 +31,8 @@ void sayNoSection() {
     say(NOISYMODE ? "\n\n No entry found\n" : " No entry found\n");
 }
 
-Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node) {
+Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node,
+                  bool namesNetwork) {
     static NodelistEntry entry;
     if (!findNet(session, zone, net)) {
         if (!session->zoneFound)
@@ -43,13 +44,13 @@ Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t n
         std::fputs("\n\n", resultStream());
     if (node == 0) {
         splitEntry(BUF, &entry);
-        report(*session, zone, net, 0, entry);
+        report(*session, zone, net, 0, namesNetwork, entry);
         return LOOKUP_REPORTED;
     }
     while (nextNetLine(session)) {
         splitEntry(BUF, &entry);
         if (entryNumber(entry) == node) {
-            report(*session, zone, net, node, entry);
+            report(*session, zone, net, node, namesNetwork, entry);
             return LOOKUP_REPORTED;
         }
     }

@@ -12,10 +12,12 @@ enum Lookup {
 };
 
 // Hunts zone and net in the session's nodelist and reports node
-// zone:net/node on standard output: node 0 is the net's first line; any
-// other is looked for, by its whole number, up to where the net ends, and
-// "No entry found" is written when it is not there.
-Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node);
+// zone:net/node on standard output, its address with the network's domain
+// when namesNetwork: node 0 is the net's first line; any other is looked
+// for, by its whole number, up to where the net ends, and "No entry found"
+// is written when it is not there.
+Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node,
+                  bool namesNetwork);
 
 // The message for a zone or net that the nodelist does not have.
 void sayNoSection();

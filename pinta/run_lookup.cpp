@@ -19,16 +19,22 @@ int runLookup(const NodeAddress &address) {
     int32_t zone = leadingDecimal(address.zone), net = leadingDecimal(address.net),
             node = leadingDecimal(address.node);
     chooseNetwork(&choice, address.domain, lookupSettings.nodelistBase, lookupSettings.seekPercent);
+    // The report names the network when the address did, or when another
+    // network's list had the zone.
+    bool namesNetwork = address.domain != nullptr;
     ListOpening opening = tryOpenNodelist(&session, choice.base);
-    if (opening != LIST_OPENED && !(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
-        endForMissingList(opening);
+    if (opening != LIST_OPENED) {
+        if (!(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
+            endForMissingList(opening);
+        namesNetwork = true;
+    }
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
     startRun(&session, lookupSettings.seekPercent);
-    Lookup lookup = lookupNode(&session, zone, net, node);
+    Lookup lookup = lookupNode(&session, zone, net, node, namesNetwork);
     if (lookup == LOOKUP_NO_ZONE && choice.othersMayHaveIt && opening == LIST_OPENED &&
         openNetworkWithZone(&session, zone)) {
         refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");
-        lookup = lookupNode(&session, zone, net, node);
+        lookup = lookupNode(&session, zone, net, node, true);
     }
     if (lookup == LOOKUP_NO_ZONE)
         sayNoSection();

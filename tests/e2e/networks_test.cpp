@@ -71,26 +71,38 @@ TEST_F(Networks, FindsEachNodeInItsNetworksList) {
     } cases[] = {
         {"a zone only another network has",
          {"-q", "21:1/100"},
-         nodeReport("21:1/100", "Hundred BBS", "Fsx Sysop", "64-9-555-0100", "Auckland", "9600",
-                    "IBN")},
+         nodeReport("21:1/100@fsxnet", "Hundred BBS", "Fsx Sysop", "64-9-555-0100", "Auckland",
+                    "9600", "IBN")},
         {"a zone two networks share: FidoNet's",
          {"-q", "2:250/2"},
          nodeReport("2:250/2", "Fido Two", "Fido Node", "44-20-555-0252", "London", "9600")},
         {"the other network's by its domain",
          {"-q", "2:250/2@other"},
-         nodeReport("2:250/2", "Other Two BBS", "Other Sysop", "9-555-0252", "Elsewhere", "9600")},
+         nodeReport("2:250/2@other", "Other Two BBS", "Other Sysop", "9-555-0252", "Elsewhere",
+                    "9600")},
         {"a domain in capitals",
          {"-q", "21:1/100@FSXNET"},
-         nodeReport("21:1/100", "Hundred BBS", "Fsx Sysop", "64-9-555-0100", "Auckland", "9600",
-                    "IBN")},
+         nodeReport("21:1/100@fsxnet", "Hundred BBS", "Fsx Sysop", "64-9-555-0100", "Auckland",
+                    "9600", "IBN")},
         {"fidonet's own domain",
          {"-q", "2:250/2@fidonet"},
-         nodeReport("2:250/2", "Fido Two", "Fido Node", "44-20-555-0252", "London", "9600")},
+         nodeReport("2:250/2@fidonet", "Fido Two", "Fido Node", "44-20-555-0252", "London",
+                    "9600")},
         {"a domain whose list lacks the zone", {"-q", "21:1/100@tqwnet"}, " No entry found\n"},
         {"tqwNet's",
          {"-q", "1337:3/101@tqwnet"},
-         nodeReport("1337:3/101", "Tqw BBS", "Tqw Sysop", "61-2-555-0101", "Sydney", "9600")},
+         nodeReport("1337:3/101@tqwnet", "Tqw BBS", "Tqw Sysop", "61-2-555-0101", "Sydney",
+                    "9600")},
         {"a zone no list has", {"-q", "99:1/1"}, " No entry found\n"},
+        {"the default list's own node 0, by its zone",
+         {"-q", "2:250/0"},
+         withStatus(
+             nodeReport("2:250/0", "London", "Fido Sysop", "44-20-555-0250", "London", "9600"),
+             "Host")},
+        {"-i names another network's list: its own lookup",
+         {"-q", "-i", "fsxnet", "21:1/100"},
+         nodeReport("21:1/100", "Hundred BBS", "Fsx Sysop", "64-9-555-0100", "Auckland", "9600",
+                    "IBN")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -135,6 +147,49 @@ TEST_F(Networks, ListsAnotherNetworksNet) {
     // -i keeps to its base.
     result = lumo({"-q", "-i", "nodelist", "21:1"});
     EXPECT_EQ(result.out, "");
+}
+
+// -i DIR is DIR/ however the address names its network.
+TEST_F(Networks, KeepsTheDirectoryOfIForADomain) {
+    TempDir outside;
+    std::filesystem::create_directory(outside.file("sub"));
+    outside.write("sub/FSXNET.233", nodelistText(kFsxnet));
+    for (const char *base : {"sub", "sub/"}) {
+        SCOPED_TRACE(base);
+        ProgramResult looked = pinta({"-q", "-i", base, "21:1/100@fsxnet"}, &outside);
+        EXPECT_EQ(looked.status, 0);
+        EXPECT_EQ(looked.out, nodeReport("21:1/100@fsxnet", "Hundred BBS", "Fsx Sysop",
+                                         "64-9-555-0100", "Auckland", "9600", "IBN"));
+        ProgramResult listed = lumo({"-q", "-i", base, "21:1@fsxnet"}, &outside);
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.out, "\nHost,1,Net_One,Auckland,Host_One,64-9-555-0001,9600\n"
+                              ",100,Hundred_BBS,Auckland,Fsx_Sysop,64-9-555-0100,9600,IBN\n");
+    }
+}
+
+// Every network of the directory is tried and searched, however many.
+TEST(ManyNetworks, AreEachSearched) {
+    TempDir dir;
+    for (int i = 1; i <= 70; ++i) {
+        char stem[16];
+        std::snprintf(stem, sizeof stem, "NET%02d.233", i);
+        dir.write(stem, nodelistText(header("Net", "233") + "Zone," + std::to_string(100 + i) +
+                                     ",Zone_Of_Net,Here,Sysop,1-555-0001,9600\n"
+                                     "Host,1,Network_" +
+                                     std::to_string(i) + ",Here,Sysop,1-555-0001,9600\n"));
+    }
+    ProgramResult result = runProgram(PINTA_PATH, "pinta", {"-q", "-n", "network_70"}, dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "170:1/0@net70    Host   Network 70                     Here           "
+                          "          Sysop\n");
+    result = runProgram(PINTA_PATH, "pinta", {"-q", "170:1/0"}, dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, withStatus(nodeReport("170:1/0@net70", "Network 70", "Sysop",
+                                                "1-555-0001", "Here", "9600"),
+                                     "Host"));
+    result = runProgram(LUMO_PATH, "lumo", {"-q", "170:1"}, dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "\nHost,1,Network_70,Here,Sysop,1-555-0001,9600\n");
 }
 
 TEST_F(Networks, SearchesEveryNetwork) {

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     lookupSettings = LookupSettings{};
     static NodelistEntry entry;
     splitEntry(line.c_str(), &entry);
-    printNodeDetail(1, 2, 3, entry);
+    printNodeDetail(1, 2, 3, nullptr, entry);
     return 0;
 }

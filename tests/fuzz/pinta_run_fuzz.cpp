@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             __builtin_trap();
         std::snprintf(session.displayName, sizeof session.displayName, "NODELIST.001");
         QuietStreams quiet;
-        lookupNode(&session, request[0], request[1], request[2]);
+        lookupNode(&session, request[0], request[1], request[2], false);
         closeNodelist(&session);
     }
     NOISYMODE = 1;
