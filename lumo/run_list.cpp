@@ -205,7 +205,7 @@ void listTable(NodelistSession *session, Listing *listing, int32_t zone, int32_t
     char first[KELVRA_LINE_SIZE];
     std::size_t firstLength = session->length;
     std::memcpy(first, BUF, firstLength + 1);
-    int64_t second = netPosition(session);
+    NetPosition second = netPosition(session);
     NetReading measured = measureNet(session, &listing->layout);
     if (!returnToNetPosition(session, second)) {
         reportChangedNet(session, textInputFailure(&session->input));

@@ -57,11 +57,13 @@ bool nextNetLine(NodelistSession *session) {
     return false;
 }
 
-int64_t netPosition(const NodelistSession *session) {
-    return textInputOffset(&session->input);
+NetPosition netPosition(const NodelistSession *session) {
+    return {textInputOffset(&session->input), session->input.midLine};
 }
 
-bool returnToNetPosition(NodelistSession *session, int64_t position) {
+bool returnToNetPosition(NodelistSession *session, NetPosition position) {
     session->skippingLine = false;
-    return returnToLineStart(&session->input, position);
+    // The pieces after a long line's first are passed over as they were.
+    return position.midLine ? seekTextInput(&session->input, position.offset)
+                            : returnToLineStart(&session->input, position.offset);
 }

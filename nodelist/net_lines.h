@@ -22,8 +22,14 @@ bool nextNetPiece(NodelistSession *session, bool *continues);
 // The same, line by line: the later pieces of a long line are passed over.
 bool nextNetLine(NodelistSession *session);
 
-// Where the net's next line begins, and a way back there for a second pass.
-int64_t netPosition(const NodelistSession *session);
-bool returnToNetPosition(NodelistSession *session, int64_t position);
+// Where the net's reading stands, and a way back there for a second pass:
+// the next piece, which may go on with a line longer than a read (the
+// net's first line of 511 characters or more).
+struct NetPosition {
+    int64_t offset;
+    bool midLine; // the next piece continues the line in BUF
+};
+NetPosition netPosition(const NodelistSession *session);
+bool returnToNetPosition(NodelistSession *session, NetPosition position);
 
 #endif

@@ -230,6 +230,24 @@ TEST(LumoTableHeading, LongTextsPushTheRestOfTheRow) {
                row("65535", "Big", "Town", "Sysop", "1", "9600", wide) + footer(1, wide)));
 }
 
+// A net's first line of any length: its first 511 characters make the
+// row, and the net is read twice alike.
+TEST(LumoTableHeading, TakesAFirstLineLongerThanARead) {
+    for (std::size_t length : {510u, 511u, 512u, 2000u}) {
+        SCOPED_TRACE(length);
+        std::string first = "Host,5,Big,Town,Sysop,1,9600,";
+        first += std::string(length - first.size(), 'F');
+        TempDir dir;
+        dir.write("nodelist.001", nodelistText("Zone,2\n" + first + "\n,1,One,Town,S,2,9600\n"));
+        ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-f", "2:5"}, dir.path());
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(maskDate(result.out), header("2:5", "NODELIST.001") +
+                                            row("5", "Big", "Town", "Sysop", "1", "9600") +
+                                            row("1", "One", "Town", "S", "2", "9600") + footer(2));
+    }
+}
+
 TEST(LumoTableOutput, WritesTheTableToAFile) {
     TempDir dir;
     dir.write("nodelist.001", nodelistText(kNodelist));
