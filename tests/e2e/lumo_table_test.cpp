@@ -248,6 +248,18 @@ TEST(LumoTableHeading, TakesAFirstLineLongerThanARead) {
     }
 }
 
+// The end mark padded with further marks and line ends, as old transfers
+// left a file, ends the text: no system is counted for it.
+TEST(LumoTableHeading, CountsNoSystemForTheEndMarksPadding) {
+    TempDir dir;
+    dir.write("nodelist.001",
+              nodelistText("Zone,2\nHost,5,Big,Town,Sysop,1,9600\n") + "\x1a\x1a\r\n\x1a\x1a");
+    ProgramResult result = runProgram(LUMO_PATH, "lumo", {"-q", "-f", "2:5"}, dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(maskDate(result.out), header("2:5", "NODELIST.001") +
+                                        row("5", "Big", "Town", "Sysop", "1", "9600") + footer(1));
+}
+
 TEST(LumoTableOutput, WritesTheTableToAFile) {
     TempDir dir;
     dir.write("nodelist.001", nodelistText(kNodelist));

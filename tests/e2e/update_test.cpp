@@ -338,6 +338,28 @@ TEST(Update, TakesAPackedDiff) {
     EXPECT_FALSE(conflict.exists("NODELIST.359"));
 }
 
+// A diff padded after its end mark, as old transfers padded a file to a
+// block's end, ends at its mark.
+TEST(Update, TakesADiffPaddedAfterItsEndMark) {
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    dir.write("NODEDIFF.359", diff(kList1, kCommands) + std::string(100, '\x1a') + "\r\n\x1a");
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("NODELIST.359"), kList2);
+}
+
+// A numbered name gzip'd whole, list and diff alike, counts by its number.
+TEST(Update, TakesNumberedNamesGzippedWhole) {
+    TempDir dir;
+    writePacked(Packing::Gzip, dir.file("NODELIST.352.gz"), "NODELIST.352", kList1);
+    writePacked(Packing::Gzip, dir.file("NODEDIFF.359.gz"), "NODEDIFF.359",
+                diff(kList1, kCommands));
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("NODELIST.359"), kList2);
+}
+
 TEST(Update, LeavesNothingBehindWhenTheDiskIsFull) {
     TempDir dir;
     std::vector<std::string> big = kWeek2;
