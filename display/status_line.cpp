@@ -9,10 +9,21 @@ namespace {
 
 struct StatusLine {
     bool started;
+    bool cut; // texts are cut at the row's end
     Console console;
 };
 
 StatusLine status;
+
+// Writes text, cut at the row's end when the status line is.
+void writeStatus(const char *text) {
+    std::size_t length = std::strlen(text);
+    if (status.cut) {
+        std::size_t fits = roomInRow(&status.console);
+        length = length < fits ? length : fits;
+    }
+    std::fwrite(text, 1, length, errorStream());
+}
 
 } // namespace
 
@@ -30,12 +41,19 @@ void startStatusLine() {
 
 void statusText(const char *text) {
     if (displayShown())
-        std::fputs(text, errorStream());
+        writeStatus(text);
+}
+
+void cutStatusAtRowEnd() {
+    status.cut = true;
 }
 
 void statusNodelistName(const char *displayName) {
-    if (displayShown())
-        std::fprintf(errorStream(), " >>> %s <<<", displayName);
+    if (!displayShown())
+        return;
+    writeStatus(" >>> ");
+    writeStatus(displayName);
+    writeStatus(" <<<");
 }
 
 void statusHunt(const char *keyword, int32_t number) {

@@ -21,6 +21,11 @@ void startStatusLine();
 // never end their line.
 void statusText(const char *text);
 
+// From now on the status texts are cut at the row's end, as in-place writes
+// are, so that a status line that runs on (a search over several lists)
+// never wraps.
+void cutStatusAtRowEnd();
+
 // The status texts with a name or a number in them.
 void statusNodelistName(const char *displayName);     // " >>> NAME <<<"
 void statusHunt(const char *keyword, int32_t number); // "  Hunting for Host 270: "

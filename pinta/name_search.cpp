@@ -147,6 +147,8 @@ int runNameSearch(const char *text) {
     if (lists == 0)
         endForMissingList(opening);
     search.withDomains = lists > 1;
+    if (search.withDomains)
+        cutStatusAtRowEnd(); // each list's status follows the last one's on its row
     if (opening == LIST_OPENED)
         searchList(&search, &session);
     for (std::size_t i = 0; i < networks.count; ++i) {

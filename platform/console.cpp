@@ -183,6 +183,14 @@ void writeAtPosition(Console *console, const char *chars, std::size_t count,
     position->shown = shown;
 }
 
+std::size_t roomInRow(const Console *console) {
+    if (!console->usable)
+        return SIZE_MAX;
+    ConsolePosition here = {};
+    here.column = terminalColumn();
+    return room(&here);
+}
+
 void blankAfter(Console *console, std::size_t written, ConsolePosition *position) {
     if (!mayWrite(console, position) || position->shown <= written)
         return;

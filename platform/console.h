@@ -40,6 +40,11 @@ void rememberCursor(Console *console, ConsolePosition *position);
 void writeAtPosition(Console *console, const char *chars, std::size_t count,
                      ConsolePosition *position);
 
+// The characters that fit from the cursor's column up to the row's last
+// column, which is left free as for an in-place write; SIZE_MAX when the
+// console is not usable, its width unknown.
+std::size_t roomInRow(const Console *console);
+
 // After text of written characters has been written at the position through
 // standard error, blanks the columns of the last in-place write that it did
 // not cover.

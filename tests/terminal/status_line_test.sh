@@ -198,6 +198,18 @@ if [ "$(printf '%s\n' "$screen" | grep -c .)" -gt 12 ]; then
     printf '%s\n' "$screen"
 fi
 
+# A search over several lists: each list's status follows the last one's on
+# the row, cut at the row's end as the in-place numbers are, never wrapping.
+mkdir "$work/several"
+for network in alpha bravo charlie delta; do
+    printf '%s\r\n' ";A $network Nodelist for Friday, December 18, 2026 -- Day number 352 : 1" \
+        'Zone,7,Zone,Here,Sysop,1-555-0001,9600' >"$work/several/$network.352"
+done
+screen=$(screen_of "cd several && '$pinta' -n nothing_like_it; echo MARK" 80 12)
+expect_line "several lists: the status line cut at the row's end" "$screen" \
+    ' >>> ALPHA.352 <<<  Searching for "nothing_like_it":  >>> BRAVO.352 <<<  Search'
+expect_line "several lists: the count after it" "$screen" "0 systems found"
+
 # The terminal's modes stay as they were: lumo piped into less, left with q,
 # twenty times over, changes nothing that stty shows.
 screens=$((screens + 1))
