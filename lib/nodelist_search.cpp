@@ -24,6 +24,8 @@ const char kNoDate[] = "no date in its first line";
 const char kEmpty[] = "empty file";
 
 enum { FIRST_BYTES_SIZE = 512, FIRST_SCAN_CAPACITY = 16 };
+static_assert(static_cast<int>(FIRST_BYTES_SIZE) >= static_cast<int>(PACKED_PEEK_SIZE),
+              "room for what a peek reads");
 
 // The suffixes that name a packed list beside ".Xdd", a letter and two
 // digits.
@@ -238,7 +240,12 @@ bool examinePacked(FoundList *list, const char *path, const char *stem) {
     }
     list->readAlone = member.peeked;
     char text[FIRST_BYTES_SIZE];
-    long length = readFirstBytes(&member, text, sizeof text, true);
+    // What a peek read is all that ranks the list: its first bytes, or the
+    // whole of a short member, or all before damage after its first line.
+    long length = member.peeked ? static_cast<long>(member.peekedLength)
+                                : readFirstBytes(&member, text, sizeof text, true);
+    if (member.peeked)
+        std::memcpy(text, member.peekedText, member.peekedLength);
     if (length < 0 && errno)
         passOverFailure(list, errno);
     else if (length < 0)

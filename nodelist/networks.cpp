@@ -18,8 +18,8 @@ namespace {
 
 enum { FIRST_NETWORKS_CAPACITY = 16 };
 
-bool stemBefore(const FoundList *first, const FoundList *second) {
-    std::string_view x = first->stem, y = second->stem;
+bool stemBefore(const NetworkList &first, const NetworkList &second) {
+    std::string_view x = first.newest->stem, y = second.newest->stem;
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char a, char b) {
         return static_cast<unsigned char>(asciiLower(a)) <
                static_cast<unsigned char>(asciiLower(b));
@@ -28,8 +28,8 @@ bool stemBefore(const FoundList *first, const FoundList *second) {
 
 bool seenStem(const NetworkLists &networks, const char *stem) {
     return std::any_of(
-        networks.newest, networks.newest + networks.count,
-        [stem](const FoundList *list) { return equalsIgnoringCase(list->stem, stem); });
+        networks.lists, networks.lists + networks.count,
+        [stem](const NetworkList &list) { return equalsIgnoringCase(list.newest->stem, stem); });
 }
 
 // Reads the whole list for a Zone line of zone, without a display.
@@ -92,20 +92,20 @@ void scanOtherNetworks(NetworkLists *networks) {
         const FoundList *newest = kelvra_private()->newestList(&networks->scan, stem);
         if (!newest)
             continue;
-        if (!roomForItem(&networks->newest, networks->count, &networks->capacity,
+        if (!roomForItem(&networks->lists, networks->count, &networks->capacity,
                          FIRST_NETWORKS_CAPACITY)) {
             errno = ENOMEM;
             reportFileError(".");
             std::exit(STATUS_CANNOT_OPEN);
         }
-        networks->newest[networks->count++] = newest;
+        networks->lists[networks->count++] = NetworkList{newest};
     }
-    std::sort(networks->newest, networks->newest + networks->count, stemBefore);
+    std::sort(networks->lists, networks->lists + networks->count, stemBefore);
 }
 
 void freeOtherNetworks(NetworkLists *networks) {
     kelvra_private()->freeScan(&networks->scan);
-    std::free(networks->newest);
+    std::free(networks->lists);
     *networks = NetworkLists{};
 }
 
@@ -115,7 +115,7 @@ bool openNetworkWithZone(NodelistSession *session, int32_t zone) {
     scanOtherNetworks(&networks);
     bool found = false;
     for (std::size_t i = 0; i < networks.count && !found; ++i) {
-        const FoundList *list = networks.newest[i];
+        const FoundList *list = networks.lists[i].newest;
         reportPassedOver(networks.scan, list->stem);
         openFoundList(&probe, networks.scan, list);
         found = hasZone(&probe, zone);

@@ -19,9 +19,12 @@ bool baseOfDomain(const char *domain, const char *base, char (&path)[KELVRA_PATH
 
 // The other networks' newest lists in the current directory, in the order
 // of their stems (letter case aside): every one, however many.
+struct NetworkList {
+    const FoundList *newest; // into the scan's lists
+};
 struct NetworkLists {
     ListScan scan;
-    const FoundList **newest; // into scan's lists
+    NetworkList *lists;
     std::size_t count, capacity;
 };
 

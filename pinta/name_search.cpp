@@ -152,8 +152,8 @@ int runNameSearch(const char *text) {
     if (opening == LIST_OPENED)
         searchList(&search, &session);
     for (std::size_t i = 0; i < networks.count; ++i) {
-        reportPassedOver(networks.scan, networks.newest[i]->stem);
-        openFoundList(&session, networks.scan, networks.newest[i]);
+        reportPassedOver(networks.scan, networks.lists[i].newest->stem);
+        openFoundList(&session, networks.scan, networks.lists[i].newest);
         searchList(&search, &session);
     }
     freeOtherNetworks(&networks);

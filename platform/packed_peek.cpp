@@ -31,6 +31,9 @@ enum {
     // The members passed over before a tar's list are small (FILE_ID.DIZ):
     // a longer way there is the library's.
     MAX_TAR_PASSED = 1024 * 1024,
+    // The most an xz stream may take to decode here (a list packed with
+    // xz -9 takes 65 MiB); one that asks for more is the library's.
+    XZ_MEMORY_LIMIT = 128 * 1024 * 1024,
     ZIP_DATA_DESCRIPTOR = 0x08,
     ZIP_ENCRYPTED = 0x41,
 };
@@ -99,7 +102,7 @@ bool startDecoder(Decoder *decoder, int descriptor, off_t offset, off_t packed, 
     decoder->left = packed;
     if (xz) {
         const XzCalls *calls = xzCalls();
-        if (!calls || calls->streamDecoder(&decoder->xzStream, UINT64_MAX, 0) != XZ_OK)
+        if (!calls || calls->streamDecoder(&decoder->xzStream, XZ_MEMORY_LIMIT, 0) != XZ_OK)
             return false;
         decoder->xzLibrary = calls;
         return true;

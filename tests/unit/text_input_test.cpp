@@ -220,6 +220,37 @@ TEST(TextInput, EndsTheTextAtAReadErrorAndReportsItOnce) {
     closeTextInput(&input);
 }
 
+// A failure met while reading ahead is reached, and reported, only once
+// every byte before it has been taken.
+TEST(TextInput, ReportsAFailureWhereReadingReachesIt) {
+    static TextInput input;
+    reportedErrors = 0;
+    TempDir dir;
+    dir.write("text", "");
+    ASSERT_EQ(openTextInput(&input, dir.file("text").c_str(), noteError), TEXT_OPENED);
+    static TextSource failing = *input.source;
+    static int reads;
+    reads = 0;
+    failing.read = [](void *, char *data, std::size_t room) -> long {
+        if (reads++ > 0 || room < 8) {
+            errno = EIO;
+            return -1;
+        }
+        std::memcpy(data, "one\ntwo\n", 8);
+        return 8;
+    };
+    input.source = &failing;
+    char line[512];
+    EXPECT_EQ(readTextLine(&input, line, sizeof line), 4u);
+    EXPECT_EQ(readTextLine(&input, line, sizeof line), 4u);
+    EXPECT_EQ(reportedErrors, 0);
+    EXPECT_EQ(input.error, 0);
+    EXPECT_EQ(readTextLine(&input, line, sizeof line), 0u);
+    EXPECT_EQ(reportedErrors, 1);
+    EXPECT_EQ(input.error, EIO);
+    closeTextInput(&input);
+}
+
 TEST(TextInput, GivesTheFileSize) {
     TempDir dir;
     dir.write("text", "12345\r\n\x1a");
