@@ -240,6 +240,9 @@ off_t fileSize(int descriptor) {
 bool zipMemberStart(int descriptor, uint32_t method, off_t data, off_t packed, uint32_t size,
                     bool sized, char (&text)[PACKED_PEEK_SIZE], std::size_t *length) {
     if (method == 0) {
+        // Stored: its data is its text, as long as both sizes say.
+        if (packed != static_cast<off_t>(size))
+            return false;
         std::size_t wanted = size < kPeekSize ? size : kPeekSize;
         *length = readSome(descriptor, data, text, wanted);
         return enoughToRank(text, *length, *length == size);

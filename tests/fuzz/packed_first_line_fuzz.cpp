@@ -5,11 +5,11 @@
 // the shapes that archivers write or, where the recipe says so, any bytes.
 // For each member rule:
 // - what the peek reads, the library reads too: the same member, the same
-//   first bytes;
-// - a long list the peek promises to read, it reads: leaving it to the
-//   library is a failure here, not a slowdown;
-// - a list short enough for the library to read and check whole, the peek
-//   leaves to it.
+//   first bytes, or, where the file is damaged and the library stops short,
+//   the library's bytes the start of the peek's;
+// - a list of the plain shapes the peek promises to read, it reads, at any
+//   size: leaving it to the library is a failure here, not a slowdown;
+// - a member its rule does not take, the peek leaves alone.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +26,9 @@
 
 namespace {
 
-// The sizes the peek tells apart, with a margin on either side: a ZIP
-// member packed under SHORT_PACKED, a gzip file under it or a gzip text
-// under SHORT_TEXT is the library's to read whole; a ZIP member packed over
-// LONG_PACKED, a gzip file over it with a text over LONG_TEXT, the peek's.
+// The sizes of the texts made: a long and a medium one as real lists, both
+// packed over LONG_PACKED, the medium one's text under SHORT_TEXT, beside a
+// first line alone; a peek reads each alike.
 enum : std::size_t {
     SHORT_PACKED = 32 * 1024,
     LONG_PACKED = 96 * 1024,
@@ -236,16 +235,12 @@ void composeGzip(Recipe &recipe, const ListText &list, Composed *out) {
     }
     if (odd & 128)
         file.resize(file.size() - 1 - recipe.number16() % (file.size() - 1));
-    bool trailerHolds = (odd & (64 | 128)) == 0;
     for (std::size_t i = 0; i < kRuleCount; ++i) {
         Verdict &verdict = out->verdicts[i];
         verdict = EITHER;
-        if (trailerHolds && (list.size() < SHORT_TEXT || file.size() < SHORT_PACKED))
+        if (odd == 0 && !takes(kRules[i], name))
             verdict = LIBRARY_READS;
-        else if (odd == 0 && !takes(kRules[i], name))
-            verdict = LIBRARY_READS;
-        else if (odd == 0 && list.size() >= LONG_TEXT && file.size() >= LONG_PACKED &&
-                 list.first.size() < TAR_CHECKSUM_AT && header < PLAIN_HEADER_MOST)
+        else if (odd == 0 && list.first.size() < TAR_CHECKSUM_AT && header < PLAIN_HEADER_MOST)
             verdict = PEEK_READS;
     }
     out->format = PACKED_GZIP;
@@ -368,9 +363,7 @@ void composeZip(Recipe &recipe, const ListText &list, Composed *out) {
             }
             if (entry.directory || !takes(kRules[r], bareName(entry.name)))
                 continue;
-            verdict = entry.packed < SHORT_PACKED   ? LIBRARY_READS
-                      : entry.packed >= LONG_PACKED ? PEEK_READS
-                                                    : EITHER;
+            verdict = PEEK_READS;
             break;
         }
     }
@@ -380,6 +373,7 @@ void composeZip(Recipe &recipe, const ListText &list, Composed *out) {
 struct Reading {
     bool read;
     std::string member, text;
+    bool failed; // the library stopped on a failure before the bytes asked for
 };
 
 Reading peeked(const char *path, PackedFormat format, MemberRule rule) {
@@ -388,28 +382,31 @@ Reading peeked(const char *path, PackedFormat format, MemberRule rule) {
         fail("the file cannot be opened");
     char text[PACKED_PEEK_SIZE];
     char member[PACKED_NAME_SIZE];
-    bool read = peekPackedMember(descriptor, format, rule, nullptr, text, member);
+    std::size_t length = 0;
+    bool read = peekPackedMember(descriptor, format, rule, nullptr, text, &length, member);
     close(descriptor);
     if (!read)
-        return {false, "", ""};
-    if (!std::memchr(member, '\0', sizeof member))
-        fail("the peek's member name is not terminated");
-    return {true, member, std::string(text, sizeof text)};
+        return {false, "", "", false};
+    if (!std::memchr(member, '\0', sizeof member) || length > sizeof text)
+        fail("the peek's member name is not terminated, or its bytes overrun");
+    return {true, member, std::string(text, length), false};
 }
 
 Reading readByLibrary(const char *path, MemberRule rule) {
     PackedMember member;
     if (openPackedMember(&member, path, rule, nullptr, false) != PACKED_OPENED)
-        return {false, "", ""};
+        return {false, "", "", true};
     std::string text;
     char piece[PACKED_PEEK_SIZE];
+    bool failed = false;
     while (text.size() < sizeof piece) {
         long count = readPackedMember(&member, piece, sizeof piece - text.size());
+        failed = count < 0;
         if (count <= 0)
             break;
         text.append(piece, static_cast<std::size_t>(count));
     }
-    Reading reading = {true, member.member, text};
+    Reading reading = {true, member.member, text, failed};
     closePackedMember(&member);
     return reading;
 }
@@ -446,16 +443,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     for (std::size_t i = 0; i < kRuleCount; ++i) {
         Reading peek = peeked(path.c_str(), composed.format, kRules[i]);
         Reading library = packedTwice ? peek : readByLibrary(path.c_str(), kRules[i]);
-        if (peek.read && !library.read)
+        Verdict verdict = composed.verdicts[i];
+        if (peek.read && !library.read && verdict != EITHER)
             fail("the peek read a member that the library does not");
-        if (peek.read && peek.member != library.member)
+        if (peek.read && library.read && peek.member != library.member)
             fail("the peek read another member than the library");
-        if (peek.read && peek.text != library.text)
+        bool starts = peek.text.compare(0, library.text.size(), library.text) == 0 &&
+                      library.text.size() <= peek.text.size();
+        if (peek.read && library.read && (library.failed ? !starts : peek.text != library.text))
             fail("the peek's first bytes are not the library's");
-        if (composed.verdicts[i] == PEEK_READS && !peek.read)
-            fail("the peek left a long list of the plain shapes to the library");
-        if (composed.verdicts[i] == LIBRARY_READS && peek.read)
-            fail("the peek read a list that the library is to read whole");
+        if (verdict == PEEK_READS && !peek.read)
+            fail("the peek left a list of the plain shapes to the library");
+        if (verdict == LIBRARY_READS && peek.read)
+            fail("the peek read a member that its rule does not take");
     }
     std::remove(path.c_str());
     return 0;

@@ -145,13 +145,12 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
              writeGzip(d.file("packed"), "NODELIST.359", list, {"", "", true});
          },
          PACKED_GZIP, isList, true, "NODELIST.359"},
-        // Packed well over 64 KiB, but its text under 256 KiB.
-        {"a gzip file whose text is short: the library reads it whole",
+        // Its text under 256 KiB: read as any other, whatever its size.
+        {"a gzip file whose text is short",
          [&](const TempDir &d) {
-             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359",
-                         longText(list.substr(0, 100), 200000));
+             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", list.substr(0, 200000));
          },
-         PACKED_GZIP, isList, false, ""},
+         PACKED_GZIP, isList, true, "NODELIST.359"},
         {"a gzip file holding a tar archive",
          [&](const TempDir &d) {
              writePacked(Packing::Gzip, d.file("packed"), "lists.tar",
