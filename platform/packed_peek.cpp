@@ -434,6 +434,14 @@ bool gzipHeader(int descriptor, char (&name)[PACKED_NAME_SIZE], off_t *data) {
     return true;
 }
 
+// True when decoded text begins as a file packed the same way (gzip in
+// gzip, xz in xz): the library, set up for that one filter, unpacks it
+// once more.
+bool packedAgain(const char *text, std::size_t length, bool xz) {
+    PackedFormat inner = packedFormatOf(reinterpret_cast<const unsigned char *>(text), length);
+    return inner == (xz ? PACKED_XZ : PACKED_GZIP);
+}
+
 // A gzip or xz file: a single packed member (gzip only, which keeps its
 // name), or a tar archive packed so.
 bool peekStream(int descriptor, bool xz, MemberRule rule, const void *context,
@@ -449,7 +457,9 @@ bool peekStream(int descriptor, bool xz, MemberRule rule, const void *context,
     char block[TAR_BLOCK_SIZE];
     std::size_t got = decode(&decoder, block, sizeof block);
     bool peeked = false;
-    if (got == sizeof block && looksLikeTar(block)) {
+    if (packedAgain(block, got, xz)) {
+        // The library unpacks such a text once more: it is the library's.
+    } else if (got == sizeof block && looksLikeTar(block)) {
         peeked = peekTar(&decoder, block, rule, context, text, length, member);
     } else if (!xz && (!rule || rule(name, context))) {
         // A single file: its first bytes are those decoded.

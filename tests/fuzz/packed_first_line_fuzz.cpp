@@ -437,12 +437,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     path = inputPath() + ".packed";
     writeFile(path, composed.bytes);
     // The library unpacks a gzip file's text again when it begins as a gzip
-    // file itself; the peek takes it as it stands. Such texts are left out
-    // of the comparison.
+    // file itself: the peek leaves such a text to it.
     bool packedTwice = !zip && list.first.compare(0, 2, "\x1F\x8B") == 0;
     for (std::size_t i = 0; i < kRuleCount; ++i) {
         Reading peek = peeked(path.c_str(), composed.format, kRules[i]);
-        Reading library = packedTwice ? peek : readByLibrary(path.c_str(), kRules[i]);
+        if (packedTwice) {
+            if (peek.read)
+                fail("the peek read a text packed twice");
+            continue;
+        }
+        Reading library = readByLibrary(path.c_str(), kRules[i]);
         Verdict verdict = composed.verdicts[i];
         if (peek.read && !library.read && verdict != EITHER)
             fail("the peek read a member that the library does not");

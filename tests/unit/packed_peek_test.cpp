@@ -151,6 +151,13 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
              writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", list.substr(0, 200000));
          },
          PACKED_GZIP, isList, true, "NODELIST.359"},
+        // The library unpacks a text that is gzip'd again once more.
+        {"a gzip file whose text is a gzip file itself",
+         [&](const TempDir &d) {
+             writePacked(Packing::Gzip, d.file("inner"), "NODELIST.359", list);
+             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", d.read("inner"));
+         },
+         PACKED_GZIP, isList, false, ""},
         {"a gzip file holding a tar archive",
          [&](const TempDir &d) {
              writePacked(Packing::Gzip, d.file("packed"), "lists.tar",
