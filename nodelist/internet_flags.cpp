@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "nodelist_entry.h"
+#include "text_builder.h"
 #include "text_scan.h"
 
 namespace {
@@ -22,17 +23,14 @@ const Service kServices[] = {
     {"IVM", "vmodem", 3141}, {"IFT", "ftp", 21},
 };
 
-const char kDefaultHostFlag[] = "INA";
-
 enum {
-    // The protocol flags kept from one walk: more than an entry's flags
-    // field holds.
-    MAX_FLAGS = 128,
     FLAG_NAME_LENGTH = 3,
+    OLD_FLAG_NAME_LENGTH = 2, // IP, the older spelling of INA
     MAX_PORT = 65535,
     MAX_PORT_DIGITS = 5,
     MAX_LABEL_LENGTH = 63,
     MAX_DOMAIN_LENGTH = 253,
+    ADDRESS_TEXT_SIZE = 64, // longer than any IPv4 or IPv6 address
 };
 
 // The host and port a flag's value gives; either may be absent.
@@ -71,17 +69,13 @@ std::string_view withoutScheme(std::string_view value) {
     return value;
 }
 
-void copyText(char (&target)[INTERNET_HOST_SIZE], std::string_view span) {
-    std::size_t length = std::min(span.size(), std::size_t{INTERNET_HOST_SIZE - 1});
-    std::memcpy(target, span.data(), length);
-    target[length] = '\0';
-}
-
+// True when span is an address of family, as inet_pton reads it.
 bool isAddressOf(int family, std::string_view span) {
-    char text[INTERNET_HOST_SIZE];
+    char text[ADDRESS_TEXT_SIZE];
     if (span.size() >= sizeof text)
         return false;
-    copyText(text, span);
+    std::memcpy(text, span.data(), span.size());
+    text[span.size()] = '\0';
     unsigned char address[sizeof(struct in6_addr)];
     return inet_pton(family, text, address) == 1;
 }
@@ -122,8 +116,13 @@ bool isHostName(std::string_view span, std::size_t minimumLabels) {
     return labels >= minimumLabels && !allDigits(span);
 }
 
+// A host name (one final dot allowed: a fully qualified name), an IPv4 or
+// an IPv6 address.
 bool isHost(std::string_view span) {
-    return isHostName(span, 1) || isAddressOf(AF_INET, span) || isAddressOf(AF_INET6, span);
+    std::string_view name = span;
+    if (name.size() > 1 && name.back() == '.')
+        name.remove_suffix(1);
+    return isHostName(name, 1) || isAddressOf(AF_INET, span) || isAddressOf(AF_INET6, span);
 }
 
 // Reads a flag's value: "host", "port", "host:port", "[ipv6]", "[ipv6]:port"
@@ -173,25 +172,118 @@ Endpoint endpointOf(std::string_view value) {
 
 enum FlagName { FLAG_OTHER, FLAG_SERVICE, FLAG_DEFAULT_HOST };
 
-// What a flag's name (its three letters before ":" or its end, letter case
-// aside) makes it: a protocol flag (*service), the INA flag or neither;
-// *value is then what follows the ":" (empty without one).
-FlagName flagNameOf(std::string_view flag, std::string_view *value, const Service **service) {
-    if (flag.size() < FLAG_NAME_LENGTH || asciiLower(flag[0]) != 'i' ||
-        (flag.size() > FLAG_NAME_LENGTH && flag[FLAG_NAME_LENGTH] != ':'))
-        return FLAG_OTHER;
-    char second = asciiLower(flag[1]), third = asciiLower(flag[2]);
+// True when flag is name (two or three letters, letter case aside) alone or
+// followed by ":"; *value is then what follows the ":" (empty without one).
+bool isFlagNamed(std::string_view flag, const char *name, std::size_t length,
+                 std::string_view *value) {
+    if (flag.size() < length || (flag.size() > length && flag[length] != ':'))
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (asciiLower(flag[i]) != asciiLower(name[i]))
+            return false;
+    }
     *value = flag;
-    value->remove_prefix(flag.size() == FLAG_NAME_LENGTH ? FLAG_NAME_LENGTH : FLAG_NAME_LENGTH + 1);
-    if (second == asciiLower(kDefaultHostFlag[1]) && third == asciiLower(kDefaultHostFlag[2]))
+    value->remove_prefix(flag.size() == length ? length : length + 1);
+    return true;
+}
+
+// What a flag's name makes it: a protocol flag (*service), a default host's
+// (INA, or IP, its older spelling) or neither; *value is what follows its
+// ":".
+FlagName flagNameOf(std::string_view flag, std::string_view *value, const Service **service) {
+    if (flag.size() < OLD_FLAG_NAME_LENGTH || asciiLower(flag[0]) != 'i')
+        return FLAG_OTHER;
+    if (isFlagNamed(flag, "INA", FLAG_NAME_LENGTH, value) ||
+        isFlagNamed(flag, "IP", OLD_FLAG_NAME_LENGTH, value))
         return FLAG_DEFAULT_HOST;
     for (const Service &known : kServices) {
-        if (second == asciiLower(known.flag[1]) && third == asciiLower(known.flag[2])) {
+        if (isFlagNamed(flag, known.flag, FLAG_NAME_LENGTH, value)) {
             *service = &known;
             return FLAG_SERVICE;
         }
     }
     return FLAG_OTHER;
+}
+
+// Takes the next INA or IP flag that names a valid host from *cursor on,
+// its host and port into *endpoint and where it begins into *start; false
+// at the end of the flags.
+bool nextDefaultHost(const char **cursor, Endpoint *endpoint, const char **start) {
+    std::string_view flag, value;
+    const Service *service = nullptr;
+    while (nextFlag(cursor, &flag)) {
+        if (flagNameOf(flag, &value, &service) != FLAG_DEFAULT_HOST)
+            continue;
+        *endpoint = endpointOf(value);
+        if (endpoint->valid && !endpoint->host.empty()) {
+            *start = flag.data();
+            return true;
+        }
+    }
+    return false;
+}
+
+void setAddress(InternetAddress *address, const char *protocol, std::string_view host, int32_t port,
+                InternetHostSource source) {
+    address->protocol = protocol;
+    address->host = host;
+    address->port = port;
+    address->source = source;
+}
+
+// Looks, once a walk meets a flag that names no host, for what gives its
+// host: the INA and IP flags, else the system name.
+void findDefaultHosts(InternetWalk *walk) {
+    walk->defaultsFound = true;
+    const char *cursor = walk->flags, *start = nullptr;
+    Endpoint endpoint;
+    walk->firstDefault = nextDefaultHost(&cursor, &endpoint, &start) ? start : nullptr;
+    walk->nameIsHost = !walk->firstDefault && walk->systemName && isDomainName(walk->systemName);
+}
+
+// Hands out the next default host for the flag that names none; false when
+// they are all handed out.
+bool nextDefaultAddress(InternetWalk *walk, InternetAddress *address) {
+    Endpoint endpoint;
+    const char *start = nullptr;
+    if (!nextDefaultHost(&walk->defaultCursor, &endpoint, &start)) {
+        walk->defaultCursor = nullptr;
+        return false;
+    }
+    int32_t port = walk->port ? walk->port : endpoint.port ? endpoint.port : walk->defaultPort;
+    setAddress(address, walk->protocol, endpoint.host, port, HOST_OF_INA);
+    return true;
+}
+
+// What a protocol flag gives; false for nothing (a flag whose defaults are
+// handed out next gives nothing itself).
+bool protocolAddress(InternetWalk *walk, const Service &service, std::string_view value,
+                     InternetAddress *address) {
+    Endpoint endpoint = endpointOf(value);
+    if (!endpoint.valid)
+        return false;
+    int32_t port = endpoint.port ? endpoint.port : service.defaultPort;
+    if (!endpoint.host.empty()) {
+        setAddress(address, service.protocol, endpoint.host, port, HOST_IN_FLAG);
+        return true;
+    }
+    if (!walk->defaultsFound)
+        findDefaultHosts(walk);
+    if (walk->firstDefault) {
+        walk->defaultCursor = walk->firstDefault;
+        walk->protocol = service.protocol;
+        walk->port = endpoint.port;
+        walk->defaultPort = service.defaultPort;
+        return false;
+    }
+    if (walk->nameIsHost) {
+        setAddress(address, service.protocol, walk->systemName, port, HOST_OF_NAME);
+        return true;
+    }
+    if (!walk->withUnknownHosts)
+        return false;
+    setAddress(address, service.protocol, {}, port, HOST_NOT_KNOWN);
+    return true;
 }
 
 } // namespace
@@ -201,66 +293,53 @@ bool isDomainName(const char *text) {
     return isHostName(span, 2) || isAddressOf(AF_INET, span);
 }
 
-namespace {
-
-// Adds the address that a protocol flag gives, if any.
-void addAddress(const Service &service, std::string_view value, const Endpoint &fallback,
-                InternetAddress (&addresses)[INTERNET_MAX_ADDRESSES], int *count) {
-    Endpoint endpoint = endpointOf(value);
-    if (!endpoint.valid)
-        return;
-    std::string_view host = !endpoint.host.empty() ? endpoint.host : fallback.host;
-    if (host.empty())
-        return;
-    InternetAddress &address = addresses[(*count)++];
-    address.protocol = service.protocol;
-    copyText(address.host, host);
-    address.port = endpoint.port   ? endpoint.port
-                   : fallback.port ? fallback.port
-                                   : service.defaultPort;
+InternetWalk startInternetWalk(const char *flags, const char *systemName, bool withUnknownHosts) {
+    InternetWalk walk = {};
+    walk.flags = walk.cursor = flags;
+    walk.systemName = systemName;
+    walk.withUnknownHosts = withUnknownHosts;
+    return walk;
 }
 
-} // namespace
-
-int decodeInternetFlags(const char *flags, const char *systemName,
-                        InternetAddress (&addresses)[INTERNET_MAX_ADDRESSES]) {
-    // One walk over the flags: the protocol flags in order (those past the
-    // first MAX_FLAGS walked again), and the first INA flag that names a
-    // host, the default host and port of them all.
-    // (Pointer and length, so that the array needs no initializing.)
-    struct Found {
-        const Service *service;
-        const char *value;
-        std::size_t length;
-    } found[MAX_FLAGS];
-    std::size_t services = 0;
-    const char *unkept = nullptr; // where the protocol flags not kept begin
-    Endpoint fallback = {false, {}, 0};
+bool nextInternetAddress(InternetWalk *walk, InternetAddress *address) {
     std::string_view flag, value;
-    for (const char *cursor = flags; nextFlag(&cursor, &flag);) {
+    for (;;) {
+        if (walk->defaultCursor && nextDefaultAddress(walk, address))
+            return true;
+        if (!nextFlag(&walk->cursor, &flag))
+            return false;
         const Service *service = nullptr;
-        FlagName name = flagNameOf(flag, &value, &service);
-        if (name == FLAG_DEFAULT_HOST && !fallback.valid) {
-            Endpoint endpoint = endpointOf(value);
-            if (endpoint.valid && !endpoint.host.empty())
-                fallback = endpoint;
-        } else if (name == FLAG_SERVICE) {
-            if (services < MAX_FLAGS)
-                found[services++] = {service, value.data(), value.size()};
-            else if (!unkept)
-                unkept = flag.data();
-        }
+        if (flagNameOf(flag, &value, &service) == FLAG_SERVICE &&
+            protocolAddress(walk, *service, value, address))
+            return true;
     }
-    if (!fallback.valid && systemName && isDomainName(systemName))
-        fallback = Endpoint{true, systemName, 0};
-    int count = 0;
-    for (std::size_t i = 0; i < services && count < INTERNET_MAX_ADDRESSES; ++i)
-        addAddress(*found[i].service, std::string_view(found[i].value, found[i].length), fallback,
-                   addresses, &count);
-    while (unkept && count < INTERNET_MAX_ADDRESSES && nextFlag(&unkept, &flag)) {
-        const Service *service = nullptr;
-        if (flagNameOf(flag, &value, &service) == FLAG_SERVICE)
-            addAddress(*service, value, fallback, addresses, &count);
+}
+
+bool phoneFieldAddress(const char *phone, char (&text)[IPV4_TEXT_SIZE]) {
+    text[0] = '\0';
+    if (std::strncmp(phone, "000-", 4) != 0)
+        return false;
+    const char *p = phone + 4;
+    int32_t parts[4];
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && *p++ != '-')
+            return false;
+        std::size_t digits = 0;
+        int32_t part = 0;
+        for (; isAsciiDigit(p[digits]) && digits < 4; ++digits)
+            part = part * 10 + (p[digits] - '0');
+        if (digits == 0 || digits > 3 || part > 255)
+            return false;
+        parts[i] = part;
+        p += digits;
     }
-    return count;
+    if (*p || (parts[0] | parts[1] | parts[2] | parts[3]) == 0)
+        return false;
+    TextBuilder builder = textBuilderOf(text);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            appendBytes(&builder, ".", 1);
+        appendDecimal(&builder, parts[i]);
+    }
+    return true;
 }

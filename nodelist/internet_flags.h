@@ -1,40 +1,78 @@
 // The Internet addresses of a nodelist entry, from its IBN, IFC, ITN, IVM
-// and IFT flags (FTS-5001), as sysops write them in real lists.
+// and IFT flags and the default hosts of its INA and IP flags (FTS-5001),
+// as sysops write them in real lists.
 #ifndef NODELIST_INTERNET_FLAGS_H
 #define NODELIST_INTERNET_FLAGS_H
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-enum {
-    INTERNET_HOST_SIZE = 256,
-    INTERNET_MAX_ADDRESSES = 16,
+// Where an address's host comes from.
+enum InternetHostSource {
+    HOST_IN_FLAG,   // the protocol flag names it
+    HOST_OF_INA,    // an INA or IP flag, for a protocol flag that names none
+    HOST_OF_NAME,   // the system name, when no INA or IP flag names a host
+    HOST_NOT_KNOWN, // none: only when the walk is asked for such addresses
 };
 
 struct InternetAddress {
-    const char *protocol;          // "binkp", "ifcico", "telnet", "vmodem" or "ftp"
-    char host[INTERNET_HOST_SIZE]; // a host name, an IPv4 or an IPv6 address (no brackets)
-    int32_t port;                  // 1 to 65535
+    const char *protocol;  // "binkp", "ifcico", "telnet", "vmodem" or "ftp"
+    std::string_view host; // in the flags or the system name: a host name
+                           // (perhaps ending in "."), an IPv4 or an IPv6
+                           // address (no brackets); empty when not known
+    int32_t port;          // 1 to 65535
+    InternetHostSource source;
 };
 
-// Decodes the flags field (commas between flags, as written) into at most
-// INTERNET_MAX_ADDRESSES addresses, in the order of the flags; returns how
-// many. Flag names are compared ignoring letter case. A protocol flag stands
-// alone ("IBN"), or with a port ("IBN:24555"), a host ("IBN:bbs.example.org",
-// "ITN:telnet://bbs.example.org", an IPv6 address with or without brackets)
-// or both ("IBN:bbs.example.org:24555", "IBN:[2001:db8::1]:24555"). The
-// first INA flag that gives a host is the default host, and its port, when
-// it gives one, the default port of every protocol flag that names none.
-// Without a host in the flag and without INA, systemName is the host when
-// it is a domain name or an IPv4 address. Without a port the protocol's
-// own is taken. A flag whose host is no valid host, or whose port is not a
-// number from 1 to 65535, or that ends up with no host gives no address.
-int decodeInternetFlags(const char *flags, const char *systemName,
-                        InternetAddress (&addresses)[INTERNET_MAX_ADDRESSES]);
+// A walk over an entry's addresses; its members are the walk's own.
+struct InternetWalk {
+    const char *flags;
+    const char *cursor; // the next flag to read
+    const char *systemName;
+    bool withUnknownHosts;
+    bool defaultsFound;        // the INA and IP flags were looked for
+    const char *firstDefault;  // the first INA or IP flag naming a host, or NULL
+    bool nameIsHost;           // without one, the system name is a domain name
+    const char *defaultCursor; // the next default host of a flag naming none, or NULL
+    const char *protocol;      // that flag's
+    int32_t port;              // that flag's port, or 0
+    int32_t defaultPort;       // its protocol's
+};
+
+// Starts a walk over the addresses of a flags field (commas between flags,
+// as written) and its entry's system name. With withUnknownHosts, a
+// protocol flag that ends up with no host gives an address of its port and
+// no host (HOST_NOT_KNOWN); without, it gives none.
+InternetWalk startInternetWalk(const char *flags, const char *systemName, bool withUnknownHosts);
+
+// Takes the next address, in the order of the flags, into *address (its
+// host pointing into the flags or the system name); false at the end. Flag
+// names are compared ignoring letter case. A protocol flag stands alone
+// ("IBN"), or with a port ("IBN:24555"), a host ("IBN:bbs.example.org",
+// "ITN:telnet://bbs.example.org", an IPv6 address with or without
+// brackets) or both ("IBN:bbs.example.org:24555", "IBN:[2001:db8::1]:24555").
+// A flag that names its host gives one address, with its own port or its
+// protocol's. A flag that names none gives one address for each INA or IP
+// flag that names a host (INA:host, INA:host:port, IP:host), in their
+// order, with the flag's port, else that flag's, else its protocol's; with
+// no such flag, one for the system name when it is a domain name or an
+// IPv4 address. A host may end in a dot. A flag whose host is no valid
+// host, or whose port is not a number from 1 to 65535, gives no address.
+bool nextInternetAddress(InternetWalk *walk, InternetAddress *address);
 
 // True when text is a domain name of two or more labels (letters, digits
 // and hyphens, no label beginning or ending with a hyphen, the last not all
-// digits) or an IPv4 address: a system name that names its host.
+// digits, no final dot) or an IPv4 address: a system name that names its
+// host.
 bool isDomainName(const char *text);
+
+enum { IPV4_TEXT_SIZE = 16 }; // "255.255.255.255" and its terminator
+
+// The IPv4 address that some lists write in the phone field as
+// "000-a-b-c-d", each part 0 to 255 in one to three digits, as "a.b.c.d"
+// without leading zeros into text; false, text empty, for any other phone
+// and for "000-0-0-0-0", which names none.
+bool phoneFieldAddress(const char *phone, char (&text)[IPV4_TEXT_SIZE]);
 
 #endif

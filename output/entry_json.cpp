@@ -196,18 +196,18 @@ void appendFlags(JsonLine *line, const char *flags) {
 }
 
 void appendInternet(JsonLine *line, const NodelistEntry &entry) {
-    InternetAddress addresses[INTERNET_MAX_ADDRESSES];
-    int count = decodeInternetFlags(entry.flags, entry.name, addresses);
+    InternetWalk walk = startInternetWalk(entry.flags, entry.name, false);
+    InternetAddress address;
     append(line, ",\"internet\":[");
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
+    for (bool first = true; nextInternetAddress(&walk, &address); first = false) {
+        if (!first)
             append(line, ",");
         append(line, "{\"protocol\":\"");
-        appendString(line, addresses[i].protocol);
+        appendString(line, address.protocol);
         append(line, "\",\"host\":");
-        appendTextString(line, addresses[i].host);
+        appendText(line, address.host.data(), address.host.size());
         append(line, ",\"port\":");
-        appendNumber(line, addresses[i].port);
+        appendNumber(line, address.port);
         append(line, "}");
     }
     append(line, "]");

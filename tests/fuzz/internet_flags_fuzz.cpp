@@ -15,14 +15,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     std::string name = split == std::string::npos ? "" : text.substr(split + 1);
     flags = flags.c_str(); // up to a NUL, as a field is
     name = name.c_str();
-    InternetAddress addresses[INTERNET_MAX_ADDRESSES];
-    int count = decodeInternetFlags(flags.c_str(), name.c_str(), addresses);
-    if (count < 0 || count > INTERNET_MAX_ADDRESSES)
-        __builtin_trap();
-    for (int i = 0; i < count; ++i) {
-        if (!addresses[i].host[0] || std::strlen(addresses[i].host) >= INTERNET_HOST_SIZE)
-            __builtin_trap();
+    // Every address lies inside the flags or the system name and has a
+    // port; only a host not known is empty.
+    for (bool withUnknown : {false, true}) {
+        InternetWalk walk = startInternetWalk(flags.c_str(), name.c_str(), withUnknown);
+        InternetAddress address;
+        while (nextInternetAddress(&walk, &address)) {
+            bool inFlags =
+                address.host.data() >= flags.c_str() &&
+                address.host.data() + address.host.size() <= flags.c_str() + flags.size();
+            bool inName = address.host.data() >= name.c_str() &&
+                          address.host.data() + address.host.size() <= name.c_str() + name.size();
+            if (address.port < 1 || address.port > 65535 ||
+                (address.host.empty() != (address.source == HOST_NOT_KNOWN)) ||
+                (!address.host.empty() && !inFlags && !inName) ||
+                (address.source == HOST_NOT_KNOWN && !withUnknown))
+                __builtin_trap();
+        }
     }
+    char phone[IPV4_TEXT_SIZE];
+    if (phoneFieldAddress(name.c_str(), phone) && std::strlen(phone) < 7)
+        __builtin_trap();
     static FILE *sink = std::tmpfile();
     std::rewind(sink);
     static NodelistEntry entry;

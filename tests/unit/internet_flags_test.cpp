@@ -21,12 +21,25 @@ std::ostream &operator<<(std::ostream &out, const Address &address) {
 }
 
 std::vector<Address> decode(const char *flags, const char *name = "Some BBS") {
-    InternetAddress addresses[INTERNET_MAX_ADDRESSES];
-    int count = decodeInternetFlags(flags, name, addresses);
+    InternetWalk walk = startInternetWalk(flags, name, false);
+    InternetAddress address;
     std::vector<Address> decoded;
-    for (int i = 0; i < count; ++i)
-        decoded.push_back({addresses[i].protocol, addresses[i].host, addresses[i].port});
+    while (nextInternetAddress(&walk, &address))
+        decoded.push_back({address.protocol, std::string(address.host), address.port});
     return decoded;
+}
+
+// The same with the sources of the hosts, unknown hosts included.
+std::vector<std::string> sources(const char *flags, const char *name) {
+    static const char *const kNames[] = {"flag", "ina", "name", "none"};
+    InternetWalk walk = startInternetWalk(flags, name, true);
+    InternetAddress address;
+    std::vector<std::string> found;
+    while (nextInternetAddress(&walk, &address)) {
+        found.push_back(std::string(address.protocol) + " " + std::string(address.host) + ":" +
+                        std::to_string(address.port) + " " + kNames[address.source]);
+    }
+    return found;
 }
 
 TEST(InternetFlags, DecodesTheFormsOfRealLists) {
@@ -46,10 +59,35 @@ TEST(InternetFlags, DecodesTheFormsOfRealLists) {
          "IBN,ITN:2323,INA:hub.example.us:24556",
          "",
          {{"binkp", "hub.example.us", 24556}, {"telnet", "hub.example.us", 2323}}},
-        {"the first INA wins",
+        {"every INA host, in their order",
          "IBN,INA:first.example.org,INA:second.example.org",
          "",
-         {{"binkp", "first.example.org", 24554}}},
+         {{"binkp", "first.example.org", 24554}, {"binkp", "second.example.org", 24554}}},
+        {"each flag that names no host with each INA host, each with its own port",
+         "IBN:24555,ITN,INA:a.example.org:2323,INA:b.example.org",
+         "",
+         {{"binkp", "a.example.org", 24555},
+          {"binkp", "b.example.org", 24555},
+          {"telnet", "a.example.org", 2323},
+          {"telnet", "b.example.org", 23}}},
+        {"a flag that names its host takes no INA host or port",
+         "IBN:own.example.org,ITN,INA:ina.example.org:2323",
+         "",
+         {{"binkp", "own.example.org", 24554}, {"telnet", "ina.example.org", 2323}}},
+        {"IP, the older spelling of INA, beside it",
+         "IBN,IP:ip.example.org,ina:ina.example.org",
+         "",
+         {{"binkp", "ip.example.org", 24554}, {"binkp", "ina.example.org", 24554}}},
+        {"a bare IP flag names no host",
+         "IBN,IP,INA:bbs.example.org",
+         "bbs.example.com",
+         {{"binkp", "bbs.example.org", 24554}}},
+        {"hosts with a final dot",
+         "IBN:evg33.ru.,ITN:telnet.example.org.:2323,INA:fido.pluto.net.ru.,IFC",
+         "",
+         {{"binkp", "evg33.ru.", 24554},
+          {"telnet", "telnet.example.org.", 2323},
+          {"ifcico", "fido.pluto.net.ru.", 60179}}},
         {"an INA that names no host gives way to the next",
          "IBN,INA:,INA:good.example.org",
          "",
@@ -95,6 +133,12 @@ TEST(InternetFlags, DecodesTheFormsOfRealLists) {
          "IBN",
          "bbs.example.com",
          {{"binkp", "bbs.example.com", 24554}}},
+        {"a system name for each flag that names no host",
+         "IBN:24555,IBN:own.example.org,ITN",
+         "bbs.example.com",
+         {{"binkp", "bbs.example.com", 24555},
+          {"binkp", "own.example.org", 24554},
+          {"telnet", "bbs.example.com", 23}}},
         {"a system name that is an IPv4 address",
          "ITN",
          "192.0.2.1",
@@ -128,6 +172,12 @@ TEST(InternetFlags, GivesNoAddressForWhatIsNoHostOrPort) {
         {"an unclosed bracket", "IBN:[2001:db8::1", ""},
         {"no protocol flag", "CM,XA,INA:bbs.example.org", ""},
         {"a longer flag name", "IBNX:bbs.example.org", ""},
+        {"a longer INA", "IBN,INAX:bbs.example.org", ""},
+        {"a longer IP", "IBN,IPX:bbs.example.org,IP6:bbs.example.org", ""},
+        {"a dot alone", "IBN:.,INA:.", ""},
+        {"two final dots", "IBN:evg33.ru..", ""},
+        {"an IPv4 address with a final dot", "IBN:192.0.2.1.", ""},
+        {"a system name with a final dot", "IBN", "A.C.E."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -135,13 +185,39 @@ TEST(InternetFlags, GivesNoAddressForWhatIsNoHostOrPort) {
     }
 }
 
-TEST(InternetFlags, StopsAtItsCapOfAddresses) {
-    std::string flags = "INA:bbs.example.org";
-    for (int i = 1; i <= INTERNET_MAX_ADDRESSES + 4; ++i)
+TEST(InternetFlags, GivesEveryAddressOfManyFlags) {
+    std::string flags = "INA:a.example.org,INA:b.example.org";
+    for (int i = 1; i <= 40; ++i)
         flags += ",IBN:" + std::to_string(24000 + i);
     std::vector<Address> decoded = decode(flags.c_str());
-    ASSERT_EQ(decoded.size(), static_cast<std::size_t>(INTERNET_MAX_ADDRESSES));
-    EXPECT_EQ(decoded.back().port, 24000 + INTERNET_MAX_ADDRESSES);
+    ASSERT_EQ(decoded.size(), 80u);
+    EXPECT_EQ(decoded.back(), (Address{"binkp", "b.example.org", 24040}));
+}
+
+// The mailer's node lines need to know where each host came from, and the
+// port of a flag for which nothing names a host.
+TEST(InternetFlags, TellsWhereEachHostComesFrom) {
+    const struct {
+        const char *title;
+        const char *flags;
+        const char *name;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"the flag's own, then INA's",
+         "IBN:own.example.org,IBN:24555,INA:ina.example.org",
+         "",
+         {"binkp own.example.org:24554 flag", "binkp ina.example.org:24555 ina"}},
+        {"the system name's", "IBN:24555", "bbs.example.com", {"binkp bbs.example.com:24555 name"}},
+        {"none: the port alone",
+         "IBN,ITN:2323",
+         "Some BBS",
+         {"binkp :24554 none", "telnet :2323 none"}},
+        {"a flag that is no address gives nothing", "IBN:bad_host,IBN:0", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(sources(c.flags, c.name), c.expected);
+    }
 }
 
 // However many protocol flags give no address, the later ones still may,
@@ -153,6 +229,36 @@ TEST(InternetFlags, ReadsPastManyFlagsThatGiveNone) {
     flags += "IBN:24555,ITN:telnet.example.org,INA:bbs.example.org";
     EXPECT_EQ(decode(flags.c_str()), (std::vector<Address>{{"binkp", "bbs.example.org", 24555},
                                                            {"telnet", "telnet.example.org", 23}}));
+}
+
+TEST(InternetFlags, ReadsTheAddressOfAPhoneField) {
+    const struct {
+        const char *phone;
+        const char *expected; // "" for none
+    } cases[] = {
+        {"000-69-55-228-237", "69.55.228.237"},
+        {"000-064-120-173-228", "64.120.173.228"},
+        {"000-0-0-0-1", "0.0.0.1"},
+        {"000-255-255-255-255", "255.255.255.255"},
+        {"000-0-0-0-0", ""},
+        {"000-256-1-1-1", ""},
+        {"000-1-1-1", ""},
+        {"000-1-1-1-1-1", ""},
+        {"000-1-1-1-0001", ""},
+        {"000-1--1-1", ""},
+        {"000-1-1-1-1x", ""},
+        {"00-69-55-228-237", ""},
+        {"000-000-000-0000", ""},
+        {"49-30-555-0245", ""},
+        {"-Unpublished-", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.phone);
+        char text[IPV4_TEXT_SIZE];
+        EXPECT_EQ(phoneFieldAddress(c.phone, text), c.expected[0] != '\0');
+        EXPECT_STREQ(text, c.expected);
+    }
 }
 
 TEST(InternetFlags, TellsDomainNames) {
