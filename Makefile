@@ -15,7 +15,8 @@ PREFIX       ?= /usr/local
 WERROR       ?= ON
 # Every tests/fuzz/NAME_fuzz.cpp is a fuzz target, here as in its CMake list.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
-ROOMS        := textscan platform lib program display nodelist output lumo pinta kelvra-update
+ROOMS        := textscan platform lib program display nodelist output lumo pinta kelvra-update \
+                kelvra-binkd
 SOURCES      := $(shell find $(ROOMS) -name '*.cpp')
 FORMATTED    := $(shell find $(ROOMS) tests bench -name '*.cpp' -o -name '*.h')
 
@@ -33,8 +34,9 @@ build:
 	$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DKELVRA_WERROR=$(WERROR)
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
-# Lists a net of the bundled example nodelist, raw and as a table, and looks
-# up one node with and without its country.
+# Lists a net of the bundled example nodelist, raw and as a table, looks up
+# one node with and without its country, checks its CRC and writes the binkd
+# node lines of its binkp systems.
 demo: build
 	cd examples && ../$(RELEASE)/bin/lumo 2:240
 	cd examples && ../$(RELEASE)/bin/lumo 2:24
@@ -43,6 +45,7 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/pinta 2:250/2
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101
 	cd examples && ../$(RELEASE)/bin/kelvra-update -c
+	cd examples && ../$(RELEASE)/bin/kelvra-binkd
 
 # Every test, against a sanitizer build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and against the release build, then a short run

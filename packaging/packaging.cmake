@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../lib/usr/${CMAKE_INSTALL_LIBDI
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME kelvra)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_TOOLS_DESCRIPTION "FidoNet nodelist tools: list a net, look up a node, apply nodediffs
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "FidoNet nodelist tools: list, look up, update, binkd node lines
 lumo lists one net of the newest FidoNet nodelist: its raw lines, a boxed
 79-column table with a system count, or one JSON object per entry, leaving
 out hubs, down, private or mail-only systems on request.
@@ -50,7 +50,12 @@ kelvra-update applies the weekly nodediffs to the newest nodelist, each
 list it makes checked by its CRC before it takes its place, and checks the
 CRC of every list.
 
-All three choose the newest nodelist by its own date, read packed nodelists
+kelvra-binkd writes a binkd node line for every system with a binkp
+endpoint in the newest list of every network, with all the hosts its
+Internet flags give, for binkd to include; the file is replaced whole, and
+only when it changes.
+
+All four choose the newest nodelist by its own date, read packed nodelists
 (NODELIST.Z52 and the like) as they arrive, read the lists of othernets
 beside FidoNet's, and show their progress in place on the terminal.")
 
@@ -60,19 +65,19 @@ set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
 # dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4), zlib1g (>= 1:1.2.3)")
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
-set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (library)
+set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of the kelvra tools (library)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo, pinta and kelvra-update share: address checks, the numbers of
-nodelist lines and the choice of the newest nodelist of a directory, packed
-lists included.")
+lumo, pinta, kelvra-update and kelvra-binkd share: address checks, the
+numbers of nodelist lines and the choice of the newest nodelist of a
+directory, packed lists included.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkelvra-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of lumo, pinta and kelvra-update (headers)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of the kelvra tools (headers)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo, pinta and kelvra-update share. This package holds the header kelvra.h
-and the link for building against the library.")
+lumo, pinta, kelvra-update and kelvra-binkd share. This package holds the
+header kelvra.h and the link for building against the library.")
 
 # The library package's own lintian overrides, each with its reason.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides

@@ -1,0 +1,3 @@
+#include "export_settings.h"
+
+ExportSettings exportSettings;

@@ -1,0 +1,86 @@
+// kelvra-binkd: the binkd node lines of every system with a binkp endpoint
+// in the newest list of every network of the nodelist directory, for binkd
+// to include.
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "export_settings.h"
+#include "growing_array.h"
+#include "kelvra.h"
+#include "node_selection.h"
+#include "product.h"
+#include "program_options.h"
+#include "run_export.h"
+#include "standard_streams.h"
+
+namespace {
+
+enum { FIRST_SELECTIONS = 8 };
+
+const ProgramOption kOptions[] = {
+    kBaseOption,
+    {'o', OPTION_REQUIRED,
+     "    -o <file>              Output file, replaced whole, defaults to stdout\n"},
+    kQuietOption,
+    {'h', OPTION_ALONE, "    -h                     This help list\n"},
+};
+
+const ProgramOptions kProgram = {
+    "kelvra-binkd",
+    PRODUCT_VERSION,
+    kOptions,
+    sizeof kOptions / sizeof kOptions[0],
+    " Usage: kelvra-binkd <options> [address ...]\n"
+    "\n"
+    " where <options> are any combination of:\n"
+    "\n",
+    "\n"
+    " and each address (zone, zone:net or zone:net/node, @domain to name a\n"
+    " network) keeps the node lines to its systems; without one, every system.\n",
+};
+
+[[noreturn]] void usage(int status) {
+    writeUsageText(kProgram, stderr);
+    std::exit(status);
+}
+
+// Takes the address arguments into the settings; ends the program at one
+// that is none.
+void takeSelections(int count, char *arguments[]) {
+    for (int i = 0; i < count; ++i) {
+        NodeSelection selection;
+        if (!parseNodeSelection(arguments[i], &selection)) {
+            std::fprintf(stderr, "%s: Invalid address format\n", arguments[i]);
+            std::exit(EXPORT_USAGE);
+        }
+        if (!roomForItem(&exportSettings.selections, exportSettings.selectionCount,
+                         &exportSettings.selectionCapacity, FIRST_SELECTIONS)) {
+            std::perror("kelvra-binkd");
+            std::exit(EXPORT_FAILED);
+        }
+        exportSettings.selections[exportSettings.selectionCount++] = selection;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    startProgram();
+
+    int errors = 0;
+    int option;
+    while ((option = nextProgramOption(kProgram, argc, argv)) != -1) {
+        switch (option) {
+        case 'i': exportSettings.nodelistBase = REMOVEEXT(optarg); break;
+        case 'o': exportSettings.outputPath = optarg; break;
+        case 'q': NOISYMODE = 0; break;
+        case 'h': usage(EXPORT_DONE);
+        default: ++errors; break;
+        }
+    }
+    if (errors)
+        usage(EXPORT_USAGE);
+    takeSelections(argc - optind, argv + optind);
+    return finishStandardOutput(runExport(), EXPORT_FAILED);
+}

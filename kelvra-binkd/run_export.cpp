@@ -1,0 +1,279 @@
+#include "run_export.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "binkd_lines.h"
+#include "export_settings.h"
+#include "failure_report.h"
+#include "list_opening.h"
+#include "networks.h"
+#include "node_address.h"
+#include "node_hosts.h"
+#include "node_table.h"
+#include "nodelist_session.h"
+#include "nodelist_walk.h"
+#include "replaced_file.h"
+#include "result_output.h"
+#include "status_line.h"
+#include "terminal_output.h"
+#include "text_scan.h"
+
+namespace {
+
+enum {
+    MAX_LISTS = MAX_NETWORKS + 1, // FidoNet's and the other networks'
+    COUNT_TEXT_SIZE = 24,         // a 64-bit count
+};
+
+static_assert(int{MAX_LISTS} <= int{MAX_TABLE_NETWORKS}, "a list's index fits its records");
+
+// Entries read between two updates of the in-place count.
+const int64_t kCountStep = 4096;
+
+// A network's list that was read.
+struct ExportedList {
+    char displayName[KELVRA_PATH_MAX];
+    char domain[DOMAIN_SIZE];
+    bool zoneKnown;
+    int32_t lowestZone;
+    std::size_t systems; // the node lines written for it
+};
+
+struct Export {
+    NodeTable table;
+    ExportedList lists[MAX_LISTS];
+    std::size_t listCount;
+    bool failed; // a list could not be read whole, or memory ran out
+};
+
+bool selectsNetwork(const char *domain) {
+    for (std::size_t i = 0; i < exportSettings.selectionCount; ++i) {
+        if (selectsNetwork(exportSettings.selections[i], domain))
+            return true;
+    }
+    return exportSettings.selectionCount == 0;
+}
+
+bool selectsNode(const char *domain, const AddressedEntry &found) {
+    for (std::size_t i = 0; i < exportSettings.selectionCount; ++i) {
+        if (selectsNode(exportSettings.selections[i], domain, found.zone, found.net, found.node))
+            return true;
+    }
+    return exportSettings.selectionCount == 0;
+}
+
+void showCount(std::size_t count, ConsolePosition *position) {
+    char shown[COUNT_TEXT_SIZE];
+    int length = std::snprintf(shown, sizeof shown, "%zu", count);
+    showInPlace(shown, static_cast<std::size_t>(length), position);
+}
+
+void sayLeftOut(int32_t zone, int32_t net, int32_t node, const char *domain, const char *why) {
+    char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
+    formatAddress(address, zone, net, node, domain);
+    startOwnLine();
+    std::fprintf(stderr, "%s: %s (left out)\n", address, why);
+}
+
+// Ends the program, as for any output, when the results would go into the
+// nodelist read.
+void refuseListAsOutput(const NodelistSession *session) {
+    const char *name = exportSettings.outputPath;
+    if (!name) {
+        refuseNodelistAsOutput(session, STDOUT_FILENO, "standard output");
+        return;
+    }
+    if (isFileOf(name, session->input.descriptor)) {
+        std::fprintf(stderr, "%s: input file is output file\n", name);
+        std::exit(EXPORT_USAGE);
+    }
+}
+
+// Keeps the system of found, when it is selected and has a binkp endpoint.
+void takeEntry(Export *run, const ExportedList &list, const AddressedEntry &found) {
+    NodeKind kind = found.entry.kind;
+    // Down and Hold systems are not to be called.
+    if (kind == NODE_DOWN || kind == NODE_HOLD || !selectsNode(list.domain, found))
+        return;
+    static NodeHosts hosts;
+    if (!makeNodeHosts(found.entry, &hosts))
+        return;
+    if (found.zone < 0 || found.net < 0 || found.node < 0) {
+        sayLeftOut(found.zone, found.net, found.node, list.domain, "no address binkd reads");
+        return;
+    }
+    if (!addNodeRecord(&run->table, run->listCount - 1, found.zone, found.net, found.node, hosts)) {
+        errno = ENOMEM;
+        reportFileError(list.displayName);
+        run->failed = true;
+    }
+}
+
+// Reads the systems of the session's list, and closes it.
+void readList(Export *run, NodelistSession *session) {
+    refuseListAsOutput(session);
+    if (!isBinkdDomain(session->domain)) {
+        startOwnLine();
+        std::fprintf(stderr, "%s: its domain \"%s\" is none that binkd reads (passed over)\n",
+                     session->path, session->domain);
+        closeNodelist(session);
+        return;
+    }
+    ExportedList &list = run->lists[run->listCount++];
+    std::snprintf(list.displayName, sizeof list.displayName, "%s", session->displayName);
+    std::snprintf(list.domain, sizeof list.domain, "%s", session->domain);
+    startRun(session, 0);
+    statusNodelistName(session->displayName);
+    statusText("  Binkp systems: ");
+    ConsolePosition position;
+    rememberStatusPosition(&position);
+
+    NodelistWalk walk = startWalk(session);
+    walk.counting = displayShown();
+    static AddressedEntry found;
+    int64_t shown = 0;
+    std::size_t before = run->table.count;
+    while (!run->failed && nextEntry(session, &walk, &found)) {
+        if (!list.zoneKnown || found.zone < list.lowestZone)
+            list.lowestZone = found.zone;
+        list.zoneKnown = true;
+        takeEntry(run, list, found);
+        if (walk.read - shown >= kCountStep) {
+            shown = walk.read;
+            showCount(run->table.count - before, &position);
+        }
+    }
+    showCount(run->table.count - before, &position);
+    run->failed = run->failed || nodelistReadFailed(session);
+    run->failed = closeNodelist(session) != 0 || run->failed;
+}
+
+// Reads the list of every network selected: -i's base alone, or FidoNet's
+// and each other network's of the directory, in the order of their stems.
+// Ends the program when there is none, or when an address names a domain
+// that no list has.
+void readLists(Export *run) {
+    static NodelistSession session;
+    static NetworkLists networks;
+    const char *base = exportSettings.nodelistBase;
+    ListOpening opening = tryOpenNodelist(&session, base);
+    if (!base)
+        scanOtherNetworks(&networks);
+    if (opening != LIST_OPENED && networks.count == 0)
+        endForMissingList(opening);
+    for (std::size_t i = 0; i < exportSettings.selectionCount; ++i) {
+        const char *domain = exportSettings.selections[i].domain;
+        bool known =
+            !domain[0] || (opening == LIST_OPENED && equalsIgnoringCase(domain, session.domain));
+        for (std::size_t n = 0; n < networks.count && !known; ++n) {
+            char other[DOMAIN_SIZE];
+            domainOfStem(networks.newest[n]->stem, other);
+            known = equalsIgnoringCase(domain, other);
+        }
+        if (!known) {
+            std::fprintf(stderr, "No matching nodelist found for @%s\n", domain);
+            std::exit(EXPORT_USAGE);
+        }
+    }
+    if (opening == LIST_OPENED) {
+        if (selectsNetwork(session.domain))
+            readList(run, &session);
+        else
+            closeNodelist(&session);
+    }
+    for (std::size_t i = 0; i < networks.count && !run->failed; ++i) {
+        char domain[DOMAIN_SIZE];
+        domainOfStem(networks.newest[i]->stem, domain);
+        if (!selectsNetwork(domain))
+            continue;
+        reportPassedOver(networks.scan, networks.newest[i]->stem);
+        openFoundList(&session, networks.scan, networks.newest[i]);
+        readList(run, &session);
+    }
+    freeOtherNetworks(&networks);
+}
+
+// The node line of record; false when binkd could not read it.
+bool recordLine(const Export &run, const NodeRecord &record, char (&line)[NODE_LINE_SIZE],
+                std::size_t *length) {
+    return makeNodeLine(line, length, record.zone, record.net, record.node,
+                        run.lists[record.network].domain, recordHosts(run.table, record),
+                        record.hostsLength, record.tooLong);
+}
+
+// Counts each list's node lines, and says which systems are left out for
+// a line too long; returns how many lines there are.
+std::size_t countLines(Export *run) {
+    static char line[NODE_LINE_SIZE];
+    std::size_t length, lines = 0;
+    for (std::size_t i = 0; i < run->table.count; ++i) {
+        const NodeRecord &record = run->table.records[i];
+        if (!recordLine(*run, record, line, &length)) {
+            sayLeftOut(record.zone, record.net, record.node, run->lists[record.network].domain,
+                       "its node line would be longer than binkd reads, 1024 characters");
+            continue;
+        }
+        ++run->lists[record.network].systems;
+        ++lines;
+    }
+    return lines;
+}
+
+void writeLines(const Export &run, FILE *out) {
+    for (std::size_t i = 0; i < run.listCount; ++i) {
+        const ExportedList &list = run.lists[i];
+        writeListComments(out, list.displayName, list.domain, list.systems, list.lowestZone);
+    }
+    static char line[NODE_LINE_SIZE];
+    std::size_t length;
+    for (std::size_t i = 0; i < run.table.count; ++i) {
+        if (!recordLine(run, run.table.records[i], line, &length))
+            continue;
+        line[length++] = '\n';
+        std::fwrite(line, 1, length, out);
+    }
+}
+
+int writeToStandardOutput(const Export &run) {
+    ResultOutput output = {stdout, "standard output", 0};
+    bufferResultOutput(&output);
+    writeLines(run, stdout);
+    return finishResultOutput(&output) ? EXPORT_DONE : EXPORT_FAILED;
+}
+
+int writeToFile(const Export &run, std::size_t lines) {
+    static ReplacedFile file;
+    if (!startReplacedFile(&file, exportSettings.outputPath))
+        return EXPORT_FAILED;
+    writeLines(run, file.stream);
+    ReplaceOutcome outcome = finishReplacedFile(&file);
+    if (outcome == FILE_FAILED)
+        return EXPORT_FAILED;
+    std::fprintf(stderr, "%s: %zu %s, %s\n", exportSettings.outputPath, lines,
+                 lines == 1 ? "system" : "systems",
+                 outcome == FILE_UNCHANGED ? "unchanged: left as it was" : "written");
+    return EXPORT_DONE;
+}
+
+} // namespace
+
+int runExport() {
+    static Export run;
+    readLists(&run);
+    if (displayShown())
+        startOwnLine();
+    if (run.failed)
+        return EXPORT_FAILED;
+    std::size_t lines = countLines(&run);
+    int status = EXPORT_NONE;
+    if (lines == 0 && exportSettings.outputPath)
+        std::fprintf(stderr, "%s: no system matched, left as it was\n", exportSettings.outputPath);
+    else if (lines > 0)
+        status = exportSettings.outputPath ? writeToFile(run, lines) : writeToStandardOutput(run);
+    freeNodeTable(&run.table);
+    return status;
+}
