@@ -7,7 +7,7 @@
 # Usage: check_layers.sh SOURCE_DIR
 set -u
 source=$1
-programs="lumo pinta kelvra-update"
+programs="lumo pinta kelvra-update kelvra-binkd"
 failures=0
 headers_of() {
     for dir in "$@"; do

@@ -3,7 +3,7 @@
 # COMP_CWORD set, the function called, COMPREPLY and the options it asks of
 # compopt checked. Then checks that every option a program's usage lists is
 # offered by its completion and described in its man page.
-# Usage: completion_test.sh SOURCE_DIR LUMO PINTA KELVRA_UPDATE
+# Usage: completion_test.sh SOURCE_DIR LUMO PINTA KELVRA_UPDATE KELVRA_BINKD
 set -u
 source_dir=$1
 shift
@@ -46,7 +46,8 @@ expect() {
 . "$source_dir/lumo/lumo.bash-completion"
 . "$source_dir/pinta/pinta.bash-completion"
 . "$source_dir/kelvra-update/kelvra-update.bash-completion"
-for program in lumo pinta kelvra-update; do
+. "$source_dir/kelvra-binkd/kelvra-binkd.bash-completion"
+for program in lumo pinta kelvra-update kelvra-binkd; do
     complete -p "$program" >/dev/null || fail "$program: no completion registered"
 done
 
@@ -77,6 +78,14 @@ complete_words kelvra-update -i nod
 expect "kelvra-update -i file names" "nodelist.352" no
 complete_words kelvra-update -q
 expect "kelvra-update -q takes nothing" "-q" no
+complete_words kelvra-binkd -
+expect "kelvra-binkd options" "--help --version -h -i -o -q" no
+complete_words kelvra-binkd -o cou
+expect "kelvra-binkd -o file names" "countries.txt country.lst" no
+complete_words kelvra-binkd -i nod
+expect "kelvra-binkd -i file names" "nodelist.352" no
+complete_words kelvra-binkd 2:5020
+expect "kelvra-binkd takes addresses" "" no
 
 # The options of each program's usage (as "-i", "-tf") and --help, --version.
 usage_options() {

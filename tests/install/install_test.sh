@@ -24,12 +24,13 @@ cp "$source/examples/nodelist.352" "$work/bare/"
 expected_lumo='Host,241,Hamburg_Net,Hamburg_DE,Willi_Krause,49-40-555-0250,9600,CM,XA,V34'
 expected_pinta='      Country: Germany'
 expected_check='nodelist.352: CRC 05835 holds (lines ending in LF alone counted as CR LF)'
+expected_binkd='node 2:240/12000@fidonet wannsee.example.de:24555'
 
 # Runs the programs under root (a staged /usr) and checks what they write.
 check_tree() {
     what=$1
     root=$2
-    for program in lumo pinta kelvra-update; do
+    for program in lumo pinta kelvra-update kelvra-binkd; do
         [ -x "$root/usr/bin/$program" ] || fail "$what: no $program"
     done
     out=$(cd "$work" && "$root/usr/bin/lumo" -q 2:241 2>/dev/null | sed -n 2p)
@@ -41,6 +42,8 @@ check_tree() {
     [ -f "$root/usr/share/kelvra/country.lst" ] || fail "$what: no installed country list"
     out=$(cd "$work/bare" && "$root/usr/bin/kelvra-update" -c 2>&1)
     [ "$out" = "$expected_check" ] || fail "$what: kelvra-update -c wrote \"$out\""
+    out=$(cd "$work/bare" && "$root/usr/bin/kelvra-binkd" -q 2:240 2>&1 | sed -n 3p)
+    [ "$out" = "$expected_binkd" ] || fail "$what: kelvra-binkd wrote \"$out\""
     soname=no
     for link in "$root"/usr/lib/libkelvra.so.0 "$root"/usr/lib/*/libkelvra.so.0; do
         [ -L "$link" ] && soname=yes
@@ -48,7 +51,7 @@ check_tree() {
     [ "$soname" = yes ] || fail "$what: no SONAME link"
     [ -f "$root/usr/include/kelvra.h" ] || fail "$what: no header"
     [ -f "$root/usr/share/doc/kelvra/country.lst" ] || fail "$what: no example country list"
-    for page in lumo pinta kelvra-update; do
+    for page in lumo pinta kelvra-update kelvra-binkd; do
         file="$root/usr/share/man/man1/$page.1.gz"
         if [ ! -f "$file" ]; then
             fail "$what: no man page $page.1.gz"
@@ -56,7 +59,7 @@ check_tree() {
             fail "$what: man page $page.1 has warnings"
         fi
     done
-    for program in lumo pinta kelvra-update; do
+    for program in lumo pinta kelvra-update kelvra-binkd; do
         function=_$(echo "$program" | tr - _)
         offered=$(bash -c ". '$root/usr/share/bash-completion/completions/$program' &&
             COMP_WORDS=($program -) && COMP_CWORD=1 && $function && echo \"\${COMPREPLY[*]}\"")
