@@ -1,7 +1,8 @@
 #!/bin/sh
-# CPU time, wall-clock time and peak memory of lumo, pinta and kelvra-update
-# on generated nodelists of about 1, 10 and 100 MB, beside wc -l, grep, zcat
-# and cp on the same files in the same run, then the goals as ratios.
+# CPU time, wall-clock time and peak memory of lumo, pinta, kelvra-update
+# and kelvra-binkd on generated nodelists of about 1, 10 and 100 MB, beside
+# wc -l, grep, zcat and cp on the same files in the same run, then the goals
+# as ratios.
 # The new run goes to the top of RESULTS_FILE; the run before it is kept
 # below, older ones are dropped.
 # Usage: run_bench.sh BUILD_DIR RESULTS_FILE
@@ -101,6 +102,13 @@ for megabytes in 1 10 100; do
     100) json_peak_large=$peak ;;
     esac
     [ "$megabytes" = 10 ] || goal "lumo -j over raw, $megabytes MB" "$(over "$cpu" "$raw_cpu")" 2.0
+    # The node lines of every binkp system beside every entry as JSON: the
+    # same reading, less written for each.
+    run "pinta -q -j -n '' (every entry)" "$bin/pinta" -q -j -n '' -i "$base"
+    every_json_cpu=$cpu
+    run "kelvra-binkd -q (every binkp system)" "$bin/kelvra-binkd" -q -i "$base"
+    [ "$megabytes" = 100 ] &&
+        goal "kelvra-binkd over pinta -j -n '', 100 MB" "$(over "$cpu" "$every_json_cpu")" 1.0
     if [ "$megabytes" = 100 ]; then
         goal "full scan over wc -l, 100 MB" "$(over "$scan_cpu" "$wc_cpu")" 1.2
         goal "full scan over grep -c '^Host', 100 MB" "$(over "$scan_cpu" "$grep_cpu")" 0.45

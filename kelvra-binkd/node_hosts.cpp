@@ -72,22 +72,27 @@ bool isBinkp(const InternetAddress &address) {
     return std::strcmp(address.protocol, kBinkp) == 0;
 }
 
-// Adds the binkp hosts of entry that come from source.
-void addHostsFrom(const NodelistEntry &entry, InternetHostSource source, NodeHosts *hosts) {
-    InternetWalk walk = startInternetWalk(entry.flags, entry.name, false);
-    InternetAddress address;
-    while (nextInternetAddress(&walk, &address)) {
-        if (isBinkp(address) && address.source == source)
-            addHost(hosts, address.host, address.port);
-    }
+// The binkp hosts of an entry, by where they come from: its IBN flags'
+// own, its INA and IP hosts, and the last resort of flags that name none.
+struct SortedHosts {
+    NodeHosts own, defaults, lastResort;
+};
+
+void clear(NodeHosts *hosts) {
+    hosts->length = 0;
+    hosts->text[0] = '\0';
+    hosts->tooLong = false;
 }
 
-// The hosts of the IBN flags that nothing gives a host: the system name,
-// else the phone field's address, else "*". False when there is no such
-// flag either.
-bool addLastResortHosts(const NodelistEntry &entry, NodeHosts *hosts) {
+// Sorts the binkp hosts of entry in one walk over its flags; false when it
+// has none.
+bool sortHosts(const NodelistEntry &entry, SortedHosts *sorted) {
+    clear(&sorted->own);
+    clear(&sorted->defaults);
+    clear(&sorted->lastResort);
     char phone[IPV4_TEXT_SIZE];
-    std::string_view fallback = phoneFieldAddress(entry.phone, phone) ? phone : kAnyHost;
+    bool phoneRead = false;
+    std::string_view fallback;
     InternetWalk walk = startInternetWalk(entry.flags, entry.name, true);
     InternetAddress address;
     bool found = false;
@@ -95,7 +100,18 @@ bool addLastResortHosts(const NodelistEntry &entry, NodeHosts *hosts) {
         if (!isBinkp(address))
             continue;
         found = true;
-        addHost(hosts, address.source == HOST_NOT_KNOWN ? fallback : address.host, address.port);
+        switch (address.source) {
+        case HOST_IN_FLAG: addHost(&sorted->own, address.host, address.port); break;
+        case HOST_OF_INA: addHost(&sorted->defaults, address.host, address.port); break;
+        case HOST_OF_NAME: addHost(&sorted->lastResort, address.host, address.port); break;
+        case HOST_NOT_KNOWN:
+            if (!phoneRead) {
+                fallback = phoneFieldAddress(entry.phone, phone) ? phone : kAnyHost;
+                phoneRead = true;
+            }
+            addHost(&sorted->lastResort, fallback, address.port);
+            break;
+        }
     }
     return found;
 }
@@ -103,14 +119,19 @@ bool addLastResortHosts(const NodelistEntry &entry, NodeHosts *hosts) {
 } // namespace
 
 bool makeNodeHosts(const NodelistEntry &entry, NodeHosts *hosts) {
-    hosts->length = 0;
-    hosts->text[0] = '\0';
-    hosts->tooLong = false;
-    addHostsFrom(entry, HOST_IN_FLAG, hosts);
-    addHostsFrom(entry, HOST_OF_INA, hosts);
-    if (hosts->length > 0 || hosts->tooLong)
+    static SortedHosts sorted;
+    clear(hosts);
+    if (!sortHosts(entry, &sorted))
+        return false;
+    if (sorted.own.length == 0 && sorted.defaults.length == 0) {
+        joinNodeHosts(hosts, sorted.lastResort.text, sorted.lastResort.length);
+        hosts->tooLong = hosts->tooLong || sorted.lastResort.tooLong;
         return true;
-    return addLastResortHosts(entry, hosts);
+    }
+    joinNodeHosts(hosts, sorted.own.text, sorted.own.length);
+    joinNodeHosts(hosts, sorted.defaults.text, sorted.defaults.length);
+    hosts->tooLong = hosts->tooLong || sorted.own.tooLong || sorted.defaults.tooLong;
+    return true;
 }
 
 void joinNodeHosts(NodeHosts *hosts, const char *text, std::size_t length) {

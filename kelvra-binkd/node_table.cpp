@@ -1,5 +1,6 @@
 #include "node_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,56 +11,31 @@ namespace {
 enum {
     FIRST_RECORDS = 1024,
     FIRST_TEXT = 64 * 1024,
-    FIRST_SLOTS = 2048, // a power of two, twice the records at most
 };
 
-uint64_t addressHash(std::size_t network, int32_t zone, int32_t net, int32_t node) {
-    uint64_t hash = (uint64_t{static_cast<uint32_t>(zone)} << 32) ^
-                    (uint64_t{static_cast<uint32_t>(net)} << 16) ^ static_cast<uint32_t>(node) ^
-                    (uint64_t{network} << 56);
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdu;
-    hash ^= hash >> 33;
-    return hash;
+// A listing's place among the others: by network and address, then in the
+// order of the lists, so that a system's listings stand together, its
+// first one first.
+struct ListingKey {
+    uint64_t zoneAndNet;
+    uint32_t node;
+    uint32_t network;
+    uint32_t index;
+};
+
+bool keyBefore(const ListingKey &first, const ListingKey &second) {
+    if (first.network != second.network)
+        return first.network < second.network;
+    if (first.zoneAndNet != second.zoneAndNet)
+        return first.zoneAndNet < second.zoneAndNet;
+    if (first.node != second.node)
+        return first.node < second.node;
+    return first.index < second.index;
 }
 
-bool isRecordOf(const NodeRecord &record, std::size_t network, int32_t zone, int32_t net,
-                int32_t node) {
-    return record.network == network && record.zone == zone && record.net == net &&
-           record.node == node;
-}
-
-// The slot of that address: its record's, or the empty one where it goes.
-std::size_t slotOf(const NodeTable &table, std::size_t network, int32_t zone, int32_t net,
-                   int32_t node) {
-    std::size_t mask = table.slotCount - 1;
-    std::size_t slot = static_cast<std::size_t>(addressHash(network, zone, net, node)) & mask;
-    while (table.slots[slot] != 0 &&
-           !isRecordOf(table.records[table.slots[slot] - 1], network, zone, net, node))
-        slot = (slot + 1) & mask;
-    return slot;
-}
-
-// Doubles the slots (or makes the first) when the records fill half of
-// them.
-bool roomForSlot(NodeTable *table) {
-    if (table->slotCount >= 2 * (table->count + 1))
-        return true;
-    std::size_t grown = table->slotCount ? 2 * table->slotCount : std::size_t{FIRST_SLOTS};
-    if (grown > UINT32_MAX)
-        return false;
-    uint32_t *slots = static_cast<uint32_t *>(std::calloc(grown, sizeof *slots));
-    if (!slots)
-        return false;
-    std::free(table->slots);
-    table->slots = slots;
-    table->slotCount = grown;
-    for (std::size_t i = 0; i < table->count; ++i) {
-        const NodeRecord &record = table->records[i];
-        std::size_t slot = slotOf(*table, record.network, record.zone, record.net, record.node);
-        table->slots[slot] = static_cast<uint32_t>(i + 1);
-    }
-    return true;
+bool sameSystem(const ListingKey &first, const ListingKey &second) {
+    return first.network == second.network && first.zoneAndNet == second.zoneAndNet &&
+           first.node == second.node;
 }
 
 // Keeps length characters of text at the end of the table's text; returns
@@ -77,30 +53,34 @@ bool keepText(NodeTable *table, const char *text, std::size_t length, uint32_t *
     return true;
 }
 
+// Joins the hosts of the listings keys[from, to) of one system to the
+// first's.
+bool joinListings(NodeTable *table, const ListingKey *keys, std::size_t from, std::size_t to) {
+    NodeRecord &first = table->records[keys[from].index];
+    static NodeHosts joined;
+    joined.length = 0;
+    joined.text[0] = '\0';
+    joined.tooLong = first.tooLong;
+    joinNodeHosts(&joined, recordHosts(*table, first), first.hostsLength);
+    for (std::size_t i = from + 1; i < to; ++i) {
+        NodeRecord &later = table->records[keys[i].index];
+        joinNodeHosts(&joined, recordHosts(*table, later), later.hostsLength);
+        joined.tooLong = joined.tooLong || later.tooLong;
+        later.repeated = true;
+    }
+    if (joined.length > first.hostsLength &&
+        !keepText(table, joined.text, joined.length, &first.hostsAt))
+        return false;
+    first.hostsLength = static_cast<uint16_t>(joined.length);
+    first.tooLong = joined.tooLong;
+    return true;
+}
+
 } // namespace
 
 bool addNodeRecord(NodeTable *table, std::size_t network, int32_t zone, int32_t net, int32_t node,
                    const NodeHosts &hosts) {
-    if (!roomForSlot(table))
-        return false;
-    std::size_t slot = slotOf(*table, network, zone, net, node);
-    if (table->slots[slot] != 0) {
-        NodeRecord &record = table->records[table->slots[slot] - 1];
-        static NodeHosts joined;
-        joined.length = 0;
-        joined.text[0] = '\0';
-        joined.tooLong = record.tooLong;
-        joinNodeHosts(&joined, recordHosts(*table, record), record.hostsLength);
-        joinNodeHosts(&joined, hosts.text, hosts.length);
-        joined.tooLong = joined.tooLong || hosts.tooLong;
-        if (joined.length > record.hostsLength &&
-            !keepText(table, joined.text, joined.length, &record.hostsAt))
-            return false;
-        record.hostsLength = static_cast<uint16_t>(joined.length);
-        record.tooLong = joined.tooLong;
-        return true;
-    }
-    if (table->count >= UINT32_MAX - 1 ||
+    if (table->count >= UINT32_MAX ||
         !roomForItem(&table->records, table->count, &table->capacity, FIRST_RECORDS))
         return false;
     NodeRecord record = {zone,
@@ -109,12 +89,36 @@ bool addNodeRecord(NodeTable *table, std::size_t network, int32_t zone, int32_t 
                          0,
                          static_cast<uint16_t>(hosts.length),
                          static_cast<uint8_t>(network),
-                         hosts.tooLong};
+                         hosts.tooLong,
+                         false};
     if (!keepText(table, hosts.text, hosts.length, &record.hostsAt))
         return false;
     table->records[table->count++] = record;
-    table->slots[slot] = static_cast<uint32_t>(table->count);
     return true;
+}
+
+bool joinRepeatedNodes(NodeTable *table) {
+    if (table->count < 2)
+        return true;
+    ListingKey *keys = static_cast<ListingKey *>(std::malloc(table->count * sizeof *keys));
+    if (!keys)
+        return false;
+    for (std::size_t i = 0; i < table->count; ++i) {
+        const NodeRecord &record = table->records[i];
+        keys[i] = {uint64_t{static_cast<uint32_t>(record.zone)} << 32 |
+                       static_cast<uint32_t>(record.net),
+                   static_cast<uint32_t>(record.node), record.network, static_cast<uint32_t>(i)};
+    }
+    std::sort(keys, keys + table->count, keyBefore);
+    bool joined = true;
+    for (std::size_t from = 0, to; joined && from < table->count; from = to) {
+        for (to = from + 1; to < table->count && sameSystem(keys[from], keys[to]); ++to) {
+        }
+        if (to - from > 1)
+            joined = joinListings(table, keys, from, to);
+    }
+    std::free(keys);
+    return joined;
 }
 
 const char *recordHosts(const NodeTable &table, const NodeRecord &record) {
@@ -124,6 +128,5 @@ const char *recordHosts(const NodeTable &table, const NodeRecord &record) {
 void freeNodeTable(NodeTable *table) {
     std::free(table->records);
     std::free(table->text);
-    std::free(table->slots);
     *table = NodeTable{};
 }

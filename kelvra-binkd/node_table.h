@@ -1,7 +1,7 @@
-// The systems that get a node line, in the order they were first listed,
-// each with its hosts: a system listed again (the same address on a Zone
-// and a Region line, or twice in a net) has the hosts of every listing
-// joined, as binkd would otherwise keep only those of its last line.
+// The systems that get a node line, in the order they were listed, each
+// with its hosts: a system listed again (the same address on a Zone and a
+// Region line, or twice in a net) has the hosts of every listing joined on
+// its first, as binkd would otherwise keep only those of its last line.
 #ifndef KELVRA_BINKD_NODE_TABLE_H
 #define KELVRA_BINKD_NODE_TABLE_H
 
@@ -10,13 +10,16 @@
 
 #include "node_hosts.h"
 
-// One system: 24 bytes, as a list may hold a million.
+enum { MAX_TABLE_NETWORKS = 256 };
+
+// One listing of a system: 24 bytes, as a list may hold a million.
 struct NodeRecord {
     int32_t zone, net, node;
     uint32_t hostsAt;     // its hosts' text, in the table's text
     uint16_t hostsLength; // at most BINKD_LINE_LIMIT
     uint8_t network;      // the index of its network's list
     bool tooLong;         // its hosts do not fit a line of binkd's
+    bool repeated;        // an earlier listing holds its hosts now
 };
 
 struct NodeTable {
@@ -24,17 +27,17 @@ struct NodeTable {
     std::size_t count, capacity;
     char *text; // every record's hosts, one after another
     std::size_t textUsed, textCapacity;
-    uint32_t *slots; // record index + 1 by address, 0 for an empty slot
-    std::size_t slotCount;
 };
 
-enum { MAX_TABLE_NETWORKS = 256 };
-
-// Adds the system zone:net/node of network (below MAX_TABLE_NETWORKS) with hosts, or joins hosts to
-// those of its earlier listing. Returns false, the table as it was, when
-// memory runs out.
+// Adds a listing of the system zone:net/node (none of them negative) of
+// network (below MAX_TABLE_NETWORKS) with hosts. Returns false, the table
+// as it was, when memory runs out.
 bool addNodeRecord(NodeTable *table, std::size_t network, int32_t zone, int32_t net, int32_t node,
                    const NodeHosts &hosts);
+
+// Joins the hosts of every later listing of a system to its first, and
+// marks the later ones repeated. Returns false when memory runs out.
+bool joinRepeatedNodes(NodeTable *table);
 
 // The hosts of record, as text of record.hostsLength characters.
 const char *recordHosts(const NodeTable &table, const NodeRecord &record);

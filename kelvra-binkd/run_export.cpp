@@ -123,6 +123,17 @@ void readList(Export *run, NodelistSession *session) {
         closeNodelist(session);
         return;
     }
+    // Two lists of one domain (FIDONET.233 beside NODELIST.352) would give
+    // binkd two lines for one node: the first list read keeps it.
+    for (std::size_t i = 0; i < run->listCount; ++i) {
+        if (std::strcmp(run->lists[i].domain, session->domain) != 0)
+            continue;
+        startOwnLine();
+        std::fprintf(stderr, "%s: its domain \"%s\" is that of %s (passed over)\n", session->path,
+                     session->domain, run->lists[i].displayName);
+        closeNodelist(session);
+        return;
+    }
     ExportedList &list = run->lists[run->listCount++];
     std::snprintf(list.displayName, sizeof list.displayName, "%s", session->displayName);
     std::snprintf(list.domain, sizeof list.domain, "%s", session->domain);
@@ -212,6 +223,8 @@ std::size_t countLines(Export *run) {
     std::size_t length, lines = 0;
     for (std::size_t i = 0; i < run->table.count; ++i) {
         const NodeRecord &record = run->table.records[i];
+        if (record.repeated)
+            continue;
         if (!recordLine(*run, record, line, &length)) {
             sayLeftOut(record.zone, record.net, record.node, run->lists[record.network].domain,
                        "its node line would be longer than binkd reads, 1024 characters");
@@ -231,18 +244,21 @@ void writeLines(const Export &run, FILE *out) {
     static char line[NODE_LINE_SIZE];
     std::size_t length;
     for (std::size_t i = 0; i < run.table.count; ++i) {
-        if (!recordLine(run, run.table.records[i], line, &length))
+        const NodeRecord &record = run.table.records[i];
+        if (record.repeated || !recordLine(run, record, line, &length))
             continue;
         line[length++] = '\n';
         std::fwrite(line, 1, length, out);
     }
 }
 
+// Standard output is flushed, and a failed write reported, as the program
+// ends.
 int writeToStandardOutput(const Export &run) {
     ResultOutput output = {stdout, "standard output", 0};
     bufferResultOutput(&output);
     writeLines(run, stdout);
-    return finishResultOutput(&output) ? EXPORT_DONE : EXPORT_FAILED;
+    return EXPORT_DONE;
 }
 
 int writeToFile(const Export &run, std::size_t lines) {
@@ -266,6 +282,11 @@ int runExport() {
     readLists(&run);
     if (displayShown())
         startOwnLine();
+    if (!run.failed && !joinRepeatedNodes(&run.table)) {
+        errno = ENOMEM;
+        reportFileError("kelvra-binkd");
+        run.failed = true;
+    }
     if (run.failed)
         return EXPORT_FAILED;
     std::size_t lines = countLines(&run);

@@ -326,7 +326,7 @@ bool phoneFieldAddress(const char *phone, char (&text)[IPV4_TEXT_SIZE]) {
             return false;
         std::size_t digits = 0;
         int32_t part = 0;
-        for (; isAsciiDigit(p[digits]) && digits < 4; ++digits)
+        for (; digits < 4 && isAsciiDigit(p[digits]); ++digits)
             part = part * 10 + (p[digits] - '0');
         if (digits == 0 || digits > 3 || part > 255)
             return false;

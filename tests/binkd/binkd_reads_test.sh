@@ -7,7 +7,7 @@
 # written. Skipped (77) where binkd is not installed.
 # Usage: binkd_reads_test.sh KELVRA_BINKD
 set -u
-program=$1
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 binkd=$(command -v binkd 2>/dev/null)
 [ -z "$binkd" ] && [ -x /usr/sbin/binkd ] && binkd=/usr/sbin/binkd
 if [ -z "$binkd" ]; then
@@ -59,7 +59,10 @@ fail() {
     echo ',100,Hundred,Auckland,S100,-Unpublished-,300,IBN,INA:h.example.nz'
 } >"$work/lists/FSXNET.233"
 
-(cd "$work/lists" && "$program" -q -o "$work/nodelist.inc") || fail "kelvra-binkd failed"
+(cd "$work/lists" && "$program" -q -o "$work/nodelist.inc") 2>"$work/said" ||
+    fail "kelvra-binkd failed: $(cat "$work/said")"
+[ "$(cat "$work/said")" = "$work/nodelist.inc: 15 systems, written" ] ||
+    fail "kelvra-binkd said: $(cat "$work/said")"
 long=$(awk 'length($0) == 1024' "$work/nodelist.inc" | wc -l)
 [ "$long" -eq 1 ] || fail "no node line of 1024 characters was written"
 

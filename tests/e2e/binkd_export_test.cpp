@@ -312,11 +312,15 @@ TEST(BinkdNetworks, WritesTheLinesOfEveryNetwork) {
               {"no list at all", {}, 3, "", "No matching nodelist found\n"}, empty.path());
 }
 
-TEST(BinkdNetworks, PassesOverANetworkWhoseDomainBinkdCannotRead) {
+// A network binkd cannot name apart: a domain longer than binkd reads, or
+// one that FidoNet's list has already.
+TEST(BinkdNetworks, PassesOverANetworkItCannotName) {
     TempDir dir;
     const std::string stem(33, 'x');
     dir.write(stem + ".233", nodelistText(header("Long", "233") +
                                           "Zone,5,Z,Here,Z,1-555-0005,9600,IBN:z.example.org\n"));
+    dir.write("FIDONET.233", nodelistText(header("FidoNet", "233") +
+                                          "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:two.example.org\n"));
     dir.write("NODELIST.352",
               nodelistText(header("FidoNet", "352") +
                            "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
@@ -325,7 +329,8 @@ TEST(BinkdNetworks, PassesOverANetworkWhoseDomainBinkdCannotRead) {
     EXPECT_EQ(result.out,
               comments("NODELIST.352", "fidonet", 1, 1) + "node 1:1/0@fidonet one.example.org\n");
     EXPECT_EQ(result.err,
-              stem + ".233: its domain \"" + stem + "\" is none that binkd reads (passed over)\n");
+              "FIDONET.233: its domain \"fidonet\" is that of NODELIST.352 (passed over)\n" + stem +
+                  ".233: its domain \"" + stem + "\" is none that binkd reads (passed over)\n");
 }
 
 // A list that cannot be read whole writes nothing, so no file is replaced
