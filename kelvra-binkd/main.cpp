@@ -1,11 +1,13 @@
 // kelvra-binkd: the binkd node lines of every system with a binkp endpoint
 // in the newest list of every network of the nodelist directory, for binkd
 // to include.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "export_settings.h"
+#include "failure_report.h"
 #include "growing_array.h"
 #include "kelvra.h"
 #include "node_selection.h"
@@ -13,6 +15,7 @@
 #include "program_options.h"
 #include "run_export.h"
 #include "standard_streams.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ const ProgramOptions kProgram = {
 };
 
 [[noreturn]] void usage(int status) {
-    writeUsageText(kProgram, stderr);
+    writeUsageText(kProgram, errorStream());
     std::exit(status);
 }
 
@@ -51,12 +54,13 @@ void takeSelections(int count, char *arguments[]) {
     for (int i = 0; i < count; ++i) {
         NodeSelection selection;
         if (!parseNodeSelection(arguments[i], &selection)) {
-            std::fprintf(stderr, "%s: Invalid address format\n", arguments[i]);
+            std::fprintf(errorStream(), "%s: Invalid address format\n", arguments[i]);
             std::exit(EXPORT_USAGE);
         }
         if (!roomForItem(&exportSettings.selections, exportSettings.selectionCount,
                          &exportSettings.selectionCapacity, FIRST_SELECTIONS)) {
-            std::perror("kelvra-binkd");
+            errno = ENOMEM;
+            reportFileError("kelvra-binkd");
             std::exit(EXPORT_FAILED);
         }
         exportSettings.selections[exportSettings.selectionCount++] = selection;

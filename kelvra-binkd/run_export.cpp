@@ -76,7 +76,7 @@ void sayLeftOut(int32_t zone, int32_t net, int32_t node, const char *domain, con
     char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
     formatAddress(address, zone, net, node, domain);
     startOwnLine();
-    std::fprintf(stderr, "%s: %s (left out)\n", address, why);
+    std::fprintf(errorStream(), "%s: %s (left out)\n", address, why);
 }
 
 // Ends the program, as for any output, when the results would go into the
@@ -88,7 +88,7 @@ void refuseListAsOutput(const NodelistSession *session) {
         return;
     }
     if (isFileOf(name, session->input.descriptor)) {
-        std::fprintf(stderr, "%s: input file is output file\n", name);
+        std::fprintf(errorStream(), "%s: input file is output file\n", name);
         std::exit(EXPORT_USAGE);
     }
 }
@@ -118,7 +118,8 @@ void readList(Export *run, NodelistSession *session) {
     refuseListAsOutput(session);
     if (!isBinkdDomain(session->domain)) {
         startOwnLine();
-        std::fprintf(stderr, "%s: its domain \"%s\" is none that binkd reads (passed over)\n",
+        std::fprintf(errorStream(),
+                     "%s: its domain \"%s\" is none that binkd reads (passed over)\n",
                      session->path, session->domain);
         closeNodelist(session);
         return;
@@ -129,8 +130,8 @@ void readList(Export *run, NodelistSession *session) {
         if (std::strcmp(run->lists[i].domain, session->domain) != 0)
             continue;
         startOwnLine();
-        std::fprintf(stderr, "%s: its domain \"%s\" is that of %s (passed over)\n", session->path,
-                     session->domain, run->lists[i].displayName);
+        std::fprintf(errorStream(), "%s: its domain \"%s\" is that of %s (passed over)\n",
+                     session->path, session->domain, run->lists[i].displayName);
         closeNodelist(session);
         return;
     }
@@ -186,7 +187,7 @@ void readLists(Export *run) {
             known = equalsIgnoringCase(domain, other);
         }
         if (!known) {
-            std::fprintf(stderr, "No matching nodelist found for @%s\n", domain);
+            std::fprintf(errorStream(), "No matching nodelist found for @%s\n", domain);
             std::exit(EXPORT_USAGE);
         }
     }
@@ -255,9 +256,9 @@ void writeLines(const Export &run, FILE *out) {
 // Standard output is flushed, and a failed write reported, as the program
 // ends.
 int writeToStandardOutput(const Export &run) {
-    ResultOutput output = {stdout, "standard output", 0};
+    ResultOutput output = standardResultOutput();
     bufferResultOutput(&output);
-    writeLines(run, stdout);
+    writeLines(run, output.stream);
     return EXPORT_DONE;
 }
 
@@ -265,11 +266,13 @@ int writeToFile(const Export &run, std::size_t lines) {
     static ReplacedFile file;
     if (!startReplacedFile(&file, exportSettings.outputPath))
         return EXPORT_FAILED;
+    ResultOutput output = fileResultOutput(file.stream, exportSettings.outputPath);
+    bufferResultOutput(&output);
     writeLines(run, file.stream);
     ReplaceOutcome outcome = finishReplacedFile(&file);
     if (outcome == FILE_FAILED)
         return EXPORT_FAILED;
-    std::fprintf(stderr, "%s: %zu %s, %s\n", exportSettings.outputPath, lines,
+    std::fprintf(errorStream(), "%s: %zu %s, %s\n", exportSettings.outputPath, lines,
                  lines == 1 ? "system" : "systems",
                  outcome == FILE_UNCHANGED ? "unchanged: left as it was" : "written");
     return EXPORT_DONE;
@@ -292,7 +295,8 @@ int runExport() {
     std::size_t lines = countLines(&run);
     int status = EXPORT_NONE;
     if (lines == 0 && exportSettings.outputPath)
-        std::fprintf(stderr, "%s: no system matched, left as it was\n", exportSettings.outputPath);
+        std::fprintf(errorStream(), "%s: no system matched, left as it was\n",
+                     exportSettings.outputPath);
     else if (lines > 0)
         status = exportSettings.outputPath ? writeToFile(run, lines) : writeToStandardOutput(run);
     freeNodeTable(&run.table);
