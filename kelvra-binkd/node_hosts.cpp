@@ -93,7 +93,8 @@ bool sortHosts(const NodelistEntry &entry, SortedHosts *sorted) {
     char phone[IPV4_TEXT_SIZE];
     bool phoneRead = false;
     std::string_view fallback;
-    InternetWalk walk = startInternetWalk(entry.flags, entry.name, true);
+    InternetWalk walk;
+    startInternetWalk(&walk, entry.flags, entry.name, true);
     InternetAddress address;
     bool found = false;
     while (nextInternetAddress(&walk, &address)) {

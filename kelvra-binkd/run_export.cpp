@@ -88,6 +88,7 @@ void refuseListAsOutput(const NodelistSession *session) {
         return;
     }
     if (isFileOf(name, session->input.descriptor)) {
+        startOwnLine();
         std::fprintf(errorStream(), "%s: input file is output file\n", name);
         std::exit(EXPORT_USAGE);
     }

@@ -231,32 +231,27 @@ void setAddress(InternetAddress *address, const char *protocol, std::string_view
     address->source = source;
 }
 
-// Looks, once a walk meets a flag that names no host, for what gives its
-// host: the INA and IP flags, else the system name.
-void findDefaultHosts(InternetWalk *walk) {
-    walk->defaultsFound = true;
-    const char *cursor = walk->flags, *start = nullptr;
-    Endpoint endpoint;
-    walk->firstDefault = nextDefaultHost(&cursor, &endpoint, &start) ? start : nullptr;
-    walk->nameIsHost = !walk->firstDefault && walk->systemName && isDomainName(walk->systemName);
-}
-
 // Hands out the next default host for the flag that names none; false when
 // they are all handed out.
 bool nextDefaultAddress(InternetWalk *walk, InternetAddress *address) {
-    Endpoint endpoint;
-    const char *start = nullptr;
-    if (!nextDefaultHost(&walk->defaultCursor, &endpoint, &start)) {
-        walk->defaultCursor = nullptr;
-        return false;
+    Endpoint endpoint = {true, walk->firstHost, walk->firstPort};
+    if (walk->expanding == 1) {
+        walk->expanding = walk->moreDefaults ? 2 : 0;
+        walk->defaultCursor = walk->moreDefaults;
+    } else {
+        const char *start = nullptr;
+        if (!nextDefaultHost(&walk->defaultCursor, &endpoint, &start)) {
+            walk->expanding = 0;
+            return false;
+        }
     }
     int32_t port = walk->port ? walk->port : endpoint.port ? endpoint.port : walk->defaultPort;
     setAddress(address, walk->protocol, endpoint.host, port, HOST_OF_INA);
     return true;
 }
 
-// What a protocol flag gives; false for nothing (a flag whose defaults are
-// handed out next gives nothing itself).
+// What a protocol flag gives; false for nothing (a flag whose default
+// hosts are handed out next gives nothing itself).
 bool protocolAddress(InternetWalk *walk, const Service &service, std::string_view value,
                      InternetAddress *address) {
     Endpoint endpoint = endpointOf(value);
@@ -267,10 +262,8 @@ bool protocolAddress(InternetWalk *walk, const Service &service, std::string_vie
         setAddress(address, service.protocol, endpoint.host, port, HOST_IN_FLAG);
         return true;
     }
-    if (!walk->defaultsFound)
-        findDefaultHosts(walk);
-    if (walk->firstDefault) {
-        walk->defaultCursor = walk->firstDefault;
+    if (!walk->firstHost.empty()) {
+        walk->expanding = 1;
         walk->protocol = service.protocol;
         walk->port = endpoint.port;
         walk->defaultPort = service.defaultPort;
@@ -286,6 +279,24 @@ bool protocolAddress(InternetWalk *walk, const Service &service, std::string_vie
     return true;
 }
 
+// Takes the next protocol flag: the kept ones, then those past them read
+// again. False at the end.
+bool nextProtocolFlag(InternetWalk *walk, const Service **service, std::string_view *value) {
+    if (walk->nextKept < walk->keptCount) {
+        const InternetWalk::KeptFlag &kept = walk->kept[walk->nextKept++];
+        *service = &kServices[kept.service];
+        *value = std::string_view(kept.value, kept.length);
+        return true;
+    }
+    std::string_view flag;
+    while (walk->unkept && nextFlag(&walk->unkept, &flag)) {
+        if (flagNameOf(flag, value, service) == FLAG_SERVICE)
+            return true;
+    }
+    walk->unkept = nullptr;
+    return false;
+}
+
 } // namespace
 
 bool isDomainName(const char *text) {
@@ -293,24 +304,52 @@ bool isDomainName(const char *text) {
     return isHostName(span, 2) || isAddressOf(AF_INET, span);
 }
 
-InternetWalk startInternetWalk(const char *flags, const char *systemName, bool withUnknownHosts) {
-    InternetWalk walk = {};
-    walk.flags = walk.cursor = flags;
-    walk.systemName = systemName;
-    walk.withUnknownHosts = withUnknownHosts;
-    return walk;
+void startInternetWalk(InternetWalk *walk, const char *flags, const char *systemName,
+                       bool withUnknownHosts) {
+    walk->systemName = systemName;
+    walk->withUnknownHosts = withUnknownHosts;
+    walk->keptCount = walk->nextKept = 0;
+    walk->unkept = walk->moreDefaults = walk->defaultCursor = nullptr;
+    walk->firstHost = {};
+    walk->firstPort = 0;
+    walk->expanding = 0;
+    // One pass: the protocol flags in order, the first INA or IP host and
+    // whether another follows.
+    std::string_view flag, value;
+    for (const char *cursor = flags; nextFlag(&cursor, &flag);) {
+        const Service *service = nullptr;
+        FlagName name = flagNameOf(flag, &value, &service);
+        if (name == FLAG_SERVICE) {
+            if (walk->keptCount < INTERNET_KEPT_FLAGS)
+                walk->kept[walk->keptCount++] = {static_cast<unsigned char>(service - kServices),
+                                                 value.data(), value.size()};
+            else if (!walk->unkept)
+                walk->unkept = flag.data();
+        } else if (name == FLAG_DEFAULT_HOST && !walk->moreDefaults) {
+            Endpoint endpoint = endpointOf(value);
+            if (!endpoint.valid || endpoint.host.empty())
+                continue;
+            if (!walk->firstHost.empty()) {
+                walk->moreDefaults = flag.data();
+                continue;
+            }
+            walk->firstHost = endpoint.host;
+            walk->firstPort = endpoint.port;
+        }
+    }
+    walk->nameIsHost = walk->firstHost.empty() && (walk->keptCount > 0 || walk->unkept) &&
+                       systemName && isDomainName(systemName);
 }
 
 bool nextInternetAddress(InternetWalk *walk, InternetAddress *address) {
-    std::string_view flag, value;
     for (;;) {
-        if (walk->defaultCursor && nextDefaultAddress(walk, address))
+        if (walk->expanding && nextDefaultAddress(walk, address))
             return true;
-        if (!nextFlag(&walk->cursor, &flag))
-            return false;
         const Service *service = nullptr;
-        if (flagNameOf(flag, &value, &service) == FLAG_SERVICE &&
-            protocolAddress(walk, *service, value, address))
+        std::string_view value;
+        if (!nextProtocolFlag(walk, &service, &value))
+            return false;
+        if (protocolAddress(walk, *service, value, address))
             return true;
     }
 }

@@ -25,26 +25,38 @@ struct InternetAddress {
     InternetHostSource source;
 };
 
-// A walk over an entry's addresses; its members are the walk's own.
+enum { INTERNET_KEPT_FLAGS = 64 }; // protocol flags kept from the flags' one pass
+
+// A walk over an entry's addresses; its members are the walk's own. The
+// flags are read once as the walk starts; the protocol flags kept are not
+// initialized past keptCount, so that a walk costs nothing more to start.
 struct InternetWalk {
-    const char *flags;
-    const char *cursor; // the next flag to read
     const char *systemName;
     bool withUnknownHosts;
-    bool defaultsFound;        // the INA and IP flags were looked for
-    const char *firstDefault;  // the first INA or IP flag naming a host, or NULL
-    bool nameIsHost;           // without one, the system name is a domain name
-    const char *defaultCursor; // the next default host of a flag naming none, or NULL
-    const char *protocol;      // that flag's
-    int32_t port;              // that flag's port, or 0
-    int32_t defaultPort;       // its protocol's
+    struct KeptFlag {
+        unsigned char service;
+        const char *value;
+        std::size_t length;
+    } kept[INTERNET_KEPT_FLAGS];
+    std::size_t keptCount, nextKept;
+    const char *unkept;         // where the protocol flags not kept begin, or NULL
+    std::string_view firstHost; // of the first INA or IP flag naming a host, or empty
+    int32_t firstPort;          // its port, or 0
+    const char *moreDefaults;   // where the next INA or IP flag naming a host begins, or NULL
+    bool nameIsHost;            // without INA or IP, the system name is a domain name
+    int expanding;              // a flag naming no host: 1 its first host next, 2 the others
+    const char *defaultCursor;  // the others, from here
+    const char *protocol;       // that flag's
+    int32_t port;               // that flag's port, or 0
+    int32_t defaultPort;        // its protocol's
 };
 
 // Starts a walk over the addresses of a flags field (commas between flags,
 // as written) and its entry's system name. With withUnknownHosts, a
 // protocol flag that ends up with no host gives an address of its port and
 // no host (HOST_NOT_KNOWN); without, it gives none.
-InternetWalk startInternetWalk(const char *flags, const char *systemName, bool withUnknownHosts);
+void startInternetWalk(InternetWalk *walk, const char *flags, const char *systemName,
+                       bool withUnknownHosts);
 
 // Takes the next address, in the order of the flags, into *address (its
 // host pointing into the flags or the system name); false at the end. Flag

@@ -196,7 +196,8 @@ void appendFlags(JsonLine *line, const char *flags) {
 }
 
 void appendInternet(JsonLine *line, const NodelistEntry &entry) {
-    InternetWalk walk = startInternetWalk(entry.flags, entry.name, false);
+    InternetWalk walk;
+    startInternetWalk(&walk, entry.flags, entry.name, false);
     InternetAddress address;
     append(line, ",\"internet\":[");
     for (bool first = true; nextInternetAddress(&walk, &address); first = false) {

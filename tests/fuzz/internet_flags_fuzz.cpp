@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     // Every address lies inside the flags or the system name and has a
     // port; only a host not known is empty.
     for (bool withUnknown : {false, true}) {
-        InternetWalk walk = startInternetWalk(flags.c_str(), name.c_str(), withUnknown);
+        InternetWalk walk;
+        startInternetWalk(&walk, flags.c_str(), name.c_str(), withUnknown);
         InternetAddress address;
         while (nextInternetAddress(&walk, &address)) {
             bool inFlags =

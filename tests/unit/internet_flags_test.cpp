@@ -21,7 +21,8 @@ std::ostream &operator<<(std::ostream &out, const Address &address) {
 }
 
 std::vector<Address> decode(const char *flags, const char *name = "Some BBS") {
-    InternetWalk walk = startInternetWalk(flags, name, false);
+    InternetWalk walk;
+    startInternetWalk(&walk, flags, name, false);
     InternetAddress address;
     std::vector<Address> decoded;
     while (nextInternetAddress(&walk, &address))
@@ -32,7 +33,8 @@ std::vector<Address> decode(const char *flags, const char *name = "Some BBS") {
 // The same with the sources of the hosts, unknown hosts included.
 std::vector<std::string> sources(const char *flags, const char *name) {
     static const char *const kNames[] = {"flag", "ina", "name", "none"};
-    InternetWalk walk = startInternetWalk(flags, name, true);
+    InternetWalk walk;
+    startInternetWalk(&walk, flags, name, true);
     InternetAddress address;
     std::vector<std::string> found;
     while (nextInternetAddress(&walk, &address)) {
@@ -186,12 +188,14 @@ TEST(InternetFlags, GivesNoAddressForWhatIsNoHostOrPort) {
 }
 
 TEST(InternetFlags, GivesEveryAddressOfManyFlags) {
+    // More protocol flags than a walk keeps from its first pass.
     std::string flags = "INA:a.example.org,INA:b.example.org";
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= INTERNET_KEPT_FLAGS + 36; ++i)
         flags += ",IBN:" + std::to_string(24000 + i);
     std::vector<Address> decoded = decode(flags.c_str());
-    ASSERT_EQ(decoded.size(), 80u);
-    EXPECT_EQ(decoded.back(), (Address{"binkp", "b.example.org", 24040}));
+    ASSERT_EQ(decoded.size(), std::size_t{2 * (INTERNET_KEPT_FLAGS + 36)});
+    EXPECT_EQ(decoded[2 * INTERNET_KEPT_FLAGS], (Address{"binkp", "a.example.org", 24065}));
+    EXPECT_EQ(decoded.back(), (Address{"binkp", "b.example.org", 24100}));
 }
 
 // The mailer's node lines need to know where each host came from, and the
