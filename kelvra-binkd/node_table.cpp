@@ -83,12 +83,14 @@ bool addNodeRecord(NodeTable *table, std::size_t network, int32_t zone, int32_t 
     if (table->count >= UINT32_MAX ||
         !roomForItem(&table->records, table->count, &table->capacity, FIRST_RECORDS))
         return false;
+    if (network > UINT32_MAX)
+        return false;
     NodeRecord record = {zone,
                          net,
                          node,
+                         static_cast<uint32_t>(network),
                          0,
                          static_cast<uint16_t>(hosts.length),
-                         static_cast<uint8_t>(network),
                          hosts.tooLong,
                          false};
     if (!keepText(table, hosts.text, hosts.length, &record.hostsAt))

@@ -10,17 +10,16 @@
 
 #include "node_hosts.h"
 
-enum { MAX_TABLE_NETWORKS = 256 };
-
 // One listing of a system: 24 bytes, as a list may hold a million.
 struct NodeRecord {
     int32_t zone, net, node;
+    uint32_t network;     // the index of its network's list
     uint32_t hostsAt;     // its hosts' text, in the table's text
     uint16_t hostsLength; // at most BINKD_LINE_LIMIT
-    uint8_t network;      // the index of its network's list
     bool tooLong;         // its hosts do not fit a line of binkd's
     bool repeated;        // an earlier listing holds its hosts now
 };
+static_assert(sizeof(NodeRecord) == 24, "a listing in 24 bytes");
 
 struct NodeTable {
     NodeRecord *records;
@@ -30,7 +29,7 @@ struct NodeTable {
 };
 
 // Adds a listing of the system zone:net/node (none of them negative) of
-// network (below MAX_TABLE_NETWORKS) with hosts. Returns false, the table
+// network with hosts. Returns false, the table
 // as it was, when memory runs out.
 bool addNodeRecord(NodeTable *table, std::size_t network, int32_t zone, int32_t net, int32_t node,
                    const NodeHosts &hosts);

@@ -9,6 +9,7 @@
 #include "binkd_lines.h"
 #include "export_settings.h"
 #include "failure_report.h"
+#include "growing_array.h"
 #include "list_opening.h"
 #include "networks.h"
 #include "node_address.h"
@@ -25,18 +26,16 @@
 namespace {
 
 enum {
-    MAX_LISTS = MAX_NETWORKS + 1, // FidoNet's and the other networks'
-    COUNT_TEXT_SIZE = 24,         // a 64-bit count
+    COUNT_TEXT_SIZE = 24, // a 64-bit count
+    FIRST_LISTS = 8,
 };
-
-static_assert(int{MAX_LISTS} <= int{MAX_TABLE_NETWORKS}, "a list's index fits its records");
 
 // Entries read between two updates of the in-place count.
 const int64_t kCountStep = 4096;
 
 // A network's list that was read.
 struct ExportedList {
-    char displayName[KELVRA_PATH_MAX];
+    char displayName[LIST_NAME_SIZE];
     char domain[DOMAIN_SIZE];
     bool zoneKnown;
     int32_t lowestZone;
@@ -45,8 +44,8 @@ struct ExportedList {
 
 struct Export {
     NodeTable table;
-    ExportedList lists[MAX_LISTS];
-    std::size_t listCount;
+    ExportedList *lists; // FidoNet's and every other network's that was read
+    std::size_t listCount, listCapacity;
     bool failed; // a list could not be read whole, or memory ran out
 };
 
@@ -136,9 +135,18 @@ void readList(Export *run, NodelistSession *session) {
         closeNodelist(session);
         return;
     }
+    if (!roomForItem(&run->lists, run->listCount, &run->listCapacity, FIRST_LISTS)) {
+        errno = ENOMEM;
+        reportFileError(session->path);
+        run->failed = true;
+        closeNodelist(session);
+        return;
+    }
     ExportedList &list = run->lists[run->listCount++];
-    std::snprintf(list.displayName, sizeof list.displayName, "%s", session->displayName);
-    std::snprintf(list.domain, sizeof list.domain, "%s", session->domain);
+    list = ExportedList{};
+    // A file's name and a domain, each within its size.
+    joinTexts(list.displayName, sizeof list.displayName, session->displayName, "");
+    joinTexts(list.domain, sizeof list.domain, session->domain, "");
     startRun(session, 0);
     statusNodelistName(session->displayName);
     statusText("  Binkp systems: ");
@@ -184,7 +192,7 @@ void readLists(Export *run) {
             !domain[0] || (opening == LIST_OPENED && equalsIgnoringCase(domain, session.domain));
         for (std::size_t n = 0; n < networks.count && !known; ++n) {
             char other[DOMAIN_SIZE];
-            domainOfStem(networks.newest[n]->stem, other);
+            domainOfStem(networks.lists[n].newest->stem, other);
             known = equalsIgnoringCase(domain, other);
         }
         if (!known) {
@@ -200,11 +208,11 @@ void readLists(Export *run) {
     }
     for (std::size_t i = 0; i < networks.count && !run->failed; ++i) {
         char domain[DOMAIN_SIZE];
-        domainOfStem(networks.newest[i]->stem, domain);
+        domainOfStem(networks.lists[i].newest->stem, domain);
         if (!selectsNetwork(domain))
             continue;
-        reportPassedOver(networks.scan, networks.newest[i]->stem);
-        openFoundList(&session, networks.scan, networks.newest[i]);
+        reportPassedOver(networks.scan, networks.lists[i].newest->stem);
+        openFoundList(&session, networks.scan, networks.lists[i].newest);
         readList(run, &session);
     }
     freeOtherNetworks(&networks);
@@ -301,5 +309,6 @@ int runExport() {
     else if (lines > 0)
         status = exportSettings.outputPath ? writeToFile(run, lines) : writeToStandardOutput(run);
     freeNodeTable(&run.table);
+    std::free(run.lists);
     return status;
 }
