@@ -4,6 +4,7 @@
 
 #include "country_list.h"
 #include "entry_json.h"
+#include "entry_labels.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
 #include "network_domain.h"
@@ -14,6 +15,11 @@
 namespace {
 
 NodeDetail record;
+
+// A line of the report: the label right-aligned in its column.
+void printLabelled(const char *label, const char *value) {
+    std::fprintf(resultStream(), "%13s: %s\n", label, value);
+}
 
 } // namespace
 
@@ -59,15 +65,15 @@ void printNodeDetail(int32_t zone, int32_t net, int32_t node, const char *domain
     formatAddress(address, zone, net, node, domain);
     std::fprintf(resultStream(), "      Address: %s\n", address);
     if (entry.kind != NODE_OTHER)
-        std::fprintf(resultStream(), "       Status: %s\n", nodeKindName(entry.kind));
-    std::fprintf(resultStream(), "     BBS Name: %s\n", detail.name);
-    std::fprintf(resultStream(), "   Sysop Name: %s\n", detail.sysop);
-    std::fprintf(resultStream(), " Phone Number: %s\n", detail.phone);
-    std::fprintf(resultStream(), "     Location: %s\n", detail.location);
+        printLabelled(kStatusLabel, nodeKindName(entry.kind));
+    printLabelled(kNameLabel, detail.name);
+    printLabelled(kSysopLabel, detail.sysop);
+    printLabelled(kPhoneLabel, detail.phone);
+    printLabelled(kLocationLabel, detail.location);
     if (lookupSettings.countryEnabled) {
         const char *country = countryOfPhone(detail.phone);
-        std::fprintf(resultStream(), "      Country: %s\n", country ? country : "<Unknown>");
+        printLabelled(kCountryLabel, country ? country : "<Unknown>");
     }
-    std::fprintf(resultStream(), "         Baud: %s\n", detail.baud);
-    std::fprintf(resultStream(), "        Flags: %s\n", detail.flags);
+    printLabelled(kBaudLabel, detail.baud);
+    printLabelled(kFlagsLabel, detail.flags);
 }
