@@ -1,20 +1,39 @@
 // Preloaded into a program under test (LD_PRELOAD), it records the system
-// calls a test asks about, one line each, in the file that
-// KELVRA_CALL_LOG names: "write FD LENGTH" for a write to standard output
-// or standard error. What the program does is not changed.
+// calls a test asks about, one line each, in the file that KELVRA_CALL_LOG
+// names, and makes those that KELVRA_CALL_FAIL names fail:
+//   write FD LENGTH      a write to standard output or standard error
+//   tmpfile              an open of a file without a name (O_TMPFILE)
+//   fchmod MODE          (octal)
+//   fsync file|directory what the descriptor is
+//   linkat FLAGS         (hexadecimal)
+//   renameat2 FLAGS      (hexadecimal)
+//   unlink NAME          (its last part)
+// KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95) or "CALL:KILL", several
+// joined by commas, CALL one of tmpfile, fchmod, fsync, linkat, renameat2
+// and unlink: that call then fails with that errno each time, or the process
+// is killed by SIGKILL there, before the call is made. What the program does
+// is otherwise not changed.
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+template <typename Call> Call realCall(const char *name) {
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
 typedef ssize_t (*WriteCall)(int, const void *, size_t);
 
 WriteCall realWrite() {
-    static WriteCall call = reinterpret_cast<WriteCall>(dlsym(RTLD_NEXT, "write"));
+    static WriteCall call = realCall<WriteCall>("write");
     return call;
 }
 
@@ -27,11 +46,60 @@ void record(const char *format, ...) {
     va_start(arguments, format);
     int length = std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
-    int log = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    typedef int (*OpenCall)(const char *, int, ...);
+    static OpenCall realOpen = realCall<OpenCall>("open");
+    int log = realOpen(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (log < 0 || length <= 0)
         return;
     realWrite()(log, line, static_cast<size_t>(length));
     close(log);
+}
+
+// True when KELVRA_CALL_FAIL names call: *error is then its errno. A
+// process that is to be killed there is killed.
+bool failing(const char *call, int *error) {
+    const char *wanted = std::getenv("KELVRA_CALL_FAIL");
+    std::size_t length = std::strlen(call);
+    for (const char *entry = wanted; entry && *entry;) {
+        const char *end = std::strchr(entry, ',');
+        if (std::strncmp(entry, call, length) == 0 && entry[length] == ':') {
+            const char *how = entry + length + 1;
+            if (std::strncmp(how, "KILL", 4) == 0)
+                raise(SIGKILL);
+            *error = std::atoi(how);
+            return true;
+        }
+        entry = end ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+// Records call, and makes it fail when it is to.
+bool recordAndFail(const char *call, const char *format, ...) {
+    char text[96];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    record("%s%s%s\n", call, text[0] ? " " : "", text);
+    int error = 0;
+    if (!failing(call, &error))
+        return false;
+    errno = error;
+    return true;
+}
+
+int openWith(const char *name, const char *path, int flags, mode_t mode) {
+    typedef int (*OpenCall)(const char *, int, ...);
+    if ((flags & O_TMPFILE) == O_TMPFILE && recordAndFail("tmpfile", ""))
+        return -1;
+    static OpenCall open = realCall<OpenCall>("open");
+    static OpenCall open64 = realCall<OpenCall>("open64");
+    return (std::strcmp(name, "open") == 0 ? open : open64)(path, flags, mode);
+}
+
+mode_t modeOf(int flags, va_list arguments) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
 }
 
 } // namespace
@@ -41,4 +109,61 @@ extern "C" ssize_t write(int descriptor, const void *bytes, size_t length) {
     if (descriptor == STDOUT_FILENO || descriptor == STDERR_FILENO)
         record("write %d %zu\n", descriptor, length);
     return written;
+}
+
+extern "C" int open(const char *path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openWith("open", path, flags, mode);
+}
+
+extern "C" int open64(const char *path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openWith("open64", path, flags, mode);
+}
+
+extern "C" int fchmod(int descriptor, mode_t mode) {
+    if (recordAndFail("fchmod", "%04o", static_cast<unsigned>(mode)))
+        return -1;
+    static auto call = realCall<int (*)(int, mode_t)>("fchmod");
+    return call(descriptor, mode);
+}
+
+extern "C" int fsync(int descriptor) {
+    struct stat status;
+    bool directory = fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+    if (recordAndFail("fsync", "%s", directory ? "directory" : "file"))
+        return -1;
+    static auto call = realCall<int (*)(int)>("fsync");
+    return call(descriptor);
+}
+
+extern "C" int linkat(int fromDirectory, const char *from, int toDirectory, const char *to,
+                      int flags) {
+    if (recordAndFail("linkat", "%#x", static_cast<unsigned>(flags)))
+        return -1;
+    static auto call = realCall<int (*)(int, const char *, int, const char *, int)>("linkat");
+    return call(fromDirectory, from, toDirectory, to, flags);
+}
+
+extern "C" int unlink(const char *path) {
+    const char *name = std::strrchr(path, '/');
+    if (recordAndFail("unlink", "%s", name ? name + 1 : path))
+        return -1;
+    static auto call = realCall<int (*)(const char *)>("unlink");
+    return call(path);
+}
+
+extern "C" int renameat2(int fromDirectory, const char *from, int toDirectory, const char *to,
+                         unsigned flags) {
+    if (recordAndFail("renameat2", "%#x", flags))
+        return -1;
+    static auto call =
+        realCall<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    return call(fromDirectory, from, toDirectory, to, flags);
 }

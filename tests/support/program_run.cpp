@@ -57,7 +57,7 @@ std::string copyForNobody(const TempDir &copy, const std::string &program) {
 void drain(int outFd, int errFd, std::string *out, std::string *err) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string *targets[2] = {out, err};
-    int open = 2;
+    int open = (outFd >= 0) + (errFd >= 0);
     char chunk[65536];
     while (open > 0) {
         if (poll(fds, 2, -1) < 0) {
@@ -116,6 +116,10 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
         fcntl(errPipe[0], F_SETFD, FD_CLOEXEC);
         fcntl(errPipe[1], F_SETFD, FD_CLOEXEC);
     }
+    if (options.errorReaderGone) {
+        close(errPipe[0]); // no one reads what the program writes there
+        errPipe[0] = -1;
+    }
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(name.c_str()));
     for (const std::string &argument : arguments)
@@ -139,6 +143,11 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
             rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
                             static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.memoryLimit > 0) {
+            rlimit limit = {static_cast<rlim_t>(options.memoryLimit),
+                            static_cast<rlim_t>(options.memoryLimit)};
+            setrlimit(RLIMIT_AS, &limit);
         }
         dup2(errPipe[1], STDERR_FILENO);
         // Permissions bind only an unprivileged user.

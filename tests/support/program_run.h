@@ -31,7 +31,9 @@ struct RunOptions {
     bool outputOnTerminal = false;        // with errorOnTerminal: standard output is that terminal
                                           // too, what it shows going to err
     bool outputClosed = false;            // the program starts without standard output
+    bool errorReaderGone = false;         // standard error is a pipe whose reader has closed it
     long fileSizeLimit = 0;               // the largest file it may write, as a full disk; 0: none
+    long memoryLimit = 0;                 // the most address space it may take, in bytes; 0: none
 };
 
 ProgramResult runProgramWith(const std::string &program, const std::string &name,
