@@ -19,11 +19,20 @@ namespace {
 const char kDefaultStem[] = "nodelist";
 const char kDiffStem[] = "nodediff";
 
-enum ScanMode { SCAN_LISTS, SCAN_NETWORKS, SCAN_DIFFS };
+enum ScanMode {
+    SCAN_LISTS,
+    SCAN_NETWORKS,
+    SCAN_DIFFS,      // the base's nodediffs, nodediff.* among them
+    SCAN_STEM_DIFFS, // those named by the base's own stem alone
+};
 const char kNoDate[] = "no date in its first line";
 const char kEmpty[] = "empty file";
 
-enum { FIRST_BYTES_SIZE = 512, FIRST_SCAN_CAPACITY = 16 };
+enum {
+    FIRST_BYTES_SIZE = 512,
+    FIRST_SCAN_CAPACITY = 16,
+    MAX_MEMBERS_TRIED = 16, // an archive's members looked into for a nodediff's text
+};
 static_assert(static_cast<int>(FIRST_BYTES_SIZE) >= static_cast<int>(PACKED_PEEK_SIZE),
               "room for what a peek reads");
 
@@ -167,7 +176,11 @@ bool textAfterPadding(int descriptor, off_t offset) {
     return false;
 }
 
-void examinePlain(FoundList *list, const char *path) {
+// Reads the first bytes of the plain file at path into text; *empty says
+// whether the file is empty, but for the end mark's padding. False, the
+// list given its cause, when it cannot be read.
+bool readPlainStart(FoundList *list, const char *path, char (&text)[FIRST_BYTES_SIZE],
+                    std::size_t *length, bool *empty) {
     RegularFileOpen opened;
     int descriptor = openRegularFile(path, &opened);
     if (descriptor < 0) {
@@ -175,17 +188,29 @@ void examinePlain(FoundList *list, const char *path) {
             passOver(list, "Not a regular file", EINVAL);
         else
             passOverFailure(list, errno);
-        return;
+        return false;
     }
-    char text[FIRST_BYTES_SIZE];
-    ssize_t length = pread(descriptor, text, sizeof text, 0);
+    ssize_t count = pread(descriptor, text, sizeof text, 0);
     int error = errno;
-    if (length < 0)
-        passOverFailure(list, error);
-    else if (!keepFirstLine(list, text, static_cast<std::size_t>(length)) &&
-             !textAfterPadding(descriptor, length))
-        passOverEmpty(list);
+    if (count >= 0) {
+        *length = static_cast<std::size_t>(count);
+        *empty = count == 0 || (onlyEndMark(text, *length) && !textAfterPadding(descriptor, count));
+    }
     close(descriptor);
+    if (count < 0)
+        passOverFailure(list, error);
+    return count >= 0;
+}
+
+void examinePlain(FoundList *list, const char *path) {
+    char text[FIRST_BYTES_SIZE];
+    std::size_t length;
+    bool empty;
+    if (!readPlainStart(list, path, text, &length, &empty))
+        return;
+    keepFirstLine(list, text, length);
+    if (empty)
+        passOverEmpty(list);
 }
 
 // Reads the first bytes of a packed member, up to size of them. Returns
@@ -254,14 +279,6 @@ bool examinePacked(FoundList *list, const char *path, const char *stem) {
         passOverEmpty(list);
     closePackedMember(&member);
     return true;
-}
-
-// Keeps a file looked into as a nodediff only when its text is one (or it
-// could not be read, which its cause says).
-void finishDiff(ListScan *scan, FoundList *list, std::size_t mark) {
-    bool diff = list->diff && isNodelistHeader(list->firstLine);
-    if (!list->cause[0] && !diff)
-        scan->count = mark;
 }
 
 // The length of a name's stem: up to its last ".".
@@ -335,31 +352,202 @@ bool byName(const FoundList &first, const FoundList &second) {
     return std::strcmp(first.name, second.name) < 0;
 }
 
-// Walks the names of pattern's directory that begin with its stem, each
-// handed to examine. Returns 0 or the errno of a failure.
 bool letterAndTwoDigits(const char *extension) {
     return isAsciiLetter(extension[0]) && isAsciiDigit(extension[1]) &&
            isAsciiDigit(extension[2]) && extension[3] == '\0';
 }
 
-// A nodediff's name: nodediff.NNN or nodediff.Xdd, or the stem's .Xdd
-// (NODELIST.Z59, tqwnet.d55), letter case aside; nodediff.NNN.gz packs one
-// whole.
-bool isDiffName(const char *name, const char *stem, std::size_t stemLength) {
+// What the first bytes of a file under a nodediff's name hold.
+enum DiffShape {
+    NOT_A_DIFF,     // no nodediff: a list, or anything else
+    A_DIFF,         // a list's first line, then a command
+    A_DAMAGED_DIFF, // the start of one, cut or garbled in its first lines
+};
+
+// True when text from at holds nothing but the end mark's padding, or
+// nothing at all, up to its end (complete: the whole text is there).
+bool endsAt(const char *text, std::size_t length, std::size_t at, bool complete) {
+    return complete && std::all_of(text + at, text + length, isMarkPadding);
+}
+
+bool isCommandLetter(char c) {
+    c = static_cast<char>(c & ~0x20);
+    return c == 'A' || c == 'C' || c == 'D';
+}
+
+// Tells a nodediff from the first length bytes of a text (complete: they
+// are the whole text), in the words of the update for a damaged one. A
+// nodediff begins with ";A"; its first line is a list's (dated) and ends,
+// and its second line is a command: "A", "C" or "D" and a count.
+DiffShape diffShapeOf(const char *text, std::size_t length, bool complete,
+                      char (&why)[LIST_CAUSE_SIZE]) {
+    if (length < 2 || text[0] != ';' || text[1] != 'A')
+        return NOT_A_DIFF;
+    std::size_t end = 0;
+    while (end < length && text[end] != '\n' && text[end] != '\r')
+        ++end;
+    if (end == length) {
+        if (!complete)
+            return NOT_A_DIFF; // a first line longer than any list's
+        std::snprintf(why, sizeof why, "it ends inside its first line");
+        return A_DAMAGED_DIFF;
+    }
+    std::size_t second = end + (text[end] == '\r' && end + 1 < length && text[end + 1] == '\n');
+    ++second;
+    if (endsAt(text, length, second, complete)) {
+        std::snprintf(why, sizeof why, "it ends after its first line");
+        return A_DAMAGED_DIFF;
+    }
+    if (second >= length || !isCommandLetter(text[second]))
+        return NOT_A_DIFF;
+    // The command ends with its line, or where the text ends.
+    std::size_t commandEnd = second;
+    while (commandEnd < length && text[commandEnd] != '\n' && text[commandEnd] != '\r' &&
+           !(text[commandEnd] == kEndOfFileMark && endsAt(text, length, commandEnd, complete)))
+        ++commandEnd;
+    bool valid = (text[second] == 'A' || text[second] == 'C' || text[second] == 'D') &&
+                 commandEnd > second + 1 &&
+                 std::all_of(text + second + 1, text + commandEnd, isAsciiDigit);
+    if (!valid) {
+        int shown = static_cast<int>(commandEnd - second < 32 ? commandEnd - second : 32);
+        std::snprintf(why, sizeof why, "\"%.*s\" at line 2 is no command", shown, text + second);
+        return A_DAMAGED_DIFF;
+    }
+    char first[LIST_LINE_SIZE];
+    std::size_t kept = end < sizeof first - 1 ? end : sizeof first - 1;
+    std::memcpy(first, text, kept);
+    first[kept] = '\0';
+    if (std::memchr(first, '\0', kept) || !isNodelistHeader(first)) {
+        std::snprintf(why, sizeof why, "its first line carries no date");
+        return A_DAMAGED_DIFF;
+    }
+    return A_DIFF;
+}
+
+// Takes what a nodediff's first bytes say: a nodediff is kept (a damaged
+// one with its damage), an empty text is passed over, anything else is no
+// nodediff. False when it is none.
+bool keepDiffStart(FoundList *list, const char *text, std::size_t length, bool empty) {
+    keepFirstLine(list, text, length);
+    if (empty) {
+        passOverEmpty(list);
+        return true;
+    }
+    DiffShape shape = diffShapeOf(text, length, length < FIRST_BYTES_SIZE, list->cause);
+    list->diff = shape == A_DIFF;
+    list->damaged = shape == A_DAMAGED_DIFF;
+    return shape != NOT_A_DIFF;
+}
+
+// The nodediff names of a base (stemLength characters of stem): the rule
+// of a packed nodediff's member, as of its own name.
+struct DiffNames {
+    const char *stem;
+    std::size_t stemLength;
+};
+
+// nodediff.NNN or nodediff.Xdd, letter case aside; nodediff.NNN.gz packs
+// one whole.
+bool isNodediffName(const char *name) {
     std::size_t diffLength = sizeof kDiffStem - 1;
     if (wholeNameLength(name, kDiffStem, diffLength) > 0)
         return true;
-    if (beginsWithIgnoringCase(name, kDiffStem, diffLength) && name[diffLength] == '.') {
-        const char *extension = name + diffLength + 1;
-        return (*extension && STRISNUMERIC(extension)) || letterAndTwoDigits(extension);
+    if (!beginsWithIgnoringCase(name, kDiffStem, diffLength) || name[diffLength] != '.')
+        return false;
+    const char *extension = name + diffLength + 1;
+    return (*extension && STRISNUMERIC(extension)) || letterAndTwoDigits(extension);
+}
+
+// A nodediff's name: nodediff.NNN or nodediff.Xdd (or one packed whole), or
+// the stem's .Xdd (NODELIST.Z59, tqwnet.d55), letter case aside.
+bool isDiffName(const char *name, const char *stem, std::size_t stemLength) {
+    return isNodediffName(name) ||
+           (beginsWithIgnoringCase(name, stem, stemLength) && name[stemLength] == '.' &&
+            letterAndTwoDigits(name + stemLength + 1));
+}
+
+bool diffNamedMember(const char *bareName, const void *context) {
+    const DiffNames *names = static_cast<const DiffNames *>(context);
+    return isDiffName(bareName, names->stem, names->stemLength);
+}
+
+// The members of an archive whose text is no nodediff, passed over in the
+// search for the first one that is.
+struct MembersTried {
+    char names[MAX_MEMBERS_TRIED][PACKED_NAME_SIZE];
+    std::size_t count;
+};
+
+bool untriedMember(const char *bareName, const void *context) {
+    const MembersTried *tried = static_cast<const MembersTried *>(context);
+    for (std::size_t i = 0; i < tried->count; ++i) {
+        if (std::strcmp(tried->names[i], bareName) == 0)
+            return false;
     }
-    return beginsWithIgnoringCase(name, stem, stemLength) && name[stemLength] == '.' &&
-           letterAndTwoDigits(name + stemLength + 1);
+    return true;
+}
+
+// Reads the first bytes of member (open) and closes it; false, the list
+// given its cause, when they cannot be read.
+bool readMemberStart(FoundList *list, PackedMember *member, char (&text)[FIRST_BYTES_SIZE],
+                     std::size_t *length) {
+    long count = readFirstBytes(member, text, sizeof text, false);
+    if (count < 0)
+        passOver(list, errno ? std::strerror(errno) : member->failure, errno);
+    closePackedMember(member);
+    *length = count < 0 ? 0 : static_cast<std::size_t>(count);
+    return count >= 0;
+}
+
+void takeMember(FoundList *list, const PackedMember &member) {
+    list->packed = true;
+    std::snprintf(list->member, sizeof list->member, "%s", member.member);
+    list->readAlone = member.peeked;
+}
+
+// The archive's member that is a nodediff: the first regular one named as
+// a nodediff of the base, else the first whose text is one. False when it
+// holds none.
+bool examinePackedDiff(FoundList *list, const char *path, const DiffNames &names) {
+    PackedMember member;
+    PackedOpen opened = openPackedMember(&member, path, diffNamedMember, &names, true);
+    char text[FIRST_BYTES_SIZE];
+    std::size_t length;
+    if (opened == PACKED_OPENED) {
+        takeMember(list, member);
+        return !readMemberStart(list, &member, text, &length) ||
+               keepDiffStart(list, text, length, onlyEndMark(text, length) || length == 0);
+    }
+    static MembersTried tried;
+    tried.count = 0;
+    while (opened == PACKED_NOT_ONE && tried.count < MAX_MEMBERS_TRIED) {
+        opened = openPackedMember(&member, path, untriedMember, &tried, true);
+        if (opened != PACKED_OPENED)
+            break;
+        std::snprintf(tried.names[tried.count++], sizeof tried.names[0], "%s", member.member);
+        if (!readMemberStart(list, &member, text, &length)) {
+            takeMember(list, member);
+            return true;
+        }
+        char why[LIST_CAUSE_SIZE];
+        if (diffShapeOf(text, length, length < FIRST_BYTES_SIZE, why) == A_DIFF) {
+            takeMember(list, member);
+            return keepDiffStart(list, text, length, false);
+        }
+        opened = PACKED_NOT_ONE;
+    }
+    if (opened == PACKED_UNREADABLE)
+        passOver(list, member.failure);
+    else if (opened == PACKED_SYSTEM_ERROR)
+        passOverFailure(list, errno);
+    if (list->cause[0])
+        list->packed = true;
+    return list->cause[0] != '\0';
 }
 
 // Looks into a file under a nodediff's name, plain or packed; keeps it when
-// its (unpacked) text is a nodediff: a list's first line, then a command.
-void examineDiff(ListScan *scan, const char *name) {
+// its (unpacked) text is a nodediff, damaged or not, or it cannot be read.
+void examineDiff(ListScan *scan, const char *name, const DiffNames &names) {
     char path[KELVRA_PATH_MAX];
     if (!joinTexts(path, sizeof path, scan->directory, name))
         return;
@@ -369,31 +557,26 @@ void examineDiff(ListScan *scan, const char *name) {
         return;
     std::snprintf(list->name, sizeof list->name, "%s", name);
     setStem(list, name, stemLengthOf(name));
-    PackedMember member;
-    PackedOpen opened = openPackedMember(&member, path, nullptr, nullptr, true);
-    char text[FIRST_BYTES_SIZE];
-    long length = -1;
-    if (opened == PACKED_OPENED) {
-        list->packed = true;
-        std::snprintf(list->member, sizeof list->member, "%s", member.member);
-        list->readAlone = member.peeked;
-        length = readFirstBytes(&member, text, sizeof text, false);
-        if (length < 0)
-            passOver(list, errno ? std::strerror(errno) : member.failure, errno);
-        closePackedMember(&member);
-    } else if (opened == PACKED_UNREADABLE) {
-        passOver(list, member.failure);
-    } else if (opened == PACKED_SYSTEM_ERROR) {
-        passOverFailure(list, errno);
+    PackedMember sniff;
+    PackedOpen opened = openPackedMember(&sniff, path, nullptr, nullptr, true);
+    if (opened == PACKED_OPENED)
+        closePackedMember(&sniff);
+    bool kept;
+    if (opened == PACKED_NOT_ONE && sniff.format == PACKED_NO_ARCHIVE) {
+        char text[FIRST_BYTES_SIZE];
+        std::size_t length;
+        bool empty;
+        kept = !readPlainStart(list, path, text, &length, &empty) ||
+               keepDiffStart(list, text, length, empty);
     } else {
-        examinePlain(list, path);
-        return finishDiff(scan, list, mark);
+        kept = examinePackedDiff(list, path, names);
     }
-    if (length >= 0)
-        keepFirstLine(list, text, static_cast<std::size_t>(length));
-    finishDiff(scan, list, mark);
+    if (!kept)
+        scan->count = mark;
 }
 
+// Walks the names of pattern's directory that begin with its stem, each
+// handed to examine. Returns 0 or the errno of a failure.
 int walkDirectory(ListScan *scan, const char *pattern, const char *stem, ScanMode mode) {
     FileSearch files;
     char name[FILE_SEARCH_NAME_SIZE];
@@ -403,14 +586,19 @@ int walkDirectory(ListScan *scan, const char *pattern, const char *stem, ScanMod
     if (result == FILE_FAILED)
         return errno;
     std::size_t stemLength = std::strlen(stem);
+    const DiffNames names = {stem, stemLength};
     do {
-        if (mode == SCAN_DIFFS) {
-            if (isDiffName(name, stem, stemLength))
-                examineDiff(scan, name);
+        if (mode == SCAN_DIFFS || mode == SCAN_STEM_DIFFS) {
+            if (isDiffName(name, stem, stemLength) && (mode == SCAN_DIFFS || !isNodediffName(name)))
+                examineDiff(scan, name, names);
         } else if (mode == SCAN_NETWORKS) {
+            // FidoNet's stems: its lists', and its nodediffs' (nodediff.N,
+            // even one whose text is no nodediff any more).
             std::size_t length = networkStemLength(name);
-            bool fidonet = length == sizeof kDefaultStem - 1 &&
-                           beginsWithIgnoringCase(name, kDefaultStem, length);
+            bool fidonet =
+                (length == sizeof kDefaultStem - 1 &&
+                 beginsWithIgnoringCase(name, kDefaultStem, length)) ||
+                (length == sizeof kDiffStem - 1 && beginsWithIgnoringCase(name, kDiffStem, length));
             if (!fidonet)
                 examine(scan, name, name, length, true);
         } else {
@@ -448,6 +636,10 @@ bool isNumberedList(const char *name, const char *stem) {
 
 bool numberedListMember(const char *bareName, const void *stem) {
     return isNumberedList(bareName, static_cast<const char *>(stem));
+}
+
+bool newerList(const FoundList &candidate, const FoundList &other) {
+    return newer(candidate, other, candidate.date >= 0 && other.date >= 0);
 }
 
 namespace {
@@ -493,6 +685,18 @@ int scanDiffs(const char *base, ListScan *scan) {
     if (error)
         return error;
     error = walkDirectory(scan, pattern, scan->stem, SCAN_DIFFS);
+    sortScan(scan);
+    return error;
+}
+
+int scanStemDiffs(const char *directory, const char *stem, ListScan *scan) {
+    *scan = ListScan{};
+    char pattern[KELVRA_PATH_MAX];
+    if (!joinTexts(scan->directory, sizeof scan->directory, directory, "") ||
+        !joinTexts(scan->stem, sizeof scan->stem, stem, "") ||
+        !joinTexts(pattern, sizeof pattern, directory, stem, "*"))
+        return ENAMETOOLONG;
+    int error = walkDirectory(scan, pattern, scan->stem, SCAN_STEM_DIFFS);
     sortScan(scan);
     return error;
 }

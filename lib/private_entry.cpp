@@ -5,9 +5,9 @@
 namespace {
 
 const KelvraPrivate kPrivate = {
-    scanLists,        scanNetworks,     scanDiffs,          newestList,
-    freeScan,         isNumberedList,   numberedListMember, openPackedMember,
-    readPackedMember, seekPackedMember, packedMemberSize,   closePackedMember,
+    scanLists,        scanNetworks,     scanDiffs,        scanStemDiffs,      newestList,
+    freeScan,         newerList,        isNumberedList,   numberedListMember, openPackedMember,
+    readPackedMember, seekPackedMember, packedMemberSize, closePackedMember,
 };
 
 } // namespace

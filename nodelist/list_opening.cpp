@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "failure_report.h"
@@ -19,12 +20,19 @@ void makeDisplayName(const char *path, char *name, std::size_t size) {
     STRTOUPPER(name);
 }
 
+// The member that the scan of a nodediff found, by its name: the first of
+// that name is the one the scan read.
+bool namedMember(const char *bareName, const void *name) {
+    return std::strcmp(bareName, static_cast<const char *>(name)) == 0;
+}
+
 // Opens the text of the file at path: the file itself, or, when packed, its
-// member that a list's or a nodediff's rule takes (stem, the rule's
-// context, lasting as long as the text is read). Reports a failure.
+// member that a list's rule takes (stem, the rule's context, lasting as
+// long as the text is read) or, for a nodediff, the member of that name.
+// Reports a failure.
 bool openText(TextInput *input, PackedMember *member, const char *path, const FoundList *found,
               const char *stem) {
-    bool packed = found && found->packed, diff = found && found->diff;
+    bool packed = found && found->packed, diff = found && (found->diff || found->damaged);
     if (!packed) {
         TextOpenResult opened = openTextInput(input, path, reportReadError);
         if (opened == TEXT_NOT_REGULAR)
@@ -33,10 +41,13 @@ bool openText(TextInput *input, PackedMember *member, const char *path, const Fo
             reportFileError(path);
         return opened == TEXT_OPENED;
     }
-    // A nodediff's member, and that of a numbered name packed whole, is the
-    // archive's first regular file.
-    MemberRule rule = diff || found->wholeName ? nullptr : kelvra_private()->numberedListMember;
-    PackedOpen opened = openPackedText(input, member, path, rule, stem, reportReadError);
+    // A nodediff's member is the one its scan found; that of a numbered name
+    // packed whole, the archive's first regular file.
+    MemberRule rule = diff               ? namedMember
+                      : found->wholeName ? nullptr
+                                         : kelvra_private()->numberedListMember;
+    const void *context = diff ? static_cast<const void *>(found->member) : stem;
+    PackedOpen opened = openPackedText(input, member, path, rule, context, reportReadError);
     if (opened == PACKED_SYSTEM_ERROR)
         reportFileError(path);
     else if (opened == PACKED_UNREADABLE)

@@ -50,8 +50,8 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base);
 void sayNoMatchingNodelist();
 
 // Opens found (of scan's directory; its path into path) as input's text,
-// member being the packed source's state: a nodediff's member is the
-// archive's first regular file, a list's the first that is a numbered list
+// member being the packed source's state: a nodediff's member is the one
+// the scan found (by its name), a list's the first that is a numbered list
 // of its stem. Reports a failure in the perror form (the archive library's
 // words for a packed file) and returns false.
 bool openListText(TextInput *input, PackedMember *member, const ListScan &scan,

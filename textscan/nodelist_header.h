@@ -44,10 +44,11 @@ inline int32_t dateAt(const char *text, std::size_t monthLength, int32_t month) 
 
 } // namespace nodelist_header_detail
 
-// The date of a header line as year * 10000 + month * 100 + day, or -1 when
-// it carries none. Only a date that exists counts: February 30 is none, and
-// a year has four digits.
-inline int32_t nodelistHeaderDate(const char *line) {
+namespace nodelist_header_detail {
+
+// Where the date of a header line begins (its month's name), its value in
+// *date; NULL when it carries none.
+inline const char *findDate(const char *line, int32_t *date) {
     static const char *const kMonths[] = {"January",   "February", "March",    "April",
                                           "May",       "June",     "July",     "August",
                                           "September", "October",  "November", "December"};
@@ -59,12 +60,39 @@ inline int32_t nodelistHeaderDate(const char *line) {
             std::size_t length = std::strlen(name);
             if (std::strncmp(at, name, length) != 0)
                 continue;
-            int32_t date = nodelist_header_detail::dateAt(at, length, month);
-            if (date >= 0)
-                return date;
+            *date = dateAt(at, length, month);
+            if (*date >= 0)
+                return at;
         }
     }
-    return -1;
+    return nullptr;
+}
+
+} // namespace nodelist_header_detail
+
+// The date of a header line as year * 10000 + month * 100 + day, or -1 when
+// it carries none. Only a date that exists counts: February 30 is none, and
+// a year has four digits.
+inline int32_t nodelistHeaderDate(const char *line) {
+    int32_t date = -1;
+    return nodelist_header_detail::findDate(line, &date) ? date : -1;
+}
+
+// The length of a header line's title, the words before its date's weekday
+// that name the network (";A FidoNet Nodelist for "); 0 when it carries no
+// date.
+inline std::size_t nodelistHeaderTitleLength(const char *line) {
+    int32_t date;
+    const char *at = nodelist_header_detail::findDate(line, &date);
+    if (!at)
+        return 0;
+    while (at > line && at[-1] == ' ')
+        --at;
+    if (at > line && at[-1] == ',')
+        --at;
+    while (at > line && isAsciiLetter(at[-1]))
+        --at;
+    return static_cast<std::size_t>(at - line);
 }
 
 // True when line is a nodelist header: a ";A" comment that carries a date.

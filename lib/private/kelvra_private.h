@@ -33,6 +33,7 @@ struct FoundList {
     int32_t number;              // N of its numbered name (the member's for a packed list)
     int32_t date;                // its first line's, year * 10000 + month * 100 + day, or -1
     bool diff;                   // its text is a nodediff: a list's first line, then a command
+    bool damaged;                // the start of a nodediff, cut or garbled: cause says how
     bool empty;                  // its text is empty
     char cause[LIST_CAUSE_SIZE]; // why it is passed over, or "" for a candidate
     int error;                   // the system's error behind cause, or 0
@@ -61,15 +62,26 @@ struct KelvraPrivate {
     // Scans the directory of base, taken as scanLists takes it, for its
     // nodediffs: files named nodediff.N, nodediff.Xdd or the stem's .Xdd,
     // plain or packed, whose text begins with a list's first line and goes
-    // on with a command. Each list's firstLine is the first line of the list
-    // it applies to; those that cannot be read carry their cause.
+    // on with a command. A packed one's member is the first named as a
+    // nodediff of the base, else the first whose text is one. Each list's
+    // firstLine is the first line of the list it applies to; those that
+    // cannot be read carry their cause; one that begins as a nodediff (";A")
+    // but is cut inside its first line, ends after it, or goes on with no
+    // command is damaged, its cause in the words of the update.
     int (*scanDiffs)(const char *base, ListScan *scan);
+    // The same for another network's stem in directory ("" for the current
+    // one, else ending in "/"): the stem's .Xdd alone, nodediff.N and
+    // nodediff.Xdd being the default base's.
+    int (*scanStemDiffs)(const char *directory, const char *stem, ListScan *scan);
     // The newest candidate of stem (NULL: the scan's own) by the rules of
     // FINDNODELIST; an undated list beside dated ones is given its cause.
     // NULL when there is none.
     const FoundList *(*newestList)(ListScan *scan, const char *stem);
     // Gives back what a scan holds.
     void (*freeScan)(ListScan *scan);
+    // True when candidate ranks before other as the newer list, by the rule
+    // of newestList (by date when both are dated).
+    bool (*newerList)(const FoundList &candidate, const FoundList &other);
     // True when name is, letter case aside, stem "." and all digits.
     bool (*isNumberedList)(const char *name, const char *stem);
     // The member rule that takes a numbered list of the stem that its

@@ -9,9 +9,11 @@
 int scanLists(const char *base, ListScan *scan);
 int scanNetworks(const char *directory, ListScan *scan);
 int scanDiffs(const char *base, ListScan *scan);
+int scanStemDiffs(const char *directory, const char *stem, ListScan *scan);
 const FoundList *newestList(ListScan *scan, const char *stem);
 void freeScan(ListScan *scan);
 bool isNumberedList(const char *name, const char *stem);
 bool numberedListMember(const char *bareName, const void *stem);
+bool newerList(const FoundList &candidate, const FoundList &other);
 
 #endif
