@@ -8,6 +8,7 @@
 #include "kelvra_private.h"
 #include "line_marks.h"
 #include "list_opening.h"
+#include "networks.h"
 #include "nodelist_crc.h"
 #include "nodelist_session.h"
 #include "terminal_output.h"
@@ -34,14 +35,29 @@ void shownName(const ListScan &scan, const FoundList &list, char (&name)[KELVRA_
     }
 }
 
+// Reads the list's first line whole, however long, for the CRC it states.
+bool readHeader(TextInput *text, StatedCrcScan *stated) {
+    TextLine line;
+    bool read = false;
+    while (findTextLine(text, LINE_PIECE_SIZE, &line)) {
+        read = true;
+        bool ends = endsItsLine(line);
+        scanStatedCrc(stated, line.start, ends ? line.length - 1 : line.length);
+        passTextLine(text, line);
+        if (ends || line.endsText)
+            break;
+    }
+    return read;
+}
+
 Checked checkList(const ListScan &scan, const FoundList &list) {
     char name[KELVRA_PATH_MAX];
     shownName(scan, list, name);
     char path[KELVRA_PATH_MAX];
     if (!openListText(&listText, &listMember, scan, list, path))
         return CHECK_UNREAD;
-    char header[KELVRA_LINE_SIZE];
-    std::size_t length = readTextLine(&listText, header, sizeof header);
+    StatedCrcScan header = {};
+    bool headed = readHeader(&listText, &header);
     ListCrc crc = {};
     TextLine line;
     while (findTextLine(&listText, LINE_PIECE_SIZE, &line)) {
@@ -60,11 +76,9 @@ Checked checkList(const ListScan &scan, const FoundList &list) {
     closeTextInput(&listText);
     if (failed)
         return CHECK_UNREAD; // reported as it happened
-    if (length > 0 && header[length - 1] == '\n')
-        header[length - 1] = '\0';
     uint16_t stated;
     const char *note = crc.lfOnly ? kLfNote : "";
-    if (length == 0 || !statedCrc(header, &stated)) {
+    if (!headed || !scannedCrc(header, &stated)) {
         std::fprintf(resultStream(), "%s: states no CRC\n", name);
         return CHECK_HOLDS;
     }
@@ -77,35 +91,55 @@ Checked checkList(const ListScan &scan, const FoundList &list) {
     return CHECK_FAILS;
 }
 
+// Checks every list of stem in scan, a line for each; the worst that one
+// came to.
+Checked checkLists(const ListScan &scan, const char *stem) {
+    Checked worst = CHECK_HOLDS;
+    for (std::size_t i = 0; i < scan.count; ++i) {
+        const FoundList &list = scan.lists[i];
+        if (!equalsIgnoringCase(list.stem, stem))
+            continue;
+        Checked checked = CHECK_HOLDS;
+        if (list.empty) {
+            std::fprintf(resultStream(), "%s%s: states no CRC\n", scan.directory, list.name);
+        } else if (list.cause[0]) {
+            std::fprintf(errorStream(), "%s%s: %s\n", scan.directory, list.name, list.cause);
+            checked = CHECK_UNREAD;
+        } else {
+            checked = checkList(scan, list);
+        }
+        if (checked == CHECK_UNREAD || (checked == CHECK_FAILS && worst == CHECK_HOLDS))
+            worst = checked;
+    }
+    return worst;
+}
+
 } // namespace
 
 int runCheck() {
     static ListScan scan;
+    static NetworkLists others;
     const KelvraPrivate *library = kelvra_private();
     int error = library->scanLists(updateSettings.nodelistBase, &scan);
     if (reportScanFailure(scan, error, updateSettings.nodelistBase))
         return UPDATE_FAILED;
-    if (!scan.matched || scan.count == 0) {
+    // Without -i, every network's lists: the default base's, then the
+    // others' in the order of their stems.
+    if (!updateSettings.nodelistBase)
+        scanOtherNetworks(&others);
+    if (scan.count == 0 && others.count == 0) {
         sayNoMatchingNodelist();
         library->freeScan(&scan);
-        return UPDATE_NOTHING;
+        return UPDATE_NO_NODELIST;
     }
     bool fails = false, unread = false;
-    for (std::size_t i = 0; i < scan.count; ++i) {
-        const FoundList &list = scan.lists[i];
-        if (list.empty) {
-            std::fprintf(resultStream(), "%s%s: states no CRC\n", scan.directory, list.name);
-            continue;
-        }
-        if (list.cause[0]) {
-            std::fprintf(errorStream(), "%s%s: %s\n", scan.directory, list.name, list.cause);
-            unread = true;
-            continue;
-        }
-        Checked checked = checkList(scan, list);
+    for (std::size_t i = 0; i <= others.count; ++i) {
+        Checked checked = i == 0 ? checkLists(scan, scan.stem)
+                                 : checkLists(others.scan, others.lists[i - 1].newest->stem);
         fails = fails || checked == CHECK_FAILS;
         unread = unread || checked == CHECK_UNREAD;
     }
+    freeOtherNetworks(&others);
     library->freeScan(&scan);
-    return unread ? UPDATE_FAILED : fails ? UPDATE_NOTHING : UPDATE_DONE;
+    return unread ? UPDATE_FAILED : fails ? UPDATE_CRC_FAILS : UPDATE_DONE;
 }

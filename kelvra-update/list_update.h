@@ -1,5 +1,6 @@
-// kelvra-update's update: the newest list of the base, then every nodediff
-// of its directory that applies to it, and to the list each made, in turn.
+// kelvra-update's update: every network of the directory (or the one base
+// of -i), each brought up to date from its newest list, then, with -k, the
+// old weeks of each cleared.
 #ifndef KELVRA_UPDATE_LIST_UPDATE_H
 #define KELVRA_UPDATE_LIST_UPDATE_H
 

@@ -5,57 +5,59 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "failure_report.h"
+#include "terminal_output.h"
 #include "text_scan.h"
 #include "write_all.h"
 
 namespace {
 
-enum { MADE_AT_ONCE = 2 }; // the list read while the next is made, in a dry run
+// The hidden name of a list being made where no file can be made without
+// one; the older form had a "." where the "-" stands.
+const char kHiddenName[] = ".kelvra-update-XXXXXX";
+const char kHiddenStem[] = ".kelvra-update";
+const char kOwnDescriptors[] = "/proc/self/fd";
 
-// The files being made, for a signal that ends the program.
+enum {
+    RANDOM_PART = 6, // the XXXXXX
+    STALE_SECONDS = 24 * 60 * 60,
+    DESCRIPTOR_PATH_SIZE = 64,
+};
+
+// The named file being made, for a signal that ends the program.
 struct Making {
     volatile sig_atomic_t used;
     char path[KELVRA_PATH_MAX];
 };
 
-Making making[MADE_AT_ONCE];
+Making making;
 
 void removeAndEnd(int signal) {
-    for (Making &slot : making) {
-        if (slot.used)
-            unlink(slot.path);
-    }
+    if (making.used)
+        unlink(making.path);
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
 
+// A signal that the program was started with ignored stays ignored.
 void catchEndingSignals() {
     static bool caught = false;
     if (caught)
         return;
     caught = true;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        std::signal(signal, removeAndEnd);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        if (std::signal(signal, removeAndEnd) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
+    }
     // A file grown past its limit is a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-bool writeMade(void *context, const char *bytes, std::size_t length) {
-    return writeAll(static_cast<MadeList *>(context)->descriptor, bytes, length);
-}
-
-Making *slotOf(const MadeList *made) {
-    for (Making &slot : making) {
-        if (slot.used && std::strcmp(slot.path, made->path) == 0)
-            return &slot;
-    }
-    return nullptr;
 }
 
 void directoryOf(const char *path, char (&directory)[KELVRA_PATH_MAX]) {
@@ -65,9 +67,35 @@ void directoryOf(const char *path, char (&directory)[KELVRA_PATH_MAX]) {
         std::snprintf(directory, sizeof directory, ".");
 }
 
-// Moves from to path unless path exists: the list that appeared meanwhile
-// is never replaced.
-bool moveIntoPlace(const char *from, const char *path) {
+// An unnamed file of directory, where the file system makes one and the
+// process can link it through its own descriptors.
+int openUnnamed(const char *directory) {
+    if (access(kOwnDescriptors, X_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return open(directory[0] ? directory : ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+bool openNamed(MadeList *made, const char *directory) {
+    if (!joinTexts(making.path, sizeof making.path, directory, kHiddenName)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    making.used = 1;
+    made->descriptor = mkostemp(making.path, O_CLOEXEC);
+    if (made->descriptor < 0) {
+        making.used = 0;
+        return false;
+    }
+    made->named = true;
+    joinTexts(made->temporary, sizeof made->temporary, making.path, "");
+    return true;
+}
+
+// Moves the named file to path unless path exists: the list that appeared
+// meanwhile is never replaced.
+bool moveNamedIntoPlace(const char *from, const char *path) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, path, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -79,48 +107,14 @@ bool moveIntoPlace(const char *from, const char *path) {
     return true;
 }
 
-} // namespace
-
-bool startMadeList(MadeList *made, const char *directory) {
-    catchEndingSignals();
-    made->descriptor = -1;
-    made->output = DiffOutput{writeMade, made};
-    Making *slot = nullptr;
-    for (Making &free : making) {
-        if (!free.used && !slot)
-            slot = &free;
-    }
-    if (!slot || !joinTexts(slot->path, sizeof slot->path, directory, ".kelvra-update.XXXXXX")) {
-        errno = ENAMETOOLONG;
-        reportFileError(directory[0] ? directory : ".");
-        return false;
-    }
-    slot->used = 1;
-    made->descriptor = mkstemp(slot->path);
-    if (made->descriptor < 0) {
-        slot->used = 0;
-        reportFileError(directory[0] ? directory : ".");
-        return false;
-    }
-    joinTexts(made->path, sizeof made->path, slot->path, "");
-    fchmod(made->descriptor, 0644);
-    return true;
+// Gives the unnamed file its name; a link never replaces a file.
+bool linkUnnamed(int descriptor, const char *path) {
+    char own[DESCRIPTOR_PATH_SIZE];
+    std::snprintf(own, sizeof own, "%s/%d", kOwnDescriptors, descriptor);
+    return linkat(AT_FDCWD, own, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
 }
 
-bool keepMadeList(MadeList *made, const char *path) {
-    bool kept = fsync(made->descriptor) == 0;
-    kept = close(made->descriptor) == 0 && kept;
-    made->descriptor = -1;
-    kept = kept && moveIntoPlace(made->path, path);
-    if (!kept) {
-        int error = errno;
-        dropMadeList(made);
-        errno = error;
-        reportFileError(path);
-        return false;
-    }
-    if (Making *slot = slotOf(made))
-        slot->used = 0;
+void flushDirectoryOf(const char *path) {
     char directory[KELVRA_PATH_MAX];
     directoryOf(path, directory);
     int handle = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -128,6 +122,62 @@ bool keepMadeList(MadeList *made, const char *path) {
         fsync(handle);
         close(handle);
     }
+}
+
+// A file that a run left under the hidden name: ".kelvra-update", "-" or
+// ".", and the random part.
+bool isHiddenName(const char *name) {
+    std::size_t stem = sizeof kHiddenStem - 1;
+    return std::strncmp(name, kHiddenStem, stem) == 0 && (name[stem] == '-' || name[stem] == '.') &&
+           std::strlen(name + stem + 1) == RANDOM_PART;
+}
+
+void removeIfStale(const char *directory, const char *name, time_t now) {
+    char path[KELVRA_PATH_MAX];
+    struct stat status;
+    if (!isHiddenName(name) || !joinTexts(path, sizeof path, directory, name) ||
+        lstat(path, &status) != 0 || !S_ISREG(status.st_mode) ||
+        now - status.st_mtime < STALE_SECONDS)
+        return;
+    if (unlink(path) != 0) {
+        reportFileError(path);
+        return;
+    }
+    startOwnLine();
+    std::fprintf(errorStream(), "%s: removed, left unfinished by an earlier run\n", path);
+}
+
+} // namespace
+
+bool startMadeList(MadeList *made, const char *directory) {
+    catchEndingSignals();
+    *made = MadeList{};
+    made->descriptor = openUnnamed(directory);
+    if (made->descriptor >= 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        return false;
+    return openNamed(made, directory);
+}
+
+bool writeMadeList(MadeList *made, const char *bytes, std::size_t length) {
+    return writeAll(made->descriptor, bytes, length);
+}
+
+bool keepMadeList(MadeList *made, const char *path, mode_t mode) {
+    bool kept = fchmod(made->descriptor, mode) == 0 && fsync(made->descriptor) == 0 &&
+                (made->named ? moveNamedIntoPlace(made->temporary, path)
+                             : linkUnnamed(made->descriptor, path));
+    if (!kept) {
+        int error = errno;
+        dropMadeList(made);
+        errno = error;
+        return false;
+    }
+    close(made->descriptor);
+    made->descriptor = -1;
+    making.used = 0;
+    flushDirectoryOf(path);
     return true;
 }
 
@@ -135,8 +185,19 @@ void dropMadeList(MadeList *made) {
     if (made->descriptor >= 0)
         close(made->descriptor);
     made->descriptor = -1;
-    if (Making *slot = slotOf(made)) {
-        unlink(slot->path);
-        slot->used = 0;
+    if (made->named && making.used) {
+        unlink(making.path);
+        making.used = 0;
     }
+    made->named = false;
+}
+
+void removeStaleMadeLists(const char *directory) {
+    DIR *names = opendir(directory[0] ? directory : ".");
+    if (!names)
+        return; // the scan of the lists reports a directory that cannot be read
+    time_t now = std::time(nullptr);
+    while (const dirent *entry = readdir(names))
+        removeIfStale(directory, entry->d_name, now);
+    closedir(names);
 }

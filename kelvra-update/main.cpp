@@ -1,6 +1,7 @@
-// kelvra-update: keeps the nodelist current. Applies the weekly nodediffs of
-// the nodelist's directory to the newest list, each list made verified by
-// its own CRC before it takes its place, or checks every list's CRC.
+// kelvra-update: keeps the nodelists current. Applies the weekly nodediffs
+// of every network of the directory to its newest list, each list made
+// verified by its own CRC before it takes its place, or checks every list's
+// CRC.
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "program_options.h"
 #include "standard_streams.h"
 #include "terminal_output.h"
+#include "text_scan.h"
 #include "update_settings.h"
 
 namespace {
@@ -22,6 +24,11 @@ const ProgramOption kOptions[] = {
     {'n', OPTION_ALONE, "    -n                     Say what would be done, change nothing\n"},
     {'j', OPTION_ALONE,
      "    -j                     JSON Lines output, one object for each changed entry\n"},
+    {'v', OPTION_ALONE,
+     "    -v                     Each changed entry in words, one line for each\n"},
+    {'k', OPTION_REQUIRED,
+     "    -k <count>             Keep the newest count lists of each network, remove\n"
+     "                           the older ones and their nodediffs\n"},
     {'c', OPTION_ALONE,
      "    -c                     Check the CRC of every list instead of updating\n"},
     {'h', OPTION_ALONE, "    -h                     This help list\n"},
@@ -38,12 +45,41 @@ const ProgramOptions kProgram = {
     "\n",
     "\n"
     " The nodediffs (NODEDIFF.###, NODEDIFF.Z##, NODELIST.D## ...) beside the\n"
-    " newest nodelist are applied to it in turn, each new list checked by its CRC.\n",
+    " newest nodelist of each network are applied to it in turn, each new list\n"
+    " checked by its CRC.\n"
+    "\n"
+    " Exit status: 0 every network's newest list is current (with -c: every CRC\n"
+    " holds), 1 with -c a CRC that fails, 2 a failure, 3 usage or no nodelist.\n",
 };
 
 [[noreturn]] void usage(int status) {
     writeUsageText(kProgram, errorStream());
     std::exit(status);
+}
+
+// The -k count: a number of lists from 1, in digits alone. False, after a
+// line that says so, for any other text.
+bool keepOption(const char *argument) {
+    if (!*argument || !STRISNUMERIC(argument) || leadingDecimal(argument) < 1) {
+        std::fputs("Invalid count of lists to keep\n", errorStream());
+        return false;
+    }
+    updateSettings.keepLists = leadingDecimal(argument);
+    return true;
+}
+
+// Options that cannot go together, each said in a line.
+int conflictingOptions() {
+    int errors = 0;
+    if (updateSettings.words && updateSettings.json) {
+        std::fputs("-v and -j cannot be given together\n", errorStream());
+        ++errors;
+    }
+    if (updateSettings.check && (updateSettings.words || updateSettings.keepLists > 0)) {
+        std::fputs("-c checks alone: not with -v or -k\n", errorStream());
+        ++errors;
+    }
+    return errors;
 }
 
 } // namespace
@@ -59,11 +95,14 @@ int main(int argc, char *argv[]) {
         case 'q': NOISYMODE = 0; break;
         case 'n': updateSettings.dryRun = true; break;
         case 'j': updateSettings.json = true; break;
+        case 'v': updateSettings.words = true; break;
+        case 'k': errors += !keepOption(optarg); break;
         case 'c': updateSettings.check = true; break;
         case 'h': usage(UPDATE_DONE);
         default: ++errors; break;
         }
     }
+    errors += conflictingOptions();
     if (errors || optind < argc)
         usage(UPDATE_USAGE);
     return finishStandardOutput(updateSettings.check ? runCheck() : runUpdate(), UPDATE_FAILED);

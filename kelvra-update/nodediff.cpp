@@ -1,16 +1,13 @@
 #include "nodediff.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "growing_array.h"
 #include "line_marks.h"
-#include "nodelist_crc.h"
 #include "nodelist_entry.h"
 #include "nodelist_walk.h"
+#include "text_hash.h"
 #include "text_scan.h"
 
 namespace {
@@ -21,18 +18,28 @@ enum {
     OUTPUT_BUFFER_SIZE = 256 * 1024,
     LINE_WORK_SIZE = 512,   // a line's first characters, as a nodelist line is read
     LINE_PIECE_SIZE = 4096, // a long line is copied in pieces of this size
-    FIRST_CHANGE_CAPACITY = 64,
+    COMMAND_KEPT = 40,      // the part of a command kept for its failure's words
+};
+
+// A D command whose lines are dropped as the A command after it adds its
+// own, one of each in turn, so that an entry replaced in place is seen
+// beside its replacement; any left are dropped before the next command.
+struct PendingDrops {
+    int64_t count;
+    int64_t line; // the command's line in the diff
+    char command[COMMAND_KEPT];
 };
 
 struct Applier {
     TextInput *list, *diff;
     const DiffOutput *output;
     DiffResult *result;
-    DiffChanges *changes;
+    const ChangeObserver *observer;
     NodelistWalk oldWalk, newWalk; // the Zone, Region and Host lines passed in each list
     int64_t oldLines, diffLines;
     char diffHeader[LINE_WORK_SIZE]; // the diff's first line, without its line end
     std::size_t diffHeaderLength;
+    PendingDrops drops;
     uint16_t crc;
     bool crcEnded; // the first 0x1A of the made list's text was met
     std::size_t used;
@@ -61,6 +68,7 @@ bool flush(Applier *applier) {
         applier->result->error = errno ? errno : EIO;
         return false;
     }
+    applier->result->bytes += static_cast<int64_t>(applier->used);
     applier->used = 0;
     return true;
 }
@@ -89,20 +97,24 @@ void emit(Applier *applier, const char *bytes, std::size_t length) {
 }
 
 // Writes a piece of a line: a line's end as CR LF, also for a last line
-// that has none.
+// that has none. The made list's first line is its header: its first
+// characters are kept, and the CRC it states is read from all of it.
 void writePiece(Applier *applier, const TextLine &line, bool first) {
     bool ends = endsItsLine(line);
     std::size_t text = ends ? line.length - 1 : line.length;
-    if (first && applier->result->lines == 0) {
-        std::size_t kept =
-            text < sizeof applier->result->header - 1 ? text : sizeof applier->result->header - 1;
-        std::memcpy(applier->result->header, line.start, kept);
-        applier->result->header[kept] = '\0';
+    DiffResult *result = applier->result;
+    if (result->lines == 0) {
+        if (first) {
+            std::size_t kept = text < sizeof result->header - 1 ? text : sizeof result->header - 1;
+            std::memcpy(result->header, line.start, kept);
+            result->header[kept] = '\0';
+        }
+        scanStatedCrc(&result->headerCrc, line.start, text);
     }
     emit(applier, line.start, text);
     if (ends || line.endsText) {
         emit(applier, "\r\n", 2);
-        ++applier->result->lines;
+        ++result->lines;
     }
 }
 
@@ -126,45 +138,72 @@ void followEntry(NodelistWalk *walk, const NodelistEntry &entry) {
         followSection(walk, entry.kind, entryNumber(entry));
 }
 
-void noteChange(Applier *applier, const NodelistWalk &walk, const NodelistEntry &entry, bool added,
-                const char *text) {
-    DiffChanges *changes = applier->changes;
-    if (!changes || !entry.numbered)
-        return;
-    if (!roomForItem(&changes->items, changes->count, &changes->capacity, FIRST_CHANGE_CAPACITY))
-        return;
-    EntryChange &change = changes->items[changes->count];
-    change.order = changes->count++;
-    change.zone = walk.zone;
-    change.net = walk.net;
-    change.node = opensSection(entry.kind) ? 0 : entryNumber(entry);
-    change.added = added;
-    change.line[0] = '\0';
-    if (changes->keepLines)
-        joinTexts(change.line, sizeof change.line, text, "");
+bool walksAgree(const Applier &applier) {
+    return applier.oldWalk.zone == applier.newWalk.zone &&
+           applier.oldWalk.net == applier.newWalk.net;
 }
 
-// Follows a line's first piece: in the old list (dropped, or copied into
-// the new one as well) or added to the new one.
-void followLine(Applier *applier, const TextLine &line, bool copied, bool added) {
-    bool section = mayOpenSection(line.start[0]);
-    bool change = !copied && !isCommentLine(line.start);
-    if (!section && !change)
+// The hash of what an entry shows: its kind and its fields as split.
+uint64_t fieldsHash(const NodelistEntry &entry) {
+    const char kind = static_cast<char>('0' + entry.kind);
+    uint64_t hash = hashBytes(kTextHashStart, &kind, 1);
+    for (const char *field :
+         {entry.name, entry.location, entry.sysop, entry.phone, entry.baud, entry.flags}) {
+        hash = hashBytes(hash, field, std::strlen(field));
+        hash = hashBytes(hash, "", 1); // the field's end
+    }
+    return hash;
+}
+
+void observe(const Applier &applier, const NodelistWalk &walk, const NodelistEntry &entry,
+             bool added, const char *text) {
+    if (!applier.observer || !entry.numbered)
+        return;
+    EntryChange change = {added,
+                          walk.zone,
+                          walk.net,
+                          opensSection(entry.kind) ? 0 : entryNumber(entry),
+                          fieldsHash(entry),
+                          text};
+    applier.observer->seen(applier.observer->context, change);
+}
+
+// Follows the first piece of a line dropped from the old list, or added
+// to the new one: its section, and the entry it removes or adds.
+void followChanged(Applier *applier, const TextLine &line, bool added) {
+    if (isCommentLine(line.start))
         return;
     char text[LINE_WORK_SIZE];
     firstCharactersOf(line.start, line.start + line.consumed, text);
     NodelistEntry entry;
     splitEntry(text, &entry);
-    if (!added)
-        followEntry(&applier->oldWalk, entry);
-    if (added || copied)
-        followEntry(&applier->newWalk, entry);
-    if (change)
-        noteChange(applier, added ? applier->newWalk : applier->oldWalk, entry, added, text);
+    NodelistWalk *walk = added ? &applier->newWalk : &applier->oldWalk;
+    followEntry(walk, entry);
+    observe(*applier, *walk, entry, added, text);
+}
+
+// Follows the first piece of a line copied from the old list into the new
+// one. Where the two lists stand in different sections (a Host line
+// renumbered before it), the entry's address changes: it is removed under
+// the old one and added under the new one.
+void followCopied(Applier *applier, const TextLine &line) {
+    if ((!mayOpenSection(line.start[0]) && walksAgree(*applier)) || isCommentLine(line.start))
+        return;
+    char text[LINE_WORK_SIZE];
+    firstCharactersOf(line.start, line.start + line.consumed, text);
+    NodelistEntry entry;
+    splitEntry(text, &entry);
+    followEntry(&applier->oldWalk, entry);
+    followEntry(&applier->newWalk, entry);
+    if (walksAgree(*applier))
+        return;
+    observe(*applier, applier->oldWalk, entry, false, text);
+    observe(*applier, applier->newWalk, entry, true, text);
 }
 
 // Follows the Zone, Region and Host lines of whole lines copied from the
-// old list into the new one.
+// old list into the new one, where both stand in the same section (and so
+// go on doing).
 void followCopiedSections(Applier *applier, const char *from, const char *to) {
     const LineMarks marks = sectionLineMarks(false);
     bool lineStart = true;
@@ -201,11 +240,12 @@ void writeWholeLines(Applier *applier, const char *from, const char *to) {
 }
 
 // Copies up to count of the whole lines that the old list's buffer holds
-// at once, after the first line. Returns how many it copied: 0 when the
-// next line is to be read piece by piece.
+// at once, after the first line, while both lists stand in the same
+// section. Returns how many it copied: 0 when the next line is to be read
+// piece by piece.
 int64_t copyWholeLines(Applier *applier, int64_t count) {
     const char *from, *to;
-    if (applier->oldLines == 0 || applier->result->lines == 0 ||
+    if (applier->oldLines == 0 || applier->result->lines == 0 || !walksAgree(*applier) ||
         !wholeLinesAhead(applier->list, &from, &to))
         return 0;
     int64_t left = count;
@@ -219,6 +259,11 @@ int64_t copyWholeLines(Applier *applier, int64_t count) {
     return copied;
 }
 
+bool isListsFirstLine(const Applier &applier, const TextLine &line) {
+    return line.length - (endsItsLine(line) ? 1 : 0) == applier.diffHeaderLength &&
+           std::memcmp(line.start, applier.diffHeader, applier.diffHeaderLength) == 0;
+}
+
 // Takes one whole line of the old list: copied into the made list or
 // dropped. False at the list's end.
 bool takeListLine(Applier *applier, bool copy) {
@@ -226,13 +271,12 @@ bool takeListLine(Applier *applier, bool copy) {
     bool first = true;
     while (findTextLine(applier->list, LINE_PIECE_SIZE, &line)) {
         if (first) {
-            if (++applier->oldLines == 1 &&
-                (line.length - (endsItsLine(line) ? 1 : 0) != applier->diffHeaderLength ||
-                 std::memcmp(line.start, applier->diffHeader, applier->diffHeaderLength) != 0)) {
-                damaged(applier, "its first line is not the list's");
-                return false;
-            }
-            followLine(applier, line, copy, false);
+            if (++applier->oldLines == 1 && !isListsFirstLine(*applier, line))
+                return damaged(applier, "its first line is not the list's");
+            if (copy)
+                followCopied(applier, line);
+            else
+                followChanged(applier, line, false);
         }
         if (copy)
             writePiece(applier, line, first);
@@ -252,7 +296,7 @@ bool addDiffLine(Applier *applier) {
     while (findTextLine(applier->diff, LINE_PIECE_SIZE, &line)) {
         if (first) {
             ++applier->diffLines;
-            followLine(applier, line, false, true);
+            followChanged(applier, line, true);
         }
         writePiece(applier, line, first);
         passTextLine(applier->diff, line);
@@ -261,6 +305,31 @@ bool addDiffLine(Applier *applier) {
         first = false;
     }
     return !first;
+}
+
+bool stopped(const Applier &applier) {
+    return applier.result->damaged || applier.result->writeFailed;
+}
+
+// Drops one line of the pending D command.
+bool dropOne(Applier *applier) {
+    PendingDrops &drops = applier->drops;
+    --drops.count;
+    bool taken = takeListLine(applier, false);
+    if (stopped(*applier))
+        return false;
+    if (!taken)
+        return damagedCommand(applier, drops.command, drops.line, "runs past the end of the list");
+    return true;
+}
+
+// Drops what the pending D command has left.
+bool dropPending(Applier *applier) {
+    while (applier->drops.count > 0) {
+        if (!dropOne(applier))
+            return false;
+    }
+    return true;
 }
 
 enum CommandRead { COMMAND_READ, COMMAND_END, COMMAND_BAD };
@@ -274,17 +343,7 @@ CommandRead nextCommand(Applier *applier, char *letter, int64_t *count,
     ++applier->diffLines;
     if (text[length - 1] == '\n')
         text[--length] = '\0';
-    const char *p = text + 1;
-    uint64_t value = 0;
-    bool digits = false;
-    for (; isAsciiDigit(*p); ++p, digits = true)
-        value = value < UINT64_MAX / 10 ? value * 10 + static_cast<uint64_t>(*p - '0') : UINT64_MAX;
-    bool known = text[0] == 'A' || text[0] == 'C' || text[0] == 'D';
-    if (!known || !digits || static_cast<std::size_t>(p - text) != length)
-        return COMMAND_BAD;
-    *letter = text[0];
-    *count = value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
-    return COMMAND_READ;
+    return parseDiffCommand(text, length, letter, count) ? COMMAND_READ : COMMAND_BAD;
 }
 
 bool readDiffHeader(Applier *applier) {
@@ -299,6 +358,41 @@ bool readDiffHeader(Applier *applier) {
     return true;
 }
 
+bool copyLines(Applier *applier, int64_t count, const char *command, int64_t line) {
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t copied = copyWholeLines(applier, count - i);
+        if (applier->result->writeFailed)
+            return false;
+        if (copied > 0) {
+            i += copied - 1;
+            continue;
+        }
+        bool taken = takeListLine(applier, true);
+        if (stopped(*applier))
+            return false;
+        if (!taken)
+            return damagedCommand(applier, command, line, "runs past the end of the list");
+    }
+    return true;
+}
+
+// Adds count lines of the diff, a pending drop before each.
+bool addLines(Applier *applier, int64_t count, const char *command, int64_t line) {
+    for (int64_t i = 0; i < count; ++i) {
+        if (applier->drops.count > 0 && !dropOne(applier))
+            return false;
+        bool taken = addDiffLine(applier);
+        if (stopped(*applier))
+            return false;
+        // The drops before this command fail first, as when each command
+        // is carried out in turn.
+        if (!taken)
+            return dropPending(applier) &&
+                   damagedCommand(applier, command, line, "runs past the end of the diff");
+    }
+    return true;
+}
+
 bool runCommands(Applier *applier) {
     char letter;
     int64_t count;
@@ -307,58 +401,50 @@ bool runCommands(Applier *applier) {
         int64_t line = applier->diffLines + 1;
         CommandRead read = nextCommand(applier, &letter, &count, text);
         if (read == COMMAND_END)
-            return true;
+            return dropPending(applier);
         if (read == COMMAND_BAD)
-            return damagedCommand(applier, text, line, "is no command");
+            return dropPending(applier) && damagedCommand(applier, text, line, "is no command");
         if (count == 0)
-            return damagedCommand(applier, text, line, "has a count of 0");
-        for (int64_t i = 0; i < count; ++i) {
-            if (letter == 'C') {
-                int64_t copied = copyWholeLines(applier, count - i);
-                if (applier->result->writeFailed)
-                    return false;
-                if (copied > 0) {
-                    i += copied - 1;
-                    continue;
-                }
-            }
-            bool taken =
-                letter == 'A' ? addDiffLine(applier) : takeListLine(applier, letter == 'C');
-            if (applier->result->damaged || applier->result->writeFailed)
-                return false;
-            if (!taken)
-                return damagedCommand(applier, text, line,
-                                      letter == 'A' ? "runs past the end of the diff"
-                                                    : "runs past the end of the list");
+            return dropPending(applier) && damagedCommand(applier, text, line, "has a count of 0");
+        if (letter != 'A' && !dropPending(applier))
+            return false;
+        if (letter == 'D') {
+            PendingDrops &drops = applier->drops;
+            drops.count = count;
+            drops.line = line;
+            joinTexts(drops.command, sizeof drops.command, text, "");
+        } else if (letter == 'C' ? !copyLines(applier, count, text, line)
+                                 : !addLines(applier, count, text, line)) {
+            return false;
         }
     }
 }
 
-// By address, an address's dropped entries before its added ones, each in
-// the diff's order.
-bool byAddress(const EntryChange &x, const EntryChange &y) {
-    if (x.zone != y.zone)
-        return x.zone < y.zone;
-    if (x.net != y.net)
-        return x.net < y.net;
-    if (x.node != y.node)
-        return x.node < y.node;
-    if (x.added != y.added)
-        return !x.added;
-    return x.order < y.order;
-}
-
 } // namespace
 
+bool parseDiffCommand(const char *text, std::size_t length, char *letter, int64_t *count) {
+    const char *p = text + 1;
+    uint64_t value = 0;
+    bool digits = false;
+    for (; isAsciiDigit(*p); ++p, digits = true)
+        value = value < UINT64_MAX / 10 ? value * 10 + static_cast<uint64_t>(*p - '0') : UINT64_MAX;
+    bool known = text[0] == 'A' || text[0] == 'C' || text[0] == 'D';
+    if (!known || !digits || static_cast<std::size_t>(p - text) != length)
+        return false;
+    *letter = text[0];
+    *count = value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
+    return true;
+}
+
 bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, DiffResult *result,
-                   DiffChanges *changes) {
+                   const ChangeObserver *observer) {
     static Applier applier;
     applier = Applier{};
     applier.list = list;
     applier.diff = diff;
     applier.output = &output;
     applier.result = result;
-    applier.changes = changes;
+    applier.observer = observer;
     *result = DiffResult{};
     if (!readDiffHeader(&applier) || !runCommands(&applier))
         return false;
@@ -373,35 +459,6 @@ bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, D
     if (!flush(&applier))
         return false;
     result->computedCrc = applier.crc;
-    result->crcStated = statedCrc(result->header, &result->statedCrc);
+    result->crcStated = scannedCrc(result->headerCrc, &result->statedCrc);
     return true;
-}
-
-void freeDiffChanges(DiffChanges *changes) {
-    std::free(changes->items);
-    changes->items = nullptr;
-    changes->count = changes->capacity = 0;
-}
-
-ChangeCounts countChanges(DiffChanges *changes) {
-    ChangeCounts counts = {0, 0, 0};
-    std::sort(changes->items, changes->items + changes->count, byAddress);
-    std::size_t i = 0;
-    while (i < changes->count) {
-        // One address: its dropped entries pair with its added ones.
-        const EntryChange &first = changes->items[i];
-        std::size_t end = i, dropped = 0;
-        while (end < changes->count && changes->items[end].zone == first.zone &&
-               changes->items[end].net == first.net && changes->items[end].node == first.node) {
-            dropped += !changes->items[end].added;
-            ++end;
-        }
-        std::size_t added = end - i - dropped;
-        std::size_t paired = dropped < added ? dropped : added;
-        counts.changed += static_cast<int64_t>(paired);
-        counts.removed += static_cast<int64_t>(dropped - paired);
-        counts.added += static_cast<int64_t>(added - paired);
-        i = end;
-    }
-    return counts;
 }

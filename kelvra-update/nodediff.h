@@ -11,11 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "nodelist_crc.h"
 #include "text_input.h"
 
 enum {
     DIFF_TEXT_SIZE = 256, // a failure's words, a header line kept
-    DIFF_LINE_KEPT = 256, // the part of a changed entry's line kept for a report
 };
 
 // Where the made list's bytes go; write returns false, errno set, when it
@@ -25,20 +25,24 @@ struct DiffOutput {
     void *context;
 };
 
-// One entry of the old list dropped, or of the new one added, with its full
-// address as the walk over each list gives it.
+// One entry of the old list that the diff drops, or of the new one that it
+// adds, with its full address as the walk over each list gives it. An entry
+// copied into another section (a renumbered net's nodes) is dropped under
+// its old address and added under its new one.
 struct EntryChange {
-    int32_t zone, net, node;
     bool added;
-    std::size_t order;         // its place among the diff's changes
-    char line[DIFF_LINE_KEPT]; // the entry's line when kept, else ""
+    int32_t zone, net, node;
+    uint64_t fields;  // the hash of its kind and fields: entries that show alike hash alike
+    const char *line; // its first characters, terminated, without its line end
 };
 
-// The entries a diff drops and adds; keepLines keeps their lines too.
-struct DiffChanges {
-    bool keepLines;
-    EntryChange *items;
-    std::size_t count, capacity;
+// Sees every entry change as the diff is applied, in the order of the
+// walk: the dropped entries in the old list's order, the added ones in the
+// new list's. A drop and the add that follows it are seen one after the
+// other, so that an entry replaced in place is seen with its replacement.
+struct ChangeObserver {
+    void (*seen)(void *context, const EntryChange &change);
+    void *context;
 };
 
 struct DiffResult {
@@ -46,32 +50,26 @@ struct DiffResult {
     bool writeFailed; // the output refused bytes: errno was saved in error
     int error;
     char failure[DIFF_TEXT_SIZE];
-    char header[DIFF_TEXT_SIZE]; // the made list's first line, without its line end
+    char header[DIFF_TEXT_SIZE]; // the made list's first line (its first 255 characters)
+    StatedCrcScan headerCrc;     // the CRC its whole first line states
     bool crcStated;
     uint16_t statedCrc, computedCrc;
     int64_t lines; // of the made list
+    int64_t bytes; // written to the output
 };
 
 // Applies diff to list, both open at their start, writing the made list to
-// output and the entries changed to changes (when not NULL). Returns true
+// output and each entry change to observer (when not NULL). Returns true
 // when the whole diff was applied and written; false, with result saying
 // why, when the diff is damaged (a count of 0, an unknown command, a command
 // running past either file's end, old lines left unread, a first line other
-// than the list's) or the output failed.
+// than the list's) or the output failed. The same inputs give the same
+// changes in the same order every time.
 bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, DiffResult *result,
-                   DiffChanges *changes);
+                   const ChangeObserver *observer);
 
-// Gives back what changes holds.
-void freeDiffChanges(DiffChanges *changes);
-
-// The counts of a diff's changes: entries only added, only removed, and
-// changed (dropped and added under the same address).
-struct ChangeCounts {
-    int64_t added, removed, changed;
-};
-
-// Sorts changes by address, each address's dropped entries before its added
-// ones, and counts them.
-ChangeCounts countChanges(DiffChanges *changes);
+// Reads a command line (length characters, terminated, without its line
+// end): its letter, A, C or D, and its count. False when it is none.
+bool parseDiffCommand(const char *text, std::size_t length, char *letter, int64_t *count);
 
 #endif

@@ -63,23 +63,61 @@ uint16_t crc16Update(uint16_t crc, const char *bytes, std::size_t length) {
     return crc16ByTable(crc, text, length);
 }
 
+namespace {
+
+// The text after the last ":": blanks, the digits, blanks and line ends.
+enum ScanState { SCAN_NO_COLON = 0, SCAN_AFTER_COLON, SCAN_DIGITS, SCAN_TRAILING, SCAN_NONE };
+
+void scanCharacter(StatedCrcScan *scan, char c) {
+    if (c == ':') {
+        *scan = StatedCrcScan{SCAN_AFTER_COLON, 0, 0};
+        return;
+    }
+    bool blank = c == ' ', lineEnd = c == '\r' || c == '\n';
+    switch (scan->state) {
+    case SCAN_AFTER_COLON:
+        if (isAsciiDigit(c))
+            scan->state = SCAN_DIGITS;
+        else if (!blank)
+            scan->state = SCAN_NONE;
+        break;
+    case SCAN_DIGITS:
+        if (blank || lineEnd)
+            scan->state = SCAN_TRAILING;
+        else if (!isAsciiDigit(c) || scan->digits == STATED_CRC_DIGITS)
+            scan->state = SCAN_NONE;
+        break;
+    case SCAN_TRAILING:
+        if (!blank && !lineEnd)
+            scan->state = SCAN_NONE;
+        break;
+    default: break;
+    }
+    if (scan->state == SCAN_DIGITS && isAsciiDigit(c)) {
+        scan->value = scan->value * 10 + static_cast<uint32_t>(c - '0');
+        ++scan->digits;
+    }
+}
+
+} // namespace
+
+void scanStatedCrc(StatedCrcScan *scan, const char *text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i)
+        scanCharacter(scan, text[i]);
+}
+
+bool scannedCrc(const StatedCrcScan &scan, uint16_t *crc) {
+    bool stated = (scan.state == SCAN_DIGITS || scan.state == SCAN_TRAILING) &&
+                  scan.digits == STATED_CRC_DIGITS && scan.value <= 0xFFFF;
+    if (stated)
+        *crc = static_cast<uint16_t>(scan.value);
+    return stated;
+}
+
 bool statedCrc(const char *headerLine, uint16_t *crc) {
-    const char *colon = std::strrchr(headerLine, ':');
-    if (!colon)
-        return false;
-    const char *p = colon + 1;
-    while (*p == ' ')
-        ++p;
-    uint32_t value = 0;
-    int digits = 0;
-    for (; isAsciiDigit(*p) && digits <= STATED_CRC_DIGITS; ++p, ++digits)
-        value = value * 10 + static_cast<uint32_t>(*p - '0');
-    while (*p == ' ' || *p == '\r' || *p == '\n')
-        ++p;
-    if (digits != STATED_CRC_DIGITS || *p || value > 0xFFFF)
-        return false;
-    *crc = static_cast<uint16_t>(value);
-    return true;
+    StatedCrcScan scan = {};
+    scanStatedCrc(&scan, headerLine, std::strlen(headerLine));
+    return scannedCrc(scan, crc);
 }
 
 bool headerDayNumber(const char *headerLine, int32_t *day) {

@@ -14,8 +14,23 @@
 uint16_t crc16Update(uint16_t crc, const char *bytes, std::size_t length);
 
 // The CRC that a header line states: the five digits after its last ":"
-// (leading zeros kept). False when it states none.
+// (leading zeros kept), blanks before them, blanks and line ends after.
+// False when it states none.
 bool statedCrc(const char *headerLine, uint16_t *crc);
+
+// The same rule over a first line of any length, taken piece by piece as
+// it is read: the line's whole text decides, however long it is.
+struct StatedCrcScan {
+    int state; // where the text after the last ":" stands
+    int digits;
+    uint32_t value;
+};
+
+// Follows length more characters of the line (without its line end).
+void scanStatedCrc(StatedCrcScan *scan, const char *text, std::size_t length);
+
+// The CRC the line followed so far states; false when it states none.
+bool scannedCrc(const StatedCrcScan &scan, uint16_t *crc);
 
 // The day number that a header line names ("Day number 352"), 1 to 366.
 // False when it names none.

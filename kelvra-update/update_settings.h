@@ -3,21 +3,26 @@
 #ifndef KELVRA_UPDATE_UPDATE_SETTINGS_H
 #define KELVRA_UPDATE_UPDATE_SETTINGS_H
 
+#include <cstdint>
+
 struct UpdateSettings {
-    const char *nodelistBase; // NULL: the default nodelist
+    const char *nodelistBase; // NULL: every network of the current directory
     bool dryRun;              // -n: say what would be done, change nothing
     bool json;                // -j: one JSON object per changed entry
+    bool words;               // -v: one line of words per changed entry
     bool check;               // -c: check every list's CRC instead of updating
+    int32_t keepLists;        // -k: the newest lists of each network kept; 0: none removed
 };
 
 extern UpdateSettings updateSettings;
 
 // kelvra-update's exit statuses.
 enum UpdateStatus {
-    UPDATE_DONE = 0,    // updated, current, or every CRC holds
-    UPDATE_NOTHING = 1, // nothing to apply, or a CRC that fails
-    UPDATE_FAILED = 2,  // a damaged diff, a CRC that does not hold, a conflict, the system
-    UPDATE_USAGE = 3,
+    UPDATE_DONE = 0,      // every network's newest list is current, or every CRC holds
+    UPDATE_CRC_FAILS = 1, // -c: a CRC that fails
+    UPDATE_FAILED = 2,    // a damaged diff, a CRC that does not hold, a conflict, the system
+    UPDATE_USAGE = 3,     // also: no list of any network
+    UPDATE_NO_NODELIST = 3,
 };
 
 #endif

@@ -73,7 +73,9 @@ expect "pinta -c with a name begun" "-ccountries.txt -ccountry.lst" yes
 complete_words pinta -i nod
 expect "pinta -i file names" "nodelist.352" no
 complete_words kelvra-update -
-expect "kelvra-update options" "--help --version -c -h -i -j -n -q" no
+expect "kelvra-update options" "--help --version -c -h -i -j -k -n -q -v" no
+complete_words kelvra-update -k ''
+expect "kelvra-update -k takes a count" "1 2 3 4" no
 complete_words kelvra-update -i nod
 expect "kelvra-update -i file names" "nodelist.352" no
 complete_words kelvra-update -q

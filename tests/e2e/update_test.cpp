@@ -3,6 +3,7 @@
 // directory changed by a diff, a list or a disk that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -14,53 +15,11 @@
 #include "json_lines.h"
 #include "program_run.h"
 #include "temp_dir.h"
+#include "update_fixture.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-// CRC-16, polynomial 0x1021, initial value 0, as the header states it.
-unsigned crc16(const std::string &bytes) {
-    unsigned crc = 0;
-    for (char byte : bytes) {
-        crc ^= static_cast<unsigned>(static_cast<unsigned char>(byte)) << 8;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
-    }
-    return crc;
-}
-
-std::string headerOf(const std::string &date, int day, unsigned crc) {
-    char text[160];
-    std::snprintf(text, sizeof text, ";A FidoNet Nodelist for %s -- Day number %03d : %05u",
-                  date.c_str(), day, crc);
-    return text;
-}
-
-// A list as distributed: CR LF line ends, a final 0x1A, the header's CRC
-// over the lines after it.
-std::string list(const std::string &date, int day, const std::vector<std::string> &lines) {
-    std::string body;
-    for (const std::string &line : lines)
-        body += line + "\r\n";
-    return headerOf(date, day, crc16(body)) + "\r\n" + body + "\x1a";
-}
-
-std::string firstLine(const std::string &text) {
-    return text.substr(0, text.find_first_of("\r\n"));
-}
-
-// A nodediff whose first line is header.
-std::string diffWithHeader(const std::string &header, const std::vector<std::string> &lines) {
-    std::string text = header + "\r\n";
-    for (const std::string &line : lines)
-        text += line + "\r\n";
-    return text + "\x1a";
-}
-
-std::string diff(const std::string &oldList, const std::vector<std::string> &lines) {
-    return diffWithHeader(firstLine(oldList), lines);
-}
 
 const std::vector<std::string> kWeek1 = {";S A test list",
                                          "Zone,2,Europe,Brussels,Zone_Sysop,32-2-555-0200,9600",
@@ -87,18 +46,6 @@ const std::vector<std::string> kCommands = {"D1",
                                             ",2,Two_Renamed,Berlin,Bob,49-30-555-0242,9600",
                                             ",4,Four,Berlin,Dan,49-30-555-0244,9600"};
 
-struct Update {
-    int status;
-    std::string out, err;
-};
-
-Update update(const TempDir &dir, const std::vector<std::string> &arguments,
-              RunOptions options = {}) {
-    ProgramResult result =
-        runProgramWith(KELVRA_UPDATE_PATH, "kelvra-update", arguments, dir.path(), options);
-    return {result.status, result.out, result.err};
-}
-
 std::set<std::string> names(const TempDir &dir) {
     std::set<std::string> found;
     for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
@@ -117,12 +64,12 @@ TEST(Update, MakesNextWeeksListFromItsDiff) {
         crc, sizeof crc, "%05u",
         crc16(kList2.substr(kList2.find('\n') + 1, kList2.size() - kList2.find('\n') - 2)));
     EXPECT_EQ(run.err, std::string("NODELIST.359 made from NODELIST.352 and NODEDIFF.359, CRC ") +
-                           crc + " holds: 1 entries added, 1 removed, 1 changed\n");
+                           crc + " holds: 1 entry added, 1 entry removed, 1 entry changed\n");
     EXPECT_EQ(dir.read("NODELIST.359"), kList2);
     EXPECT_EQ(dir.read("NODELIST.352"), kList1);
-    // Run again: nothing more applies.
+    // Run again: nothing more applies, and the list is current.
     run = update(dir, {});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "NODELIST.359 is current: no nodediff applies to it\n");
 }
 
@@ -292,9 +239,8 @@ TEST(Update, SaysWhatWantsAListThatIsNotHere) {
     dir.write("NODELIST.345", list("Friday, December 11, 2026", 345, kWeek1));
     dir.write("NODEDIFF.359", diff(kList1, kCommands));
     Update run = update(dir, {"-q"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "NODEDIFF.359 applies to a list that is not here: " + firstLine(kList1) + "\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "NODEDIFF.359: applies to a list that is not here (NODELIST.352)\n");
     EXPECT_FALSE(dir.exists("NODELIST.359"));
 }
 
@@ -392,6 +338,8 @@ TEST(Update, SaysWhatItWouldDoAndWritesChangesAsJson) {
         << run.err;
     EXPECT_FALSE(dir.exists("NODELIST.359"));
     EXPECT_EQ(names(dir), (std::set<std::string>{"NODEDIFF.359", "NODELIST.352"}));
+    // Added and changed entries in the new list's order, then the removed
+    // ones in the old list's.
     std::vector<Json> changes = parseJsonLines<Json>(run.out);
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[0]["list"], "NODELIST.359");
@@ -399,11 +347,11 @@ TEST(Update, SaysWhatItWouldDoAndWritesChangesAsJson) {
     EXPECT_EQ(changes[0]["address"], "2:240/2");
     EXPECT_EQ(changes[0]["name"], "Two Renamed");
     EXPECT_EQ(changes[0]["was"]["name"], "Two");
-    EXPECT_EQ(changes[1]["change"], "removed");
-    EXPECT_EQ(changes[1]["address"], "2:240/3");
-    EXPECT_EQ(changes[2]["change"], "added");
-    EXPECT_EQ(changes[2]["address"], "2:240/4");
-    EXPECT_EQ(changes[2]["domain"], "fidonet");
+    EXPECT_EQ(changes[1]["change"], "added");
+    EXPECT_EQ(changes[1]["address"], "2:240/4");
+    EXPECT_EQ(changes[1]["domain"], "fidonet");
+    EXPECT_EQ(changes[2]["change"], "removed");
+    EXPECT_EQ(changes[2]["address"], "2:240/3");
 }
 
 TEST(Update, ChecksTheCrcOfEveryList) {
@@ -440,6 +388,225 @@ TEST(Update, ChecksTheCrcOfEveryList) {
                   first, first, changed, first, second, first);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
+}
+
+// Four weeks of one list, each with a node more, and the diffs between
+// them (each made by replacing the whole list).
+struct Weeks {
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> lists;
+    std::string diffFrom(std::size_t week) const {
+        return replacingDiff(lists[week], lines[week].size(), lists[week + 1], lines[week + 1]);
+    }
+};
+
+Weeks fourWeeks() {
+    const struct {
+        const char *date;
+        int day;
+    } kDays[] = {{"Friday, December 18, 2026", 352},
+                 {"Friday, December 25, 2026", 359},
+                 {"Friday, January 1, 2027", 1},
+                 {"Friday, January 8, 2027", 8}};
+    Weeks weeks;
+    std::vector<std::string> lines = kWeek1;
+    for (const auto &day : kDays) {
+        weeks.lines.push_back(lines);
+        weeks.lists.push_back(list(day.date, day.day, lines));
+        lines.push_back("," + std::to_string(10 + day.day) + ",New,Berlin,Eve,49-30-555-0300,9600");
+    }
+    return weeks;
+}
+
+// A packed nodediff's member: the first named as a nodediff, past what
+// hubs pack beside it, else the first whose text is one.
+TEST(Update, TakesThePackedNodediffsMemberByNameThenByText) {
+    const std::string text = diff(kList1, kCommands);
+    const struct {
+        const char *title;
+        std::vector<ArchiveMember> members;
+    } cases[] = {
+        {"FILE_ID.DIZ first",
+         {{"FILE_ID.DIZ", "The week's nodediff\r\n", ""}, {"NODEDIFF.359", text, ""}}},
+        {"a nodediff under a name of its own",
+         {{"README.TXT", "Read me\r\n", ""}, {"WEEK51.TXT", text, ""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        dir.write("NODELIST.352", kList1);
+        writeArchive(Packing::Zip, dir.file("NODEDIFF.Z59"), c.members);
+        Update run = update(dir, {"-q"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.rfind("NODELIST.359 made from NODELIST.352 and NODEDIFF.Z59, CRC ", 0),
+                  0u)
+            << run.err;
+        EXPECT_EQ(dir.read("NODELIST.359"), kList2);
+    }
+}
+
+// Every nodediff that was not applied is said, after the steps that could
+// be made, but for one already superseded; the status is then 2.
+TEST(Update, SaysWhatWasNotApplied) {
+    const Weeks weeks = fourWeeks();
+    const std::string header = firstLine(weeks.lists[0]);
+    const struct {
+        const char *title;
+        std::vector<std::pair<std::string, std::string>> files;
+        int status;
+        std::string err;
+        std::string made = ""; // the list made, if any
+    } cases[] = {
+        {"a gap in a chain of three weeks",
+         {{"NODELIST.352", weeks.lists[0]},
+          {"NODEDIFF.359", weeks.diffFrom(0)},
+          {"NODEDIFF.008", weeks.diffFrom(2)}},
+         2,
+         "NODELIST.359 made from NODELIST.352 and NODEDIFF.359, CRC " +
+             statedCrcOf(weeks.lists[1]) +
+             " holds: 1 entry added, 0 entries removed, 0 entries changed\n"
+             "NODEDIFF.008: applies to a list that is not here (NODELIST.001)\n",
+         "NODELIST.359"},
+        {"a nodediff already superseded",
+         {{"NODELIST.359", weeks.lists[1]}, {"NODEDIFF.359", weeks.diffFrom(0)}},
+         0,
+         "NODELIST.359 is current: no nodediff applies to it\n"},
+        {"cut inside its first line",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", header.substr(0, 40)}},
+         2,
+         "NODEDIFF.359: it ends inside its first line\n"},
+        {"cut after its first line",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", header + "\r\n\x1a"}},
+         2,
+         "NODEDIFF.359: it ends after its first line\n"},
+        {"a first command in small letters",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", header + "\r\nd1\r\nA1\r\n"}},
+         2,
+         "NODEDIFF.359: \"d1\" at line 2 is no command\n"},
+        {"a first command with a blank after it",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", header + "\nD1 \nA1\n"}},
+         2,
+         "NODEDIFF.359: \"D1 \" at line 2 is no command\n"},
+        {"an archive that is not read",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.A59", "\x60\xea" + std::string(40, 'x')}},
+         2,
+         "NODEDIFF.A59: ARJ archives are not read (passed over)\n"
+         "NODEDIFF.A59: not applied (it cannot be read)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        for (const auto &file : c.files)
+            dir.write(file.first, file.second);
+        std::set<std::string> after = names(dir);
+        if (!c.made.empty())
+            after.insert(c.made);
+        Update run = update(dir, {"-q"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(names(dir), after);
+    }
+}
+
+// A CR LF copy and an LF copy of one nodediff are the same nodediff.
+TEST(Update, TakesACrLfAndAnLfCopyOfOneDiffForOne) {
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    std::string text = diff(kList1, kCommands);
+    dir.write("NODEDIFF.359", text);
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at, 1);
+    dir.write("NODELIST.D59", text);
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.rfind("NODELIST.359 made from NODELIST.352 and NODEDIFF.359", 0), 0u)
+        << run.err;
+    EXPECT_EQ(dir.read("NODELIST.359"), kList2);
+}
+
+// An entry dropped and added back as it was, here or elsewhere in its
+// net, is no change: it is neither counted nor written.
+TEST(Update, CountsNoChangeForAnEntryAddedBackAsItWas) {
+    std::vector<std::string> moved = kWeek1;
+    std::rotate(moved.begin() + 3, moved.begin() + 4, moved.end()); // node 1 after node 3
+    const struct {
+        const char *title;
+        std::vector<std::string> lines;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"a block replaced by the same lines",
+         kWeek1,
+         {"C3", "D3", "A3", kWeek1[3], kWeek1[4], kWeek1[5]}},
+        {"an entry that only moved", moved, {"C3", "D1", "C2", "A1", kWeek1[3]}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string made = list("Friday, December 25, 2026", 359, c.lines);
+        std::vector<std::string> commands = {"D1", "A1", firstLine(made)};
+        commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+        TempDir dir;
+        dir.write("NODELIST.352", kList1);
+        dir.write("NODEDIFF.359", diff(kList1, commands));
+        Update run = update(dir, {"-j"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "NODELIST.359 made from NODELIST.352 and NODEDIFF.359, CRC " +
+                               statedCrcOf(made) +
+                               " holds: 0 entries added, 0 entries removed, 0 entries changed\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(dir.read("NODELIST.359"), made);
+    }
+}
+
+// A renumbered net: its nodes are removed under the old address and added
+// under the new one, though the diff copies them.
+TEST(Update, ReportsARenumberedNetsNodesUnderBothAddresses) {
+    std::vector<std::string> lines = kWeek1;
+    lines[2] = "Host,241,Berlin,Berlin,Host,49-30-555-0240,9600";
+    const std::string made = list("Friday, December 25, 2026", 359, lines);
+    TempDir dir;
+    dir.write("NODELIST.352", kList1);
+    dir.write("NODEDIFF.359",
+              diff(kList1, {"D1", "A1", firstLine(made), "C2", "D1", "A1", lines[2], "C3"}));
+    Update run = update(dir, {"-j"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("holds: 4 entries added, 4 entries removed, 0 entries changed\n"),
+              std::string::npos)
+        << run.err;
+    std::vector<std::string> shown;
+    for (const Json &change : parseJsonLines<Json>(run.out))
+        shown.push_back(change["change"].get<std::string>() + " " +
+                        change["address"].get<std::string>());
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"added 2:241/0", "added 2:241/1", "added 2:241/2",
+                                        "added 2:241/3", "removed 2:240/0", "removed 2:240/1",
+                                        "removed 2:240/2", "removed 2:240/3"}));
+}
+
+// A first line over 255 characters states its CRC at its end: the check
+// and the update read it alike.
+TEST(Update, ReadsALongFirstLineAsTheCheckDoes) {
+    const std::string padding = " -- " + std::string(250, '~');
+    auto longList = [&padding](const std::string &date, int day,
+                               const std::vector<std::string> &lines) {
+        std::string text = list(date, day, lines);
+        text.insert(text.find(" : "), padding);
+        return text;
+    };
+    const std::string oldList = longList("Friday, December 18, 2026", 352, kWeek1);
+    const std::string newList = longList("Friday, December 25, 2026", 359, kWeek2);
+    ASSERT_GT(firstLine(newList).size(), 300u);
+    TempDir dir;
+    dir.write("NODELIST.352", oldList);
+    std::vector<std::string> commands = kCommands;
+    commands[2] = firstLine(newList);
+    dir.write("NODEDIFF.359", diff(oldList, commands));
+    Update run = update(dir, {"-q"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("NODELIST.359"), newList);
+    run = update(dir, {"-c"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "NODELIST.352: CRC " + statedCrcOf(oldList) + " holds\nNODELIST.359: CRC " +
+                           statedCrcOf(newList) + " holds\n");
 }
 
 } // namespace

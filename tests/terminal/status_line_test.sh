@@ -5,6 +5,7 @@
 set -u
 lumo=$1
 pinta=$2
+update=$3
 if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed, so the terminal test cannot run"
     exit 77
@@ -248,6 +249,47 @@ case "$screen" in
 esac
 expect_line "C locale: code page 437 bytes" "$screen" \
     " c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4 c4"
+
+# kelvra-update shows how much of the old list it has read, in place,
+# then "Done" there; the screen ends as without the in-place numbers. The
+# lists' headers state the CRCs that kelvra-update -c computes for them.
+mkdir "$work/update"
+with_crc() { # FILE: its header given the CRC its lines have
+    local computed
+    computed=$(cd "$work/update" && "$update" -c -i "${1%.*}" 2>/dev/null | sed -n 's/.*computed \([0-9]*\).*/\1/p')
+    sed -i "1s/: 00000/: $computed/" "$1"
+}
+{
+    printf ';A Terminal test Nodelist for Friday, December 18, 2026 -- Day number 352 : 00000\r\n'
+    printf 'Zone,2,Two,Far,Sysop,2-555-0002,9600\r\nHost,100,Net,Far,Sysop,2-555-0100,9600\r\n'
+    seq 1 200000 | sed 's/.*/,&,Node,Far,Sysop,2-555-0001,9600,CM,XA,V34,IBN\r/'
+} >"$work/update/old.352"
+with_crc "$work/update/old.352"
+{
+    printf ';A Terminal test Nodelist for Friday, December 25, 2026 -- Day number 359 : 00000\r\n'
+    tail -n +2 "$work/update/old.352"
+    printf ',200001,Node,Far,Sysop,2-555-0001,9600\r\n'
+} >"$work/update/new.359"
+with_crc "$work/update/new.359"
+{
+    head -n 1 "$work/update/old.352"
+    printf 'D1\r\nA1\r\n'
+    head -n 1 "$work/update/new.359"
+    printf 'C200002\r\nA1\r\n,200001,Node,Far,Sysop,2-555-0001,9600\r\n'
+} >"$work/update/nodediff.359"
+mv "$work/update/old.352" "$work/update/nodelist.352"
+rm "$work/update/new.359"
+screen=$(screen_of "cd update && '$update' -n; echo status=\$?" 200 40)
+expect_line "kelvra-update status line" "$screen" \
+    " >>> nodelist.352 <<<  Applying nodediff.359: Done"
+expect_line "kelvra-update step" "$screen" \
+    "$(cd "$work/update" && "$update" -n 2>&1 >/dev/null)"
+expect_line "kelvra-update status" "$screen" "status=0"
+without=$(screen_of "cd update && TERM=dumb '$update' -n; echo status=\$?" 200 40)
+if [ "$screen" != "$without" ]; then
+    fail "kelvra-update: the in-place numbers changed the screen"
+    diff <(printf '%s\n' "$without") <(printf '%s\n' "$screen")
+fi
 
 if [ "$failures" -ne 0 ]; then
     [ -s "$work/tmux-errors" ] && cat "$work/tmux-errors"

@@ -1,0 +1,204 @@
+#include "network_update.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "failure_report.h"
+#include "list_opening.h"
+#include "nodelist_crc.h"
+#include "nodelist_header.h"
+#include "terminal_output.h"
+#include "text_hash.h"
+#include "text_scan.h"
+#include "update_step.h"
+
+UpdateRun updateRun;
+
+namespace {
+
+enum {
+    MAX_APPLICABLE = 16,    // copies of one diff that apply to one list
+    DIFF_PIECE_SIZE = 4096, // a diff's line is hashed in pieces of this size
+};
+
+TextInput diffText;
+PackedMember diffMember;
+
+// The hash of a text line by line: each line's characters without its line
+// end, then one mark for the end, so that a copy with CR LF line ends and
+// one with LF alone hash alike.
+uint64_t linesHash(TextInput *text) {
+    uint64_t hash = kTextHashStart;
+    bool heldCr = false; // a piece ended in a CR whose LF may begin the next
+    TextLine line;
+    while (findTextLine(text, DIFF_PIECE_SIZE, &line)) {
+        bool ends = endsItsLine(line);
+        std::size_t length = ends ? line.length - 1 : line.length;
+        if (heldCr && !(ends && length == 0 && !line.foldedLineEnd))
+            hash = hashBytes(hash, "\r", 1);
+        heldCr = !ends && length > 0 && line.start[length - 1] == '\r';
+        hash = hashBytes(hash, line.start, heldCr ? length - 1 : length);
+        if (ends)
+            hash = hashBytes(hash, "\n", 1);
+        passTextLine(text, line);
+    }
+    return heldCr ? hashBytes(hash, "\r", 1) : hash;
+}
+
+// The nodediffs not yet applied whose first line is the current list's.
+std::size_t applicableDiffs(const Network &network, std::size_t (&found)[MAX_APPLICABLE]) {
+    const char *header = currentListHeader(network);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < network.diffs.count && count < MAX_APPLICABLE; ++i) {
+        const FoundList &diff = network.diffs.lists[i];
+        if (!network.applied[i] && diff.diff && !diff.cause[0] &&
+            std::strcmp(diff.firstLine, header) == 0)
+            found[count++] = i;
+    }
+    return count;
+}
+
+// Several diffs for one list must be one diff (a plain and a packed copy,
+// with CR LF line ends or LF alone).
+bool sameDiffs(const Network &network, const std::size_t *found, std::size_t count) {
+    uint64_t first = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        char path[KELVRA_PATH_MAX];
+        if (!openListText(&diffText, &diffMember, network.diffs, network.diffs.lists[found[i]],
+                          path))
+            return false;
+        uint64_t hash = linesHash(&diffText);
+        bool failed = diffText.error != 0;
+        closeTextInput(&diffText);
+        if (failed)
+            return false;
+        if (i == 0)
+            first = hash;
+        else if (hash != first)
+            return false;
+    }
+    return true;
+}
+
+void reportPassedOverDiffs(const Network &network) {
+    for (std::size_t i = 0; i < network.diffs.count; ++i) {
+        const FoundList &diff = network.diffs.lists[i];
+        if (diff.cause[0] && !diff.damaged) {
+            startOwnLine();
+            std::fprintf(errorStream(), "%s%s: %s (passed over)\n", network.diffs.directory,
+                         diff.name, diff.cause);
+        }
+    }
+}
+
+// Says what became of each nodediff not applied; true when one was said.
+bool reportNotApplied(Network *network) {
+    int32_t current = nodelistHeaderDate(currentListHeader(*network));
+    bool said = false;
+    for (std::size_t i = 0; i < network->diffs.count; ++i) {
+        const FoundList &diff = network->diffs.lists[i];
+        const char *directory = network->diffs.directory;
+        char wanted[LIST_NAME_SIZE];
+        // A nodediff superseded (its list older than the newest here) goes
+        // unsaid, as one applied.
+        if (network->applied[i] || (!diff.damaged && !diff.cause[0] && diff.date < current))
+            continue;
+        if (diff.damaged) {
+            std::fprintf(errorStream(), "%s%s: %s\n", directory, diff.name, diff.cause);
+        } else if (diff.cause[0]) {
+            std::fprintf(errorStream(), "%s%s: not applied (it cannot be read)\n", directory,
+                         diff.name);
+        } else if (listNameOfDay(*network, diff.firstLine, wanted)) {
+            std::fprintf(errorStream(), "%s%s: applies to a list that is not here (%s)\n",
+                         directory, diff.name, wanted);
+        } else {
+            std::fprintf(errorStream(), "%s%s: applies to a list that is not here: %s\n", directory,
+                         diff.name, diff.firstLine);
+        }
+        said = true;
+        network->failed = true;
+    }
+    return said;
+}
+
+bool scanNetworkDiffs(Network *network) {
+    const KelvraPrivate *library = kelvra_private();
+    int error = network->other ? library->scanStemDiffs(network->lists->directory, network->stem,
+                                                        &network->diffs)
+                               : library->scanDiffs(network->base, &network->diffs);
+    if (reportScanFailure(network->diffs, error, network->base))
+        return false;
+    network->applied = static_cast<bool *>(std::calloc(network->diffs.count + 1, sizeof(bool)));
+    if (!network->applied) {
+        reportFileError("kelvra-update");
+        return false;
+    }
+    return true;
+}
+
+// Applies every nodediff that applies, in turn. False when a step failed.
+bool applySteps(Network *network, int *steps) {
+    for (;;) {
+        std::size_t found[MAX_APPLICABLE];
+        std::size_t count = applicableDiffs(*network, found);
+        if (count == 0)
+            return true;
+        for (std::size_t i = 0; i < count; ++i)
+            network->applied[found[i]] = true; // never applied twice
+        if (count > 1 && !sameDiffs(*network, found, count)) {
+            std::fprintf(errorStream(),
+                         "%s: %zu nodediffs apply to it and differ; none is applied\n",
+                         currentListName(*network), count);
+            return false;
+        }
+        if (applyStep(network, found[0]) == STEP_FAILED)
+            return false;
+        ++*steps;
+    }
+}
+
+} // namespace
+
+bool listNameOfDay(const Network &network, const char *header, char (&name)[LIST_NAME_SIZE]) {
+    int32_t day;
+    if (!headerDayNumber(header, &day))
+        return false;
+    char extension[] = {'.', static_cast<char>('0' + day / 100),
+                        static_cast<char>('0' + day / 10 % 10), static_cast<char>('0' + day % 10),
+                        '\0'};
+    return joinTexts(name, sizeof name, network.stem, extension);
+}
+
+const char *currentListName(const Network &network) {
+    return network.madeCount ? network.made[network.madeCount - 1].name : network.newest->name;
+}
+
+const char *currentListHeader(const Network &network) {
+    return network.madeCount ? network.made[network.madeCount - 1].header
+                             : network.newest->firstLine;
+}
+
+void runNetwork(Network *network) {
+    if (!network->newest || !scanNetworkDiffs(network)) {
+        network->failed = true; // the lines passed over, or the scan's failure, say why
+        return;
+    }
+    reportPassedOverDiffs(*network);
+    int steps = 0;
+    if (!applySteps(network, &steps))
+        network->failed = true;
+    bool said = reportNotApplied(network);
+    if (!said && steps == 0 && !network->failed)
+        std::fprintf(errorStream(), "%s is current: no nodediff applies to it\n",
+                     currentListName(*network));
+}
+
+void freeNetwork(Network *network) {
+    kelvra_private()->freeScan(&network->diffs);
+    std::free(network->applied);
+    std::free(network->made);
+    network->applied = nullptr;
+    network->made = nullptr;
+    network->madeCount = network->madeCapacity = 0;
+}
