@@ -1,7 +1,8 @@
 // Writes the nodediff that turns a generated nodelist into next week's (day
 // 359, December 25, 2026): a new first line with the new list's CRC, and a few hundred entries
-// changed, dropped or added, spread over the whole list, the rest copied. Usage: generate_nodediff
-// OLD_LIST DIFF
+// changed, dropped or added, spread over the whole list, the rest copied; with "every", every
+// entry changed (a flag more), the whole list replaced in one block. Usage: generate_nodediff
+// OLD_LIST DIFF [every]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,16 +65,18 @@ struct Diff {
     }
 };
 
-} // namespace
+// Every entry changed: a flag more on each, the list dropped and added whole.
+void changeEvery(const std::vector<std::string> &old, Diff &diff) {
+    std::vector<std::string> made;
+    for (std::size_t i = 1; i < old.size(); ++i)
+        made.push_back(old[i].empty() || old[i][0] == ';' ? old[i] : old[i] + ",CHG");
+    diff.drop(static_cast<int>(old.size() - 1));
+    diff.add(made);
+}
 
-int main(int argc, char *argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: generate_nodediff OLD_LIST DIFF\n");
-        return 1;
-    }
-    std::vector<std::string> old = readLines(argv[1]);
+// A few hundred entries changed, dropped or added, spread over the list.
+void changeSome(const std::vector<std::string> &old, Diff &diff) {
     const std::size_t step = old.size() / kChanges + 1;
-    Diff diff;
     int changes = 0;
     for (std::size_t i = 1; i < old.size(); ++i) {
         const std::string &line = old[i];
@@ -96,6 +99,22 @@ int main(int argc, char *argv[]) {
             break;
         }
     }
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    bool every = argc == 4 && std::string(argv[3]) == "every";
+    if (argc != 3 && !every) {
+        std::fprintf(stderr, "usage: generate_nodediff OLD_LIST DIFF [every]\n");
+        return 1;
+    }
+    std::vector<std::string> old = readLines(argv[1]);
+    Diff diff;
+    if (every)
+        changeEvery(old, diff);
+    else
+        changeSome(old, diff);
     diff.flushCopies();
     uint16_t crc = 0;
     for (const std::string &line : diff.made) {

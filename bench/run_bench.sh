@@ -154,8 +154,22 @@ for megabytes in 1 100; do
     100) goal "kelvra-update over cp, 100 MB" "$(over "$cpu" "$cp_cpu")" 2.0 ;;
     esac
 done
+update_peak_large=$peak
 goal "kelvra-update peak KiB from 1 MB to 100 MB, over 256 KiB" \
     "$(over $((peak - update_peak_small)) 256)" 1.0
+
+# The same 100 MB list with every entry changed in one nodediff: the changes
+# are counted as they are found, so the memory stays as it was.
+every="$work/update-every"
+rm -rf "$every"
+mkdir -p "$every"
+cp "$work/100/nodelist.352" "$every/"
+"$bin/generate_nodediff" "$every/nodelist.352" "$every/nodediff.359" every
+file_label="100 MB update, every entry changed"
+run "kelvra-update -q" \
+    sh -c "rm -f '$every/nodelist.359' && '$bin/kelvra-update' -q -i '$every/nodelist'"
+goal "kelvra-update peak KiB, every entry changed over a few hundred, 100 MB, over 4096 KiB" \
+    "$(over $((peak - update_peak_large)) 4096)" 1.0
 
 # A packed 100 MB list, read as it stands in a gzip file, beside zcat | wc -l.
 packed="$work/packed"
