@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "growing_array.h"
+
 namespace {
 
 enum {
@@ -13,11 +15,16 @@ enum {
     ADDRESS_PROBES = 3,
     FATES_A_BYTE = 4,
     FIRST_FATE_BYTES = 256,
+    FIRST_EARLY_CAPACITY = 256,
 };
 
-// The bits of change's address in a side's table.
-template <typename Visit> void forEachAddressBit(const EntryChange &change, Visit visit) {
-    uint64_t hash = changeAddressHash(change);
+// The hash by which an address is marked in a side's table.
+uint64_t addressKey(const EntryChange &change) {
+    return changeAddressHash(change) & ~uint64_t{1};
+}
+
+// The bits of an address (its key) in a side's table.
+template <typename Visit> void forEachAddressBit(uint64_t hash, Visit visit) {
     uint32_t first = static_cast<uint32_t>(hash), step = static_cast<uint32_t>(hash >> 32) | 1;
     for (uint32_t i = 0; i < ADDRESS_PROBES; ++i) {
         uint32_t bit = (first + i * step) & (ADDRESS_BITS - 1);
@@ -25,15 +32,50 @@ template <typename Visit> void forEachAddressBit(const EntryChange &change, Visi
     }
 }
 
-void markAddress(uint8_t *table, const EntryChange &change) {
-    forEachAddressBit(change, [table](uint32_t byte, uint8_t mask) { table[byte] |= mask; });
+void markKey(uint8_t *table, uint64_t key) {
+    forEachAddressBit(key, [table](uint32_t byte, uint8_t mask) { table[byte] |= mask; });
 }
 
 bool mayHaveAddress(const uint8_t *table, const EntryChange &change) {
     bool all = true;
-    forEachAddressBit(
-        change, [table, &all](uint32_t byte, uint8_t mask) { all = all && (table[byte] & mask); });
+    forEachAddressBit(addressKey(change), [table, &all](uint32_t byte, uint8_t mask) {
+        all = all && (table[byte] & mask);
+    });
     return all;
+}
+
+// Marks change's address in its side's table. The tables are made only
+// once more changes are seen than may wait at once, as only then can the
+// pairing be left; until then the keys are held, each with its side in its
+// lowest bit.
+void markAddress(ChangeTally *tally, const EntryChange &change) {
+    uint64_t key = addressKey(change);
+    int side = change.added ? 1 : 0;
+    if (tally->addresses[side]) {
+        markKey(tally->addresses[side], key);
+        return;
+    }
+    if (tally->earlyCount < WAITING_BOUND) {
+        if (!roomForItem(&tally->early, tally->earlyCount, &tally->earlyCapacity,
+                         FIRST_EARLY_CAPACITY)) {
+            tally->failed = true;
+            return;
+        }
+        tally->early[tally->earlyCount++] = key | static_cast<uint64_t>(side);
+        return;
+    }
+    for (uint8_t *&table : tally->addresses) {
+        table = static_cast<uint8_t *>(std::calloc(ADDRESS_BITS / 8, 1));
+        tally->failed = tally->failed || !table;
+    }
+    if (tally->failed)
+        return;
+    for (std::size_t i = 0; i < tally->earlyCount; ++i)
+        markKey(tally->addresses[tally->early[i] & 1], tally->early[i] & ~uint64_t{1});
+    std::free(tally->early);
+    tally->early = nullptr;
+    tally->earlyCount = tally->earlyCapacity = 0;
+    markKey(tally->addresses[side], key);
 }
 
 // Makes room for the fate of the order-th change, every new fate FATE_ALONE.
@@ -108,7 +150,7 @@ void tallySeen(void *context, const EntryChange &change) {
         return;
     }
     int64_t order = tally->seen[side]++;
-    markAddress(tally->addresses[side], change);
+    markAddress(tally, change);
     if (tally->keepFates && !roomForFate(&tally->fates[side], order)) {
         tally->failed = true;
         return;
@@ -122,10 +164,6 @@ void tallySeen(void *context, const EntryChange &change) {
 void startTally(ChangeTally *tally, bool keepFates) {
     *tally = ChangeTally{};
     tally->keepFates = keepFates;
-    for (uint8_t *&table : tally->addresses) {
-        table = static_cast<uint8_t *>(std::calloc(ADDRESS_BITS / 8, 1));
-        tally->failed = tally->failed || !table;
-    }
 }
 
 ChangeObserver tallyObserver(ChangeTally *tally) {
@@ -160,5 +198,6 @@ void freeTally(ChangeTally *tally) {
         std::free(log.bits);
     for (uint8_t *table : tally->addresses)
         std::free(table);
+    std::free(tally->early);
     *tally = ChangeTally{};
 }

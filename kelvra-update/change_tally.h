@@ -45,7 +45,9 @@ struct ChangeTally {
     int64_t paired, pairedAlike;
     FateLog fates[TALLY_SIDES];
     ChangePairing pairing;
-    uint8_t *addresses[TALLY_SIDES]; // a bit per address hash, by side
+    uint8_t *addresses[TALLY_SIDES]; // a bit per address hash, by side, once made
+    uint64_t *early;                 // the address keys seen before the tables were made
+    std::size_t earlyCount, earlyCapacity;
 };
 
 // Starts a tally of a step, keeping the fates of its changes when they are

@@ -207,6 +207,28 @@ TEST(MadeList, IsNeverWrittenInADryRun) {
     EXPECT_EQ(names(dir), before);
 }
 
+// In a directory it cannot write, a dry run says what it would do; an
+// update says in the made list's name why it cannot.
+TEST(MadeList, IsMadeInADryRunWhereNothingCanBeWritten) {
+    const std::string obstacle = unprivilegedRunObstacle();
+    if (!obstacle.empty())
+        GTEST_SKIP() << obstacle;
+    TempDir dir;
+    writeWeek(dir);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    RunOptions options;
+    options.unprivileged = true;
+    Update run = update(dir, {"-n"}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.rfind("NODELIST.359 would be made from NODELIST.352 and NODEDIFF.359", 0), 0u)
+        << run.err;
+    run = update(dir, {"-q"}, options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "NODELIST.359: Permission denied\n");
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(names(dir), (std::set<std::string>{"NODEDIFF.359", "NODELIST.352"}));
+}
+
 // Two runs at once in one directory: the second waits for the first and
 // then finds the list current; neither fails, nothing is left behind. The
 // lists are long enough that each run takes a while.
