@@ -159,7 +159,9 @@ goal "kelvra-update peak KiB from 1 MB to 100 MB, over 256 KiB" \
     "$(over $((peak - update_peak_small)) 256)" 1.0
 
 # The same 100 MB list with every entry changed in one nodediff: the changes
-# are counted as they are found, so the memory stays as it was.
+# are counted as they are found, so the memory grows by a constant at most
+# (the two address tables of a second walk, 4 MiB, made once a nodediff
+# has more changes than may wait at once).
 every="$work/update-every"
 rm -rf "$every"
 mkdir -p "$every"
@@ -168,8 +170,8 @@ cp "$work/100/nodelist.352" "$every/"
 file_label="100 MB update, every entry changed"
 run "kelvra-update -q" \
     sh -c "rm -f '$every/nodelist.359' && '$bin/kelvra-update' -q -i '$every/nodelist'"
-goal "kelvra-update peak KiB, every entry changed over a few hundred, 100 MB, over 4096 KiB" \
-    "$(over $((peak - update_peak_large)) 4096)" 1.0
+goal "kelvra-update peak KiB, every entry changed over a few hundred, 100 MB, over 8192 KiB" \
+    "$(over $((peak - update_peak_large)) 8192)" 1.0
 
 # A packed 100 MB list, read as it stands in a gzip file, beside zcat | wc -l.
 packed="$work/packed"
