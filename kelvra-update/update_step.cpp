@@ -102,8 +102,9 @@ bool firstLineOf(const char *path, char (&line)[LIST_LINE_SIZE]) {
     return true;
 }
 
+// "NAME: Cannot allocate memory (what could not be done)".
 void reportOutOfMemory(const char *name, const char *what) {
-    std::fprintf(errorStream(), "%s: %s: %s\n", name, what, std::strerror(ENOMEM));
+    std::fprintf(errorStream(), "%s: %s (%s)\n", name, std::strerror(ENOMEM), what);
 }
 
 // Checks what the walk made: the failures, the name, the CRC, the counts.
