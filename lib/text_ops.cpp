@@ -39,8 +39,12 @@ int32_t VALIDADDRESS(const char *zone, const char *net, const char *node) {
     return STRISNUMERIC(zone) && STRISNUMERIC(net) && STRISNUMERIC(node);
 }
 
+// A byte at a time: a nodelist field is a few characters, shorter than what
+// a call of strchr for each underscore costs to start.
 char *CLEAN(char *text) {
-    for (char *p = std::strchr(text, '_'); p; p = std::strchr(p + 1, '_'))
-        *p = ' ';
+    for (char *p = text; *p; ++p) {
+        if (*p == '_')
+            *p = ' ';
+    }
     return text;
 }

@@ -1,11 +1,11 @@
 #include "nodelist_entry.h"
 
+#include <cstring>
+
 #include "kelvra.h"
 #include "text_scan.h"
 
 namespace {
-
-const char kLineEnd[] = "\n";
 
 const struct {
     const char *word;
@@ -24,7 +24,9 @@ inline bool isFieldDelimiter(char c) {
 // Returns the next field of the line, or NULL at its end: as
 // nextToken(cursor, ",\n"), delimiters in a row counting as one, in a loop
 // of its own since fields are short and the split runs for every entry.
-char *nextField(char **cursor) {
+// With clean, its underscores become blanks (as CLEAN makes them) in the
+// same pass.
+char *nextField(char **cursor, bool clean) {
     char *start = *cursor;
     while (isFieldDelimiter(*start))
         ++start;
@@ -33,12 +35,27 @@ char *nextField(char **cursor) {
         return nullptr;
     }
     char *end = start;
-    while (*end && !isFieldDelimiter(*end))
-        ++end;
+    for (; *end && !isFieldDelimiter(*end); ++end) {
+        if (clean && *end == '_')
+            *end = ' ';
+    }
     if (*end)
         *end++ = '\0';
     *cursor = end;
     return start;
+}
+
+// The rest of the line from cursor, its line ends before it passed over,
+// up to the line's end (as nextToken(cursor, "\n") takes it), or NULL
+// when nothing is left: the flags.
+char *restOfLine(char *cursor) {
+    while (*cursor == '\n')
+        ++cursor;
+    if (!*cursor)
+        return nullptr;
+    if (char *end = std::strchr(cursor, '\n'))
+        *end = '\0';
+    return cursor;
 }
 
 } // namespace
@@ -75,26 +92,30 @@ void splitEntry(const char *line, NodelistEntry *entry) {
     entry->numbered = false;
 
     char *cursor = entry->work;
-    char *first = nextField(&cursor);
+    // The keyword keeps its underscores; a first field of digits alone (the
+    // number) has none to turn.
+    char *first = nextField(&cursor, false);
     char *number = first;
     if (first && !STRISNUMERIC(first)) {
         entry->keyword = first;
-        number = nextField(&cursor);
+        number = nextField(&cursor, true);
     }
     NodeKind section = sectionKindOfLine(line);
-    entry->kind = section != NODE_OTHER ? section : keywordKind(entry->keyword);
+    entry->kind = section != NODE_OTHER ? section
+                  : entry->keyword[0]   ? keywordKind(entry->keyword)
+                                        : NODE_OTHER; // an ordinary node's line has no keyword
     if (!number)
         return;
     entry->numbered = true;
-    entry->number = CLEAN(number);
+    entry->number = number;
     char **texts[] = {&entry->name, &entry->location, &entry->sysop, &entry->phone, &entry->baud};
     for (char **text : texts) {
-        char *field = nextField(&cursor);
+        char *field = nextField(&cursor, true);
         if (!field)
             return;
-        *text = CLEAN(field);
+        *text = field;
     }
-    if (char *flags = nextToken(&cursor, kLineEnd))
+    if (char *flags = restOfLine(cursor))
         entry->flags = flags;
 }
 

@@ -25,7 +25,8 @@ struct JsonLine {
 };
 
 void flushLine(JsonLine *line) {
-    std::fwrite(line->text, 1, line->used, line->out);
+    // One thread writes: the stream needs no lock for each line.
+    fwrite_unlocked(line->text, 1, line->used, line->out);
     line->used = 0;
 }
 

@@ -7,6 +7,8 @@
 
 namespace {
 
+enum { SHORT_FIELD_LENGTH = 64 };
+
 inline char folded(char c) {
     return c == '_' ? ' ' : asciiLower(c);
 }
@@ -122,8 +124,17 @@ bool holdsFolded(const char *field, std::size_t length, const char *needle,
     if (length < needleLength)
         return false;
     const char first = needle[0];
-    const char other = otherSpelling(first);
     const char *last = field + (length - needleLength); // the last place a match can begin
+    if (length <= SHORT_FIELD_LENGTH) {
+        // A field's few characters, looked at one by one: cheaper than
+        // starting memchr twice.
+        for (const char *at = field; at <= last; ++at) {
+            if (folded(*at) == first && isFoldedAt(at + 1, needle + 1, needleLength - 1))
+                return true;
+        }
+        return false;
+    }
+    const char other = otherSpelling(first);
     for (const char *at = field; at <= last; ++at) {
         at = nextCandidate(at, last, first, other);
         if (!at)

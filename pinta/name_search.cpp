@@ -86,7 +86,8 @@ void printMatch(const Search &search, const NodelistSession &session, const Addr
         appendText(&line, country ? country : "<Unknown>");
     }
     appendBytes(&line, "\n", 1);
-    std::fwrite(line.text, 1, line.used, resultStream());
+    // One thread writes: the stream needs no lock for each line.
+    fwrite_unlocked(line.text, 1, line.used, resultStream());
 }
 
 // Searches the session's nodelist, from its start or the seek, and closes it.
