@@ -37,10 +37,16 @@ NodeKind keywordKind(const char *token);
 // counting (as the hunts compare); NODE_OTHER otherwise. Only the first
 // characters decide, and the first one most often tells at once.
 inline NodeKind sectionKindOfLine(const char *line) {
+    // Compared a character at a time, each only after the one before it
+    // matched, so that nothing past a line's end is read.
     switch (line[0]) {
-    case 'Z': return std::strncmp(line, "Zone", 4) == 0 ? NODE_ZONE : NODE_OTHER;
-    case 'R': return std::strncmp(line, "Region", 6) == 0 ? NODE_REGION : NODE_OTHER;
-    case 'H': return std::strncmp(line, "Host", 4) == 0 ? NODE_HOST : NODE_OTHER;
+    case 'Z': return line[1] == 'o' && line[2] == 'n' && line[3] == 'e' ? NODE_ZONE : NODE_OTHER;
+    case 'R':
+        return line[1] == 'e' && line[2] == 'g' && line[3] == 'i' && line[4] == 'o' &&
+                       line[5] == 'n'
+                   ? NODE_REGION
+                   : NODE_OTHER;
+    case 'H': return line[1] == 'o' && line[2] == 's' && line[3] == 't' ? NODE_HOST : NODE_OTHER;
     default: return NODE_OTHER;
     }
 }

@@ -144,3 +144,16 @@ bool holdsFolded(const char *field, std::size_t length, const char *needle,
     }
     return false;
 }
+
+bool holdsFoldedText(const char *text, const char *needle, std::size_t needleLength) {
+    if (needleLength == 0)
+        return true;
+    const char first = needle[0];
+    // (The terminator folds to itself, which no needle holds: no compare
+    // reads past it.)
+    for (const char *at = text; *at; ++at) {
+        if (folded(*at) == first && isFoldedAt(at + 1, needle + 1, needleLength - 1))
+            return true;
+    }
+    return false;
+}

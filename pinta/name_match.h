@@ -17,6 +17,10 @@ char *foldSearchText(char *text);
 bool holdsFolded(const char *field, std::size_t length, const char *needle,
                  std::size_t needleLength);
 
+// The same for a terminated text, a field's few characters looked at one
+// by one (no length needed).
+bool holdsFoldedText(const char *text, const char *needle, std::size_t needleLength);
+
 // The text searched for, folded, and the two characters of it that are
 // rarest in nodelists, looked for first a buffer at a time.
 struct SearchNeedle {

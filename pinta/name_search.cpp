@@ -32,7 +32,7 @@ enum {
 };
 
 bool fieldMatches(const char *field, const SearchNeedle &needle) {
-    return holdsFolded(field, std::strlen(field), needle.text, needle.length);
+    return holdsFoldedText(field, needle.text, needle.length);
 }
 
 bool entryMatches(const NodelistEntry &entry, const SearchNeedle &needle) {
