@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "failure_report.h"
+#include "file_directory.h"
 #include "text_scan.h"
 
 namespace {
@@ -38,15 +39,6 @@ void catchEndingSignals() {
         std::signal(signal, removeAndEnd);
     // A file grown past its limit is a failed write, like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-// The file name's directory: its part up to the last "/", or "." for none.
-void directoryOf(const char *path, char (&directory)[KELVRA_PATH_MAX]) {
-    std::size_t length = static_cast<std::size_t>(lastPathComponent(path) - path);
-    if (length == 0)
-        joinTexts(directory, sizeof directory, ".", "");
-    else
-        std::snprintf(directory, sizeof directory, "%.*s", static_cast<int>(length), path);
 }
 
 // The file to replace, into file->path: name, or the file its symbolic
@@ -127,16 +119,6 @@ bool holdsSameBytes(const char *path, int descriptor, off_t length) {
     return same;
 }
 
-void syncDirectoryOf(const char *path) {
-    char directory[KELVRA_PATH_MAX];
-    directoryOf(path, directory);
-    int handle = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle >= 0) {
-        fsync(handle);
-        close(handle);
-    }
-}
-
 } // namespace
 
 bool isFileOf(const char *name, int descriptor) {
@@ -153,7 +135,7 @@ bool startReplacedFile(ReplacedFile *file, const char *name) {
     if (!resolvePath(file, &existing, &exists))
         return false;
     char directory[KELVRA_PATH_MAX];
-    directoryOf(file->path, directory);
+    directoryOf(file->path, directory, sizeof directory);
     // A hidden name of its own beside the file: ".NAME.XXXXXX".
     if (!joinTexts(file->temporary, sizeof file->temporary,
                    std::strcmp(directory, ".") == 0 ? "" : directory, ".") ||

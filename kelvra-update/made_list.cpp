@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "failure_report.h"
+#include "file_directory.h"
 #include "terminal_output.h"
 #include "text_scan.h"
 #include "write_all.h"
@@ -60,13 +61,6 @@ void catchEndingSignals() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void directoryOf(const char *path, char (&directory)[KELVRA_PATH_MAX]) {
-    std::size_t length = static_cast<std::size_t>(lastPathComponent(path) - path);
-    std::snprintf(directory, sizeof directory, "%.*s", static_cast<int>(length), path);
-    if (!directory[0])
-        std::snprintf(directory, sizeof directory, ".");
-}
-
 // An unnamed file of directory, where the file system makes one and the
 // process can link it through its own descriptors.
 int openUnnamed(const char *directory) {
@@ -112,16 +106,6 @@ bool linkUnnamed(int descriptor, const char *path) {
     char own[DESCRIPTOR_PATH_SIZE];
     std::snprintf(own, sizeof own, "%s/%d", kOwnDescriptors, descriptor);
     return linkat(AT_FDCWD, own, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
-}
-
-void flushDirectoryOf(const char *path) {
-    char directory[KELVRA_PATH_MAX];
-    directoryOf(path, directory);
-    int handle = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle >= 0) {
-        fsync(handle);
-        close(handle);
-    }
 }
 
 // A file that a run left under the hidden name: ".kelvra-update", "-" or
@@ -177,7 +161,7 @@ bool keepMadeList(MadeList *made, const char *path, mode_t mode) {
     close(made->descriptor);
     made->descriptor = -1;
     making.used = 0;
-    flushDirectoryOf(path);
+    syncDirectoryOf(path);
     return true;
 }
 
