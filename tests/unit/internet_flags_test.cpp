@@ -57,6 +57,10 @@ TEST(InternetFlags, DecodesTheFormsOfRealLists) {
          "",
          {{"binkp", "bbs.example.org", 24555}}},
         {"host and port", "IBN:bbs.example.org:24556", "", {{"binkp", "bbs.example.org", 24556}}},
+        {"the highest port",
+         "IBN:bbs.example.org:65535",
+         "",
+         {{"binkp", "bbs.example.org", 65535}}},
         {"INA with a port serves every flag that names none",
          "IBN,ITN:2323,INA:hub.example.us:24556",
          "",
@@ -162,11 +166,14 @@ TEST(InternetFlags, GivesNoAddressForWhatIsNoHostOrPort) {
         const char *flags;
         const char *name;
     } cases[] = {
+        {"a port of 65536", "IBN:bbs.example.org:65536", ""},
         {"a port of 99999", "IBN:bbs.example.org:99999", ""},
         {"a port of 0", "IBN:0,INA:bbs.example.org", ""},
         {"a port of -1", "IBN:bbs.example.org:-1", ""},
         {"a port of letters", "IBN:bbs.example.org:abc", ""},
         {"a host beginning with a hyphen", "IBN:-1", ""},
+        {"a label ending in a hyphen", "IBN:bbs-.example.org", ""},
+        {"a last label ending in a hyphen", "IBN:bbs.example-", ""},
         {"no host at all", "IBN,ITN:23", ""},
         {"a system name of two words", "IBN", "Some BBS"},
         {"a system name of one label", "IBN", "localhost"},
