@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 
 #include "failure_report.h"
 #include "file_directory.h"
+#include "temporary_file.h"
 #include "text_scan.h"
 
 namespace {
@@ -22,24 +22,6 @@ enum {
 };
 
 const char kTemporarySuffix[] = ".XXXXXX";
-
-// The temporary file, for a signal that ends the program.
-volatile sig_atomic_t temporaryMade;
-char temporaryPath[KELVRA_PATH_MAX];
-
-void removeAndEnd(int signal) {
-    if (temporaryMade)
-        unlink(temporaryPath);
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-void catchEndingSignals() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        std::signal(signal, removeAndEnd);
-    // A file grown past its limit is a failed write, like a full disk.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
 
 // The file to replace, into file->path: name, or the file its symbolic
 // link names; *exists tells whether it is there, *existing its status.
@@ -121,12 +103,6 @@ bool holdsSameBytes(const char *path, int descriptor, off_t length) {
 
 } // namespace
 
-bool isFileOf(const char *name, int descriptor) {
-    struct stat file, open;
-    return stat(name, &file) == 0 && fstat(descriptor, &open) == 0 && file.st_dev == open.st_dev &&
-           file.st_ino == open.st_ino;
-}
-
 bool startReplacedFile(ReplacedFile *file, const char *name) {
     file->name = name;
     file->stream = nullptr;
@@ -146,15 +122,11 @@ bool startReplacedFile(ReplacedFile *file, const char *name) {
         reportFileError(file->name);
         return false;
     }
-    catchEndingSignals();
-    std::memcpy(temporaryPath, file->temporary, sizeof temporaryPath);
-    int descriptor = mkostemp(temporaryPath, O_CLOEXEC);
+    int descriptor = makeTemporaryFile(file->temporary, sizeof file->temporary);
     if (descriptor < 0) {
         reportFileError(directory);
         return false;
     }
-    temporaryMade = 1;
-    std::memcpy(file->temporary, temporaryPath, sizeof file->temporary);
     takeMode(descriptor, &existing, exists);
     file->stream = fdopen(descriptor, "w+");
     if (!file->stream) {
@@ -195,7 +167,7 @@ ReplaceOutcome finishReplacedFile(ReplacedFile *file) {
         reportFileError(file->name);
         return FILE_FAILED;
     }
-    temporaryMade = 0;
+    keepTemporaryFile();
     syncDirectoryOf(file->path);
     return FILE_REPLACED;
 }
@@ -205,8 +177,5 @@ void dropReplacedFile(ReplacedFile *file) {
         std::fclose(file->stream);
         file->stream = nullptr;
     }
-    if (temporaryMade) {
-        unlink(file->temporary);
-        temporaryMade = 0;
-    }
+    removeTemporaryFile();
 }

@@ -22,9 +22,6 @@ enum ReplaceOutcome {
     FILE_FAILED,    // reported; the file was left as it was
 };
 
-// True when name (a symbolic link followed) is the file open as descriptor.
-bool isFileOf(const char *name, int descriptor);
-
 // Readies name to be replaced: a symbolic link is followed, anything but a
 // regular file refused. The temporary file gets the existing file's
 // permission bits (and its owner and group, where the user may give them),

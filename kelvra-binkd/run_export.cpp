@@ -86,11 +86,7 @@ void refuseListAsOutput(const NodelistSession *session) {
         refuseNodelistAsOutput(session, STDOUT_FILENO, "standard output");
         return;
     }
-    if (isFileOf(name, session->input.descriptor)) {
-        startOwnLine();
-        std::fprintf(errorStream(), "%s: input file is output file\n", name);
-        std::exit(EXPORT_USAGE);
-    }
+    refuseNodelistAsOutputFile(session, name);
 }
 
 // Keeps the system of found, when it is selected and has a binkp endpoint.

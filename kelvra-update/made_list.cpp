@@ -1,7 +1,6 @@
 #include "made_list.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "failure_report.h"
 #include "file_directory.h"
+#include "temporary_file.h"
 #include "terminal_output.h"
 #include "text_scan.h"
 #include "write_all.h"
@@ -32,35 +32,6 @@ enum {
     DESCRIPTOR_PATH_SIZE = 64,
 };
 
-// The named file being made, for a signal that ends the program.
-struct Making {
-    volatile sig_atomic_t used;
-    char path[KELVRA_PATH_MAX];
-};
-
-Making making;
-
-void removeAndEnd(int signal) {
-    if (making.used)
-        unlink(making.path);
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-// A signal that the program was started with ignored stays ignored.
-void catchEndingSignals() {
-    static bool caught = false;
-    if (caught)
-        return;
-    caught = true;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-        if (std::signal(signal, removeAndEnd) == SIG_IGN)
-            std::signal(signal, SIG_IGN);
-    }
-    // A file grown past its limit is a failed write, like a full disk.
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 // An unnamed file of directory, where the file system makes one and the
 // process can link it through its own descriptors.
 int openUnnamed(const char *directory) {
@@ -72,19 +43,13 @@ int openUnnamed(const char *directory) {
 }
 
 bool openNamed(MadeList *made, const char *directory) {
-    if (!joinTexts(making.path, sizeof making.path, directory, kHiddenName)) {
+    if (!joinTexts(made->temporary, sizeof made->temporary, directory, kHiddenName)) {
         errno = ENAMETOOLONG;
         return false;
     }
-    making.used = 1;
-    made->descriptor = mkostemp(making.path, O_CLOEXEC);
-    if (made->descriptor < 0) {
-        making.used = 0;
-        return false;
-    }
-    made->named = true;
-    joinTexts(made->temporary, sizeof made->temporary, making.path, "");
-    return true;
+    made->descriptor = makeTemporaryFile(made->temporary, sizeof made->temporary);
+    made->named = made->descriptor >= 0;
+    return made->named;
 }
 
 // Moves the named file to path unless path exists: the list that appeared
@@ -160,7 +125,7 @@ bool keepMadeList(MadeList *made, const char *path, mode_t mode) {
     }
     close(made->descriptor);
     made->descriptor = -1;
-    making.used = 0;
+    keepTemporaryFile();
     syncDirectoryOf(path);
     return true;
 }
@@ -169,10 +134,8 @@ void dropMadeList(MadeList *made) {
     if (made->descriptor >= 0)
         close(made->descriptor);
     made->descriptor = -1;
-    if (made->named && making.used) {
-        unlink(making.path);
-        making.used = 0;
-    }
+    if (made->named)
+        removeTemporaryFile();
     made->named = false;
 }
 

@@ -19,14 +19,33 @@ void reportReadError(const TextInput *input, int error) {
     reportFileError(input->name);
 }
 
-void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name) {
-    struct stat output, nodelist;
-    if (fstat(descriptor, &output) != 0 || fstat(session->input.descriptor, &nodelist) != 0)
+namespace {
+
+// Ends the program when output (the status of the output named name) is
+// the nodelist itself.
+void refuseOutputOfStatus(const NodelistSession *session, const struct stat &output,
+                          const char *name) {
+    struct stat nodelist;
+    if (fstat(session->input.descriptor, &nodelist) != 0 || output.st_dev != nodelist.st_dev ||
+        output.st_ino != nodelist.st_ino)
         return;
-    if (output.st_dev != nodelist.st_dev || output.st_ino != nodelist.st_ino)
-        return;
+    startOwnLine(); // a status line of an earlier list may stand open
     std::fprintf(errorStream(), "%s: input file is output file\n", name);
     std::exit(STATUS_OUTPUT_FAILED);
+}
+
+} // namespace
+
+void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name) {
+    struct stat output;
+    if (fstat(descriptor, &output) == 0)
+        refuseOutputOfStatus(session, output, name);
+}
+
+void refuseNodelistAsOutputFile(const NodelistSession *session, const char *path) {
+    struct stat output;
+    if (stat(path, &output) == 0)
+        refuseOutputOfStatus(session, output, path);
 }
 
 void seekNodelist(NodelistSession *session, int32_t percent) {

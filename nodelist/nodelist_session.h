@@ -32,6 +32,10 @@ struct NodelistSession {
 // output file", when descriptor is the nodelist itself.
 void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name);
 
+// The same for an output file named path that is not open yet (it may not
+// exist; a symbolic link is followed).
+void refuseNodelistAsOutputFile(const NodelistSession *session, const char *path);
+
 // Moves forward by percent of the nodelist's size and drops the rest of the
 // line the offset falls into (a whole line when it falls on a line's start).
 void seekNodelist(NodelistSession *session, int32_t percent);

@@ -154,6 +154,20 @@ TEST(MadeList, LeavesNothingNamedWhenKilled) {
                                                  "NODELIST.352", "NODELIST.359"}));
 }
 
+// A signal that the run may catch ends it with the file being made
+// removed, a named one too.
+TEST(MadeList, LeavesNothingWhenASignalEndsTheRun) {
+    for (const char *fail : {"fsync:TERM", "tmpfile:95,fsync:TERM"}) {
+        SCOPED_TRACE(fail);
+        TempDir dir;
+        writeWeek(dir);
+        const std::set<std::string> before = names(dir);
+        Update run = update(dir, {"-q"}, shimmed(dir, fail));
+        EXPECT_EQ(run.status, 128 + SIGTERM);
+        EXPECT_EQ(names(dir), before);
+    }
+}
+
 // With standard error a pipe that no one reads, the run ends by SIGPIPE
 // at its first line; no file is left behind, and a list is there whole or
 // not at all.

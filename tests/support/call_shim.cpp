@@ -8,10 +8,11 @@
 //   linkat FLAGS         (hexadecimal)
 //   renameat2 FLAGS      (hexadecimal)
 //   unlink NAME          (its last part)
-// KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95) or "CALL:KILL", several
-// joined by commas, CALL one of tmpfile, fchmod, fsync, linkat, renameat2
-// and unlink: that call then fails with that errno each time, or the process
-// is killed by SIGKILL there, before the call is made. What the program does
+// KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95), "CALL:KILL" or
+// "CALL:TERM", several joined by commas, CALL one of tmpfile, fchmod, fsync,
+// linkat, renameat2 and unlink: that call then fails with that errno each
+// time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM
+// (which it may) there, before the call is made. What the program does
 // is otherwise not changed.
 #include <cerrno>
 #include <csignal>
@@ -66,6 +67,8 @@ bool failing(const char *call, int *error) {
             const char *how = entry + length + 1;
             if (std::strncmp(how, "KILL", 4) == 0)
                 raise(SIGKILL);
+            if (std::strncmp(how, "TERM", 4) == 0)
+                raise(SIGTERM);
             *error = std::atoi(how);
             return true;
         }
