@@ -10,6 +10,7 @@
 
 #include "failure_report.h"
 #include "file_directory.h"
+#include "read_at.h"
 #include "temporary_file.h"
 #include "text_scan.h"
 
@@ -87,14 +88,7 @@ bool holdsSameBytes(const char *path, int descriptor, off_t length) {
             break;
         }
         std::size_t piece = static_cast<std::size_t>(got);
-        std::size_t read = 0;
-        while (read < piece) {
-            ssize_t more = pread(old, theirs + read, piece - read, at + static_cast<off_t>(read));
-            if (more <= 0)
-                break;
-            read += static_cast<std::size_t>(more);
-        }
-        same = read == piece && std::memcmp(mine, theirs, piece) == 0;
+        same = readAtMost(old, at, theirs, piece) == piece && std::memcmp(mine, theirs, piece) == 0;
         at += got;
     }
     close(old);

@@ -118,10 +118,11 @@ void writePiece(Applier *applier, const TextLine &line, bool first) {
     }
 }
 
-// The first characters of a line (or of a line's first piece) as it stands
-// in the text, from its start to its "\n" or end, without its line end and
-// terminated, for the entry's split.
-void firstCharactersOf(const char *line, const char *end, char (&text)[LINE_WORK_SIZE]) {
+// Splits the entry of a line (or of a line's first piece) as it stands in
+// the text, from its start to its "\n" or end: its first characters,
+// without its line end and terminated, into text, then into entry.
+void splitLineAt(const char *line, const char *end, char (&text)[LINE_WORK_SIZE],
+                 NodelistEntry *entry) {
     const char *lineEnd =
         static_cast<const char *>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
     std::size_t length = static_cast<std::size_t>((lineEnd ? lineEnd : end) - line);
@@ -131,6 +132,7 @@ void firstCharactersOf(const char *line, const char *end, char (&text)[LINE_WORK
         length = sizeof text - 1;
     std::memcpy(text, line, length);
     text[length] = '\0';
+    splitEntry(text, entry);
 }
 
 void followEntry(NodelistWalk *walk, const NodelistEntry &entry) {
@@ -174,9 +176,8 @@ void followChanged(Applier *applier, const TextLine &line, bool added) {
     if (isCommentLine(line.start))
         return;
     char text[LINE_WORK_SIZE];
-    firstCharactersOf(line.start, line.start + line.consumed, text);
     NodelistEntry entry;
-    splitEntry(text, &entry);
+    splitLineAt(line.start, line.start + line.consumed, text, &entry);
     NodelistWalk *walk = added ? &applier->newWalk : &applier->oldWalk;
     followEntry(walk, entry);
     observe(*applier, *walk, entry, added, text);
@@ -190,9 +191,8 @@ void followCopied(Applier *applier, const TextLine &line) {
     if ((!mayOpenSection(line.start[0]) && walksAgree(*applier)) || isCommentLine(line.start))
         return;
     char text[LINE_WORK_SIZE];
-    firstCharactersOf(line.start, line.start + line.consumed, text);
     NodelistEntry entry;
-    splitEntry(text, &entry);
+    splitLineAt(line.start, line.start + line.consumed, text, &entry);
     followEntry(&applier->oldWalk, entry);
     followEntry(&applier->newWalk, entry);
     if (walksAgree(*applier))
@@ -212,9 +212,8 @@ void followCopiedSections(Applier *applier, const char *from, const char *to) {
         if (sectionKindOfLine(p) == NODE_OTHER) // the line ends in "\n": no reading past it
             continue;
         char text[LINE_WORK_SIZE];
-        firstCharactersOf(p, to, text);
         NodelistEntry entry;
-        splitEntry(text, &entry);
+        splitLineAt(p, to, text, &entry);
         followEntry(&applier->oldWalk, entry);
         followEntry(&applier->newWalk, entry);
     }

@@ -135,10 +135,6 @@ bool secondLineIsCommand(const char *text, std::size_t length, std::size_t first
     return digits > 0 && at < length && (text[at] == '\r' || text[at] == '\n');
 }
 
-bool isMarkPadding(char c) {
-    return c == '\r' || c == '\n' || c == kEndOfFileMark;
-}
-
 // True when text is all end-of-file mark and its padding: a 0x1A, then
 // nothing but CR, LF and further 0x1A bytes.
 bool onlyEndMark(const char *text, std::size_t length) {

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "packed_format.h"
+#include "read_at.h"
 #include "text_scan.h"
 #include "xz_library.h"
 #include "zlib_library.h"
@@ -43,22 +44,9 @@ const std::size_t kPeekSize = PACKED_PEEK_SIZE;
 // The name the archive library gives a single packed file that keeps none.
 const char kUnnamedMember[] = "data";
 
-// Reads up to length bytes at offset; returns how many there were.
-std::size_t readSome(int descriptor, off_t offset, void *bytes, std::size_t length) {
-    unsigned char *to = static_cast<unsigned char *>(bytes);
-    std::size_t got = 0;
-    while (got < length) {
-        ssize_t count = pread(descriptor, to + got, length - got, offset + static_cast<off_t>(got));
-        if (count <= 0)
-            break;
-        got += static_cast<std::size_t>(count);
-    }
-    return got;
-}
-
 // Reads exactly length bytes at offset.
 bool readAt(int descriptor, off_t offset, void *bytes, std::size_t length) {
-    return readSome(descriptor, offset, bytes, length) == length;
+    return readAtMost(descriptor, offset, bytes, length) == length;
 }
 
 // zlib's inflate, had from zlib as it is loaded.
@@ -125,8 +113,8 @@ void endDecoder(Decoder *decoder) {
 // Takes the next packed bytes; false when none are left.
 bool takeInput(Decoder *decoder, const unsigned char **next, std::size_t *available) {
     off_t piece = decoder->left < off_t{INPUT_SIZE} ? decoder->left : off_t{INPUT_SIZE};
-    std::size_t count = piece > 0 ? readSome(decoder->descriptor, decoder->offset, decoder->input,
-                                             static_cast<std::size_t>(piece))
+    std::size_t count = piece > 0 ? readAtMost(decoder->descriptor, decoder->offset, decoder->input,
+                                               static_cast<std::size_t>(piece))
                                   : 0;
     decoder->offset += static_cast<off_t>(count);
     decoder->left = count > 0 ? decoder->left - static_cast<off_t>(count) : 0;
@@ -244,7 +232,7 @@ bool zipMemberStart(int descriptor, uint32_t method, off_t data, off_t packed, u
         if (packed != static_cast<off_t>(size))
             return false;
         std::size_t wanted = size < kPeekSize ? size : kPeekSize;
-        *length = readSome(descriptor, data, text, wanted);
+        *length = readAtMost(descriptor, data, text, wanted);
         return enoughToRank(text, *length, *length == size);
     }
     Decoder decoder;
@@ -397,7 +385,7 @@ bool peekTar(Decoder *decoder, char (&block)[TAR_BLOCK_SIZE], MemberRule rule, c
 // data begins. False for a shape the library is to read.
 bool gzipHeader(int descriptor, char (&name)[PACKED_NAME_SIZE], off_t *data) {
     unsigned char header[GZIP_HEADER_READ + 1] = {};
-    std::size_t got = readSome(descriptor, 0, header, GZIP_HEADER_READ);
+    std::size_t got = readAtMost(descriptor, 0, header, GZIP_HEADER_READ);
     uint32_t flags = header[3];
     // Deflated, nothing reserved set.
     if (got < 10 || std::memcmp(header, kGzipMagic, sizeof kGzipMagic - 1) != 0 || header[2] != 8 ||

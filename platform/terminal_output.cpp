@@ -125,10 +125,6 @@ bool outputSharesTheTerminal() {
     return terminal.sharedOutput;
 }
 
-bool terminalLineOpen() {
-    return terminal.routed && terminal.open;
-}
-
 int terminalColumn() {
     return terminal.column;
 }

@@ -39,9 +39,6 @@ bool outputIsTerminal();
 // True when standard output is standard error's terminal.
 bool outputSharesTheTerminal();
 
-// True when the last character written to the terminal was no line end.
-bool terminalLineOpen();
-
 // The cursor's column, counted from 0 since the last line end.
 int terminalColumn();
 

@@ -13,12 +13,6 @@ namespace {
 
 enum { LOOK_AHEAD_SIZE = 4096 };
 
-// What may follow the end-of-file mark: line ends, and the further marks
-// that padded a file to a block's end.
-bool isMarkPadding(char c) {
-    return c == '\r' || c == '\n' || c == kEndOfFileMark;
-}
-
 int fileOf(void *state) {
     return *static_cast<int *>(state);
 }

@@ -11,6 +11,12 @@
 // one followed by line ends alone).
 inline constexpr char kEndOfFileMark = 0x1A;
 
+// What may follow the end-of-file mark and still end the text with it: line
+// ends, and the further marks that padded a file to a block's end.
+inline bool isMarkPadding(char c) {
+    return c == '\r' || c == '\n' || c == kEndOfFileMark;
+}
+
 inline bool isAsciiDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
