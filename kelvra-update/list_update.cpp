@@ -8,7 +8,7 @@
 #include "failure_report.h"
 #include "kelvra_private.h"
 #include "list_opening.h"
-#include "made_list.h"
+#include "placed_file.h"
 #include "network_domain.h"
 #include "network_update.h"
 #include "networks.h"
@@ -36,7 +36,7 @@ bool lockAndScan(const char *base) {
         return false;
     }
     if (!updateSettings.dryRun)
-        removeStaleMadeLists(directory);
+        removeStalePlacedFiles(directory);
     return !reportScanFailure(lists, library->scanLists(base, &lists), base);
 }
 

@@ -10,7 +10,7 @@
 #include "entry_json.h"
 #include "failure_report.h"
 #include "growing_array.h"
-#include "made_list.h"
+#include "placed_file.h"
 #include "list_crc_check.h"
 #include "nodelist_header.h"
 #include "status_line.h"
@@ -35,7 +35,7 @@ ListCrc baseCrc; // of the list the step applies to, as the step reads it
 // come and its name is known from its first line; in a dry run nowhere.
 struct StepSink {
     const Network *network;
-    MadeList made;
+    PlacedFile made;
     bool started;
     bool unnamed; // its first line names no day: it gets no file
     ConsolePosition *position;
@@ -67,10 +67,10 @@ bool writeStep(void *context, const char *bytes, std::size_t length) {
         step->unnamed = !listNameOfDay(*step->network, result.header, name);
         if (step->unnamed)
             return true; // refused when the diff is done
-        if (!startMadeList(&step->made, step->network->lists->directory))
+        if (!startPlacedFile(&step->made, step->network->lists->directory))
             return false;
     }
-    return writeMadeList(&step->made, bytes, length);
+    return writePlacedFile(&step->made, bytes, length);
 }
 
 bool writeNothing(void *, const char *, std::size_t) {
@@ -162,7 +162,7 @@ StepEnd placeMadeList(const Network &network, const char (&name)[LIST_NAME_SIZE]
     joinTexts(path, sizeof path, network.lists->directory, name);
     char existing[LIST_LINE_SIZE];
     if (firstLineOf(path, existing)) {
-        dropMadeList(&sink.made);
+        dropPlacedFile(&sink.made);
         if (std::strcmp(existing, result.header) == 0) {
             std::fprintf(errorStream(), "%s is current already\n", path);
             return STEP_CURRENT;
@@ -173,7 +173,7 @@ StepEnd placeMadeList(const Network &network, const char (&name)[LIST_NAME_SIZE]
     }
     if (updateSettings.dryRun)
         return STEP_MADE;
-    if (!keepMadeList(&sink.made, path, currentListMode(network))) {
+    if (placeFile(&sink.made, path, currentListMode(network), PLACE_NEVER_REPLACE) != PLACE_DONE) {
         reportFileError(path);
         return STEP_FAILED;
     }
@@ -277,7 +277,7 @@ StepEnd applyStep(Network *network, std::size_t diff) {
     baseCrc = ListCrc{};
     followTextInput(&inputs.list, listCrcFollower(&baseCrc));
     network->newestChecked = true;
-    sink = StepSink{network, MadeList{-1, false, ""}, false, false, &position, -1};
+    sink = StepSink{network, PlacedFile{}, false, false, &position, -1};
     startTally(&tally, updateSettings.json || updateSettings.words);
     const ChangeObserver observer = tallyObserver(&tally);
     const DiffOutput output = {writeStep, &sink};
@@ -299,7 +299,7 @@ StepEnd applyStep(Network *network, std::size_t diff) {
         if ((updateSettings.json || updateSettings.words) && !writeChanges(*network, diff, name))
             network->failed = true;
     }
-    dropMadeList(&sink.made);
+    dropPlacedFile(&sink.made);
     freeTally(&tally);
     if (end != STEP_FAILED && !recordStep(network, diff, name, end))
         return STEP_FAILED;

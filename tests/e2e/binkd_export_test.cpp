@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive_fixture.h"
+#include "call_shim.h"
 #include "json_lines.h"
 #include "program_run.h"
 #include "temp_dir.h"
@@ -522,6 +523,77 @@ TEST_F(BinkdFile, LeavesNothingBehindWhenTheDiskIsFull) {
     EXPECT_EQ(result.err, kTooLong + "nodelist.inc: File too large\n");
     EXPECT_EQ(dir.read("nodelist.inc"), "old lines\n");
     EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
+}
+
+// The calls that replace the file, in their order: a file without a name,
+// its mode, its data on the disk, a hidden name for it, the move over the
+// file, the directory on the disk; a hidden file from the start where the
+// file system refuses one without a name.
+TEST_F(BinkdFile, IsReplacedByCallsThatKeepItSafe) {
+    const struct {
+        const char *title;
+        std::string fail;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a file without a name",
+         "",
+         {"tmpfile", "fchmod 0640", "fsync file", "linkat 0x400", "rename nodelist.inc",
+          "fsync directory"}},
+        {"a hidden file where the file system makes none without a name",
+         "tmpfile:95",
+         {"tmpfile", "fchmod 0640", "fsync file", "rename nodelist.inc", "fsync directory"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        dir.write("nodelist.inc", "old lines\n");
+        chmod(dir.file("nodelist.inc").c_str(), 0640);
+        std::remove(dir.file("calls.log").c_str());
+        RunOptions options;
+        options.environment = callShimEnvironment(dir.file("calls.log"), c.fail);
+        ProgramResult result = write({"-q", "2:5020/1"}, options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(recordedCalls(dir.file("calls.log")), c.calls);
+        EXPECT_EQ(dir.read("nodelist.inc"), lines);
+        std::remove(dir.file("calls.log").c_str());
+        EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
+    }
+}
+
+// Killed at any call that replaces the file (kill -9, the OOM killer), the
+// run leaves the file as it was and nothing with a name but, between the
+// hidden name and the move, a hidden file that the next run removes, as no
+// run holds it any more.
+TEST_F(BinkdFile, LeavesTheFileWholeWhenKilled) {
+    for (const char *calls : {"", "tmpfile:95,"}) {
+        for (const char *call : {"tmpfile", "fchmod", "fsync", "linkat", "rename"}) {
+            std::string fail = std::string(calls) + call + ":KILL";
+            if (fail == "tmpfile:95,tmpfile:KILL" || (calls[0] && std::string(call) == "linkat"))
+                continue;
+            SCOPED_TRACE(fail);
+            dir.write("nodelist.inc", "old lines\n");
+            RunOptions options;
+            options.environment = callShimEnvironment(dir.file("calls.log"), fail);
+            ProgramResult killed = write({"-q"}, options);
+            std::remove(dir.file("calls.log").c_str());
+            EXPECT_EQ(killed.status, 128 + SIGKILL);
+            EXPECT_EQ(dir.read("nodelist.inc"), "old lines\n");
+            std::set<std::string> left = names(dir);
+            std::string hidden;
+            for (const std::string &name : left) {
+                if (name.rfind(".kelvra-", 0) == 0)
+                    hidden = name;
+            }
+            EXPECT_EQ(left.size(), hidden.empty() ? 2u : 3u);
+            ProgramResult again = write({"-q"});
+            EXPECT_EQ(again.status, 0);
+            EXPECT_EQ(again.err,
+                      kTooLong +
+                          (hidden.empty() ? ""
+                                          : hidden + ": removed, left unfinished by an earlier run\n") +
+                          "nodelist.inc: 21 systems, written\n");
+            EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
+        }
+    }
 }
 
 } // namespace

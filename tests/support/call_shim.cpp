@@ -7,10 +7,11 @@
 //   fsync file|directory what the descriptor is
 //   linkat FLAGS         (hexadecimal)
 //   renameat2 FLAGS      (hexadecimal)
+//   rename NAME          (the last part of the name it gives)
 //   unlink NAME          (its last part)
 // KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95), "CALL:KILL" or
 // "CALL:TERM", several joined by commas, CALL one of tmpfile, fchmod, fsync,
-// linkat, renameat2 and unlink: that call then fails with that errno each
+// linkat, renameat2, rename and unlink: that call then fails with that errno each
 // time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM
 // (which it may) there, before the call is made. What the program does
 // is otherwise not changed.
@@ -169,4 +170,12 @@ extern "C" int renameat2(int fromDirectory, const char *from, int toDirectory, c
     static auto call =
         realCall<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
     return call(fromDirectory, from, toDirectory, to, flags);
+}
+
+extern "C" int rename(const char *from, const char *to) {
+    const char *name = std::strrchr(to, '/');
+    if (recordAndFail("rename", "%s", name ? name + 1 : to))
+        return -1;
+    static auto call = realCall<int (*)(const char *, const char *)>("rename");
+    return call(from, to);
 }
