@@ -31,10 +31,11 @@ bool lockAndScan(const char *base) {
     char directory[KELVRA_PATH_MAX];
     joinTexts(directory, sizeof directory, lists.directory, "");
     library->freeScan(&lists);
-    if (!lockDirectory(directory, updateSettings.dryRun)) {
+    LockTaken taken = lockDirectory(directory, updateSettings.dryRun);
+    if (taken == LOCK_FAILED)
         reportFileError(directory[0] ? directory : ".");
+    if (taken != LOCK_TAKEN)
         return false;
-    }
     if (!updateSettings.dryRun)
         removeStalePlacedFiles(directory);
     return !reportScanFailure(lists, library->scanLists(base, &lists), base);

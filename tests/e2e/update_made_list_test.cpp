@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -277,6 +280,29 @@ TEST(MadeList, TakesTwoRunsAtOnce) {
                   (std::set<std::string>{"NODEDIFF.359", "NODELIST.352", "NODELIST.359"}));
         EXPECT_EQ(dir.read("NODELIST.359"), newList);
     }
+}
+
+// A run that holds the directory's lock for long (stopped with Ctrl-Z) is
+// waited for a few minutes at most: then the run ends, saying so, status 2,
+// having changed nothing. (The clock runs fast under the call shim.)
+TEST(MadeList, EndsWhenAnotherRunKeepsTheLock) {
+    TempDir dir;
+    writeWeek(dir);
+    int held = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::set<std::string> before = names(dir);
+    RunOptions options = shimmed(dir);
+    options.environment.push_back("KELVRA_CALL_CLOCK=fast");
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"-q"}, std::vector<std::string>{"-q", "-n"}}) {
+        Update run = update(dir, arguments, options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, ".: another run holds the directory\n");
+        EXPECT_EQ(names(dir), before);
+    }
+    close(held);
+    EXPECT_EQ(update(dir, {"-q"}).status, 0);
 }
 
 // Many entries, every one changed: the counts are right, or, where

@@ -14,7 +14,9 @@
 // linkat, renameat2, rename and unlink: that call then fails with that errno each
 // time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM
 // (which it may) there, before the call is made. What the program does
-// is otherwise not changed.
+// is otherwise not changed. With KELVRA_CALL_CLOCK=fast, a nanosleep returns
+// at once and the monotonic clock moves on by what it would have slept, so
+// that a run that waits minutes for something takes no time.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -24,6 +26,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -178,4 +181,35 @@ extern "C" int rename(const char *from, const char *to) {
         return -1;
     static auto call = realCall<int (*)(const char *, const char *)>("rename");
     return call(from, to);
+}
+
+namespace {
+
+long long sleptNanoseconds; // what the fast clock has moved on by
+
+bool fastClock() {
+    const char *clock = std::getenv("KELVRA_CALL_CLOCK");
+    return clock && std::strcmp(clock, "fast") == 0;
+}
+
+} // namespace
+
+extern "C" int nanosleep(const struct timespec *wanted, struct timespec *left) {
+    if (fastClock()) {
+        sleptNanoseconds += wanted->tv_sec * 1000000000LL + wanted->tv_nsec;
+        return 0;
+    }
+    static auto call = realCall<int (*)(const struct timespec *, struct timespec *)>("nanosleep");
+    return call(wanted, left);
+}
+
+extern "C" int clock_gettime(clockid_t clock, struct timespec *now) {
+    static auto call = realCall<int (*)(clockid_t, struct timespec *)>("clock_gettime");
+    int result = call(clock, now);
+    if (result == 0 && clock == CLOCK_MONOTONIC && fastClock()) {
+        long long at = now->tv_sec * 1000000000LL + now->tv_nsec + sleptNanoseconds;
+        now->tv_sec = static_cast<time_t>(at / 1000000000LL);
+        now->tv_nsec = static_cast<long>(at % 1000000000LL);
+    }
+    return result;
 }
