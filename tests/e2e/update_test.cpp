@@ -552,6 +552,23 @@ TEST(Update, SaysWhatWasNotApplied) {
          2,
          "NODEDIFF.A59: ARJ archives are not read (passed over)\n"
          "NODEDIFF.A59: not applied (it cannot be read)\n"},
+        {"a web page under a nodediff's name",
+         {{"NODELIST.352", weeks.lists[0]},
+          {"nodelist.d59", "<!DOCTYPE html>\n<html><body>Not Found</body></html>\n"}},
+         2,
+         "nodelist.d59: not a nodediff\n"},
+        {"a line of text alone",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "x"}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a comment mark alone", {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", ";"}}, 2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a blank line", {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "\r\n"}}, 2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a list under a nodediff's name",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", weeks.lists[1]}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
