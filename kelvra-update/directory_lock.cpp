@@ -33,7 +33,7 @@ void waitAWhile() {
 // time a run may wait.
 LockTaken takeLock(int handle, bool shared, const char *shown) {
     const int how = (shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    double deadline = secondsNow() + LOCK_WAIT_SECONDS;
+    double deadline = secondsNow() + static_cast<double>(LOCK_WAIT_SECONDS);
     bool said = false;
     for (;;) {
         if (flock(handle, how) == 0)

@@ -17,7 +17,7 @@ enum { PLACED_PATH_SIZE = 4096 };
 
 struct PlacedFile {
     int descriptor = -1; // -1: none
-    bool named;     // under a hidden name of ours from the start
+    bool named;          // under a hidden name of ours from the start
     char directory[PLACED_PATH_SIZE];
     char hidden[PLACED_PATH_SIZE]; // the hidden name, while it has one
 };
