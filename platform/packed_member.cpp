@@ -35,6 +35,7 @@ struct ArchiveCalls {
     decltype(&::archive_read_data_block) readDataBlock;
     decltype(&::archive_read_free) readFree;
     decltype(&::archive_error_string) errorString;
+    decltype(&::archive_errno) errorNumber;
     decltype(&::archive_format) format;
     decltype(&::archive_entry_filetype) entryFiletype;
     decltype(&::archive_entry_pathname) entryPathname;
@@ -58,6 +59,7 @@ bool bindArchiveCalls(void *library) {
            bind(library, &calls.readDataBlock, "archive_read_data_block") &&
            bind(library, &calls.readFree, "archive_read_free") &&
            bind(library, &calls.errorString, "archive_error_string") &&
+           bind(library, &calls.errorNumber, "archive_errno") &&
            bind(library, &calls.format, "archive_format") &&
            bind(library, &calls.entryFiletype, "archive_entry_filetype") &&
            bind(library, &calls.entryPathname, "archive_entry_pathname") &&
@@ -139,9 +141,18 @@ void supportFormat(archive *reader, PackedFormat format) {
     }
 }
 
-// The library's words for the reader's last failure, without a line end.
+// A failure of the system under the library (a read that failed), rather
+// than of the archive: named as the system names it.
+bool isSystemFailure(int error) {
+    return error > 0 && error != EILSEQ && error != EINVAL && error != ENOMEM;
+}
+
+// The library's words for the reader's last failure, without a line end:
+// the system's for a failure of the system.
 void noteFailure(PackedMember *member, archive *reader) {
     const char *words = reader ? calls.errorString(reader) : nullptr;
+    if (reader && isSystemFailure(calls.errorNumber(reader)))
+        words = std::strerror(calls.errorNumber(reader));
     std::snprintf(member->failure, sizeof member->failure, "%s",
                   words && *words ? words : "Damaged archive");
     std::size_t length = std::strlen(member->failure);

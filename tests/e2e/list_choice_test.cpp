@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "archive_fixture.h"
+#include "call_shim.h"
 #include "expected_text.h"
 #include "program_run.h"
 #include "temp_dir.h"
@@ -173,6 +174,36 @@ TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
          {},
          "Plain"},
     };
+    for (const ChoiceRow &row : rows)
+        expectChoice(row);
+}
+
+// A packed list that cannot be read (an I/O error, as the call shim makes
+// every read of a file fail) is named for the read error it is, never as
+// an empty file, whichever reader meets it.
+TEST(ListChoice, NamesAReadErrorOfAPackedListAsOne) {
+    ChoiceRow rows[] = {
+        {"a read that fails",
+         [](const TempDir &d) {
+             d.write("nodelist.z52", zipOf("NODELIST.352", list("Zipped")));
+             d.write("nodelist.gz", gzipOf("NODELIST.352", list("Gzipped")));
+         },
+         {"nodelist.gz: Input/output error (passed over)",
+          "nodelist.z52: Input/output error (passed over)"},
+         "",
+         {}},
+        {"a read at an offset that fails",
+         [](const TempDir &d) {
+             d.write("nodelist.z52", zipOf("NODELIST.352", list("Zipped")));
+             d.write("nodelist.gz", gzipOf("NODELIST.352", list("Gzipped")));
+         },
+         {"nodelist.gz: Input/output error (passed over)",
+          "nodelist.z52: Input/output error (passed over)"},
+         "",
+         {}},
+    };
+    rows[0].options.environment = callShimEnvironment("/dev/null", "read:5,pread:5");
+    rows[1].options.environment = callShimEnvironment("/dev/null", "pread:5");
     for (const ChoiceRow &row : rows)
         expectChoice(row);
 }

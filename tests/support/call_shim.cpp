@@ -8,10 +8,12 @@
 //   linkat FLAGS         (hexadecimal)
 //   renameat2 FLAGS      (hexadecimal)
 //   rename NAME          (the last part of the name it gives)
+//   read, pread          of a file (not a standard stream): failed alone,
+//                        never recorded
 //   unlink NAME          (its last part)
 // KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95), "CALL:KILL" or
 // "CALL:TERM", several joined by commas, CALL one of tmpfile, fchmod, fsync,
-// linkat, renameat2, rename and unlink: that call then fails with that errno each
+// linkat, renameat2, rename, unlink, read and pread: that call then fails with that errno each
 // time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM
 // (which it may) there, before the call is made. What the program does
 // is otherwise not changed. With KELVRA_CALL_CLOCK=fast, a nanosleep returns
@@ -212,4 +214,39 @@ extern "C" int clock_gettime(clockid_t clock, struct timespec *now) {
         now->tv_nsec = static_cast<long>(at % 1000000000LL);
     }
     return result;
+}
+
+namespace {
+
+// A read of a file that is to fail: neither the standard streams nor the
+// shim's own log are touched.
+bool readFails(const char *call, int descriptor) {
+    int error = 0;
+    if (descriptor <= STDERR_FILENO || !failing(call, &error))
+        return false;
+    errno = error;
+    return true;
+}
+
+} // namespace
+
+extern "C" ssize_t read(int descriptor, void *bytes, size_t length) {
+    if (readFails("read", descriptor))
+        return -1;
+    static auto call = realCall<ssize_t (*)(int, void *, size_t)>("read");
+    return call(descriptor, bytes, length);
+}
+
+extern "C" ssize_t pread(int descriptor, void *bytes, size_t length, off_t offset) {
+    if (readFails("pread", descriptor))
+        return -1;
+    static auto call = realCall<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    return call(descriptor, bytes, length, offset);
+}
+
+extern "C" ssize_t pread64(int descriptor, void *bytes, size_t length, off_t offset) {
+    if (readFails("pread", descriptor))
+        return -1;
+    static auto call = realCall<ssize_t (*)(int, void *, size_t, off_t)>("pread64");
+    return call(descriptor, bytes, length, offset);
 }
