@@ -80,7 +80,7 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base) {
 }
 
 void sayNoMatchingNodelist() {
-    std::fputs("No matching nodelist found\n", errorStream());
+    reportLine("No matching nodelist found\n");
 }
 
 bool reportPassedOver(const ListScan &scan, const char *stem) {
@@ -89,9 +89,7 @@ bool reportPassedOver(const ListScan &scan, const char *stem) {
         const FoundList &list = scan.lists[i];
         if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
             continue;
-        startOwnLine();
-        std::fprintf(errorStream(), "%s%s: %s (passed over)\n", scan.directory, list.name,
-                     list.cause);
+        reportLine("%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
         said = true;
     }
     return said;

@@ -29,8 +29,7 @@ void refuseOutputOfStatus(const NodelistSession *session, const struct stat &out
     if (fstat(session->input.descriptor, &nodelist) != 0 || output.st_dev != nodelist.st_dev ||
         output.st_ino != nodelist.st_ino)
         return;
-    startOwnLine(); // a status line of an earlier list may stand open
-    std::fprintf(errorStream(), "%s: input file is output file\n", name);
+    reportLine("%s: input file is output file\n", name);
     std::exit(STATUS_OUTPUT_FAILED);
 }
 
