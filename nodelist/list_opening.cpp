@@ -73,9 +73,12 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base) {
     if (!error)
         return false;
     errno = error;
-    reportFileError(error == ENAMETOOLONG && base ? base
-                    : scan.directory[0]           ? scan.directory
-                                                  : ".");
+    // A base too long for a path is named whole; a directory that cannot be
+    // read (a part of it longer than a name can be among the causes), as
+    // the base gives it.
+    reportFileError(error == ENAMETOOLONG && base && !scan.directory[0] ? base
+                    : scan.directory[0]                                 ? scan.directory
+                                                                        : ".");
     return true;
 }
 
