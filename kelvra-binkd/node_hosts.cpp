@@ -94,7 +94,7 @@ bool sortHosts(const NodelistEntry &entry, SortedHosts *sorted) {
     bool phoneRead = false;
     std::string_view fallback;
     InternetWalk walk;
-    startInternetWalk(&walk, entry.flags, entry.name, true);
+    startEntryInternetWalk(&walk, entry, true);
     InternetAddress address;
     bool found = false;
     while (nextInternetAddress(&walk, &address)) {

@@ -31,6 +31,8 @@ enum {
     MAX_LABEL_LENGTH = 63,
     MAX_DOMAIN_LENGTH = 253,
     ADDRESS_TEXT_SIZE = 64, // longer than any IPv4 or IPv6 address
+    IPV6_BYTES = 16,
+    IPV4_MAPPED_AT = 12, // ::ffff:a.b.c.d holds a.b.c.d from here
 };
 
 // The host and port a flag's value gives; either may be absent.
@@ -69,15 +71,54 @@ std::string_view withoutScheme(std::string_view value) {
     return value;
 }
 
-// True when span is an address of family, as inet_pton reads it.
-bool isAddressOf(int family, std::string_view span) {
+// Reads span as an address of family into address (its first 4 bytes for
+// IPv4), as inet_pton reads it; false when it is none.
+bool readAddress(int family, std::string_view span, unsigned char (&address)[IPV6_BYTES]) {
     char text[ADDRESS_TEXT_SIZE];
     if (span.size() >= sizeof text)
         return false;
     std::memcpy(text, span.data(), span.size());
     text[span.size()] = '\0';
-    unsigned char address[sizeof(struct in6_addr)];
     return inet_pton(family, text, address) == 1;
+}
+
+// True when span is an address of family, as inet_pton reads it.
+bool isAddressOf(int family, std::string_view span) {
+    unsigned char address[IPV6_BYTES];
+    return readAddress(family, span, address);
+}
+
+// True for the IPv4 addresses no remote system has: loopback, unspecified,
+// multicast and broadcast.
+bool isNoRemoteIpv4(const unsigned char *address) {
+    const unsigned char kMulticastMask = 0xf0, kMulticast = 224, kLoopback = 127;
+    bool zero = (address[0] | address[1] | address[2] | address[3]) == 0;
+    bool ones = (address[0] & address[1] & address[2] & address[3]) == 0xff;
+    return zero || ones || address[0] == kLoopback || (address[0] & kMulticastMask) == kMulticast;
+}
+
+// True for the IPv6 addresses no remote system has: loopback, unspecified,
+// multicast, and an IPv4-mapped address that is no remote system's.
+bool isNoRemoteIpv6(const unsigned char (&address)[IPV6_BYTES]) {
+    const unsigned char kMapped[IPV4_MAPPED_AT] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (std::memcmp(address, kMapped, sizeof kMapped) == 0)
+        return isNoRemoteIpv4(address + IPV4_MAPPED_AT);
+    const unsigned char kMulticast = 0xff;
+    bool zeroHead = std::all_of(address, address + IPV6_BYTES - 1,
+                                [](unsigned char byte) { return byte == 0; });
+    return address[0] == kMulticast || (zeroHead && address[IPV6_BYTES - 1] <= 1);
+}
+
+// True for localhost and the names under it, a final dot aside.
+bool isLocalhostName(std::string_view name) {
+    const std::string_view kLocalhost = "localhost";
+    if (name.size() > 1 && name.back() == '.')
+        name.remove_suffix(1);
+    if (name.size() < kLocalhost.size() ||
+        !beginsWithIgnoringCase(name.data() + name.size() - kLocalhost.size(), kLocalhost.data(),
+                                kLocalhost.size()))
+        return false;
+    return name.size() == kLocalhost.size() || name[name.size() - kLocalhost.size() - 1] == '.';
 }
 
 // The characters of a host name's labels: letters, digits and "-".
@@ -205,13 +246,19 @@ FlagName flagNameOf(std::string_view flag, std::string_view *value, const Servic
     return FLAG_OTHER;
 }
 
-// Takes the next INA or IP flag that names a valid host from *cursor on,
-// its host and port into *endpoint and where it begins into *start; false
-// at the end of the flags.
-bool nextDefaultHost(const char **cursor, Endpoint *endpoint, const char **start) {
+// Takes the next flag from *cursor into *flag, as nextFlag does, but none
+// from cut on (the flag that the line's limit cut, or NULL).
+bool nextWholeFlag(const char **cursor, const char *cut, std::string_view *flag) {
+    return nextFlag(cursor, flag) && flag->data() != cut;
+}
+
+// Takes the next INA or IP flag that names a valid host from *cursor on
+// (up to cut), its host and port into *endpoint and where it begins into
+// *start; false at the end of the flags.
+bool nextDefaultHost(const char **cursor, const char *cut, Endpoint *endpoint, const char **start) {
     std::string_view flag, value;
     const Service *service = nullptr;
-    while (nextFlag(cursor, &flag)) {
+    while (nextWholeFlag(cursor, cut, &flag)) {
         if (flagNameOf(flag, &value, &service) != FLAG_DEFAULT_HOST)
             continue;
         *endpoint = endpointOf(value);
@@ -224,11 +271,17 @@ bool nextDefaultHost(const char **cursor, Endpoint *endpoint, const char **start
 }
 
 void setAddress(InternetAddress *address, const char *protocol, std::string_view host, int32_t port,
-                InternetHostSource source) {
+                int32_t flagPort, InternetHostSource source) {
     address->protocol = protocol;
     address->host = host;
     address->port = port;
+    address->flagPort = flagPort;
     address->source = source;
+}
+
+// Where the flags stop being read: the cut flag's start, or NULL.
+const char *cutOf(const InternetWalk &walk) {
+    return walk.cutFlag.empty() ? nullptr : walk.cutFlag.data();
 }
 
 // Hands out the next default host for the flag that names none; false when
@@ -240,13 +293,13 @@ bool nextDefaultAddress(InternetWalk *walk, InternetAddress *address) {
         walk->defaultCursor = walk->moreDefaults;
     } else {
         const char *start = nullptr;
-        if (!nextDefaultHost(&walk->defaultCursor, &endpoint, &start)) {
+        if (!nextDefaultHost(&walk->defaultCursor, cutOf(*walk), &endpoint, &start)) {
             walk->expanding = 0;
             return false;
         }
     }
     int32_t port = walk->port ? walk->port : endpoint.port ? endpoint.port : walk->defaultPort;
-    setAddress(address, walk->protocol, endpoint.host, port, HOST_OF_INA);
+    setAddress(address, walk->protocol, endpoint.host, port, walk->port, HOST_OF_INA);
     return true;
 }
 
@@ -259,7 +312,7 @@ bool protocolAddress(InternetWalk *walk, const Service &service, std::string_vie
         return false;
     int32_t port = endpoint.port ? endpoint.port : service.defaultPort;
     if (!endpoint.host.empty()) {
-        setAddress(address, service.protocol, endpoint.host, port, HOST_IN_FLAG);
+        setAddress(address, service.protocol, endpoint.host, port, endpoint.port, HOST_IN_FLAG);
         return true;
     }
     if (!walk->firstHost.empty()) {
@@ -270,12 +323,12 @@ bool protocolAddress(InternetWalk *walk, const Service &service, std::string_vie
         return false;
     }
     if (walk->nameIsHost) {
-        setAddress(address, service.protocol, walk->systemName, port, HOST_OF_NAME);
+        setAddress(address, service.protocol, walk->systemName, port, endpoint.port, HOST_OF_NAME);
         return true;
     }
     if (!walk->withUnknownHosts)
         return false;
-    setAddress(address, service.protocol, {}, port, HOST_NOT_KNOWN);
+    setAddress(address, service.protocol, {}, port, endpoint.port, HOST_NOT_KNOWN);
     return true;
 }
 
@@ -289,7 +342,7 @@ bool nextProtocolFlag(InternetWalk *walk, const Service **service, std::string_v
         return true;
     }
     std::string_view flag;
-    while (walk->unkept && nextFlag(&walk->unkept, &flag)) {
+    while (walk->unkept && nextWholeFlag(&walk->unkept, cutOf(*walk), &flag)) {
         if (flagNameOf(flag, value, service) == FLAG_SERVICE)
             return true;
     }
@@ -299,15 +352,30 @@ bool nextProtocolFlag(InternetWalk *walk, const Service **service, std::string_v
 
 } // namespace
 
+bool namesRemoteSystem(std::string_view host) {
+    unsigned char address[IPV6_BYTES];
+    if (readAddress(AF_INET, host, address))
+        return !isNoRemoteIpv4(address);
+    if (readAddress(AF_INET6, host, address))
+        return !isNoRemoteIpv6(address);
+    return !isLocalhostName(host);
+}
+
 bool isDomainName(const char *text) {
     std::string_view span = text;
     return isHostName(span, 2) || isAddressOf(AF_INET, span);
 }
 
 void startInternetWalk(InternetWalk *walk, const char *flags, const char *systemName,
-                       bool withUnknownHosts) {
+                       bool withUnknownHosts, bool lastFlagCut) {
     walk->systemName = systemName;
     walk->withUnknownHosts = withUnknownHosts;
+    walk->cutFlag = {};
+    if (lastFlagCut && *flags) {
+        const char *comma = std::strrchr(flags, ',');
+        walk->cutFlag = comma ? comma + 1 : flags;
+    }
+    const char *cut = cutOf(*walk);
     walk->keptCount = walk->nextKept = 0;
     walk->unkept = walk->moreDefaults = walk->defaultCursor = nullptr;
     walk->firstHost = {};
@@ -316,7 +384,7 @@ void startInternetWalk(InternetWalk *walk, const char *flags, const char *system
     // One pass: the protocol flags in order, the first INA or IP host and
     // whether another follows.
     std::string_view flag, value;
-    for (const char *cursor = flags; nextFlag(&cursor, &flag);) {
+    for (const char *cursor = flags; nextWholeFlag(&cursor, cut, &flag);) {
         const Service *service = nullptr;
         FlagName name = flagNameOf(flag, &value, &service);
         if (name == FLAG_SERVICE) {

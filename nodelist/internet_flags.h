@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "nodelist_entry.h"
+
 // Where an address's host comes from.
 enum InternetHostSource {
     HOST_IN_FLAG,   // the protocol flag names it
@@ -22,6 +24,7 @@ struct InternetAddress {
                            // (perhaps ending in "."), an IPv4 or an IPv6
                            // address (no brackets); empty when not known
     int32_t port;          // 1 to 65535
+    int32_t flagPort;      // the protocol flag's own port, or 0 when it names none
     InternetHostSource source;
 };
 
@@ -33,6 +36,7 @@ enum { INTERNET_KEPT_FLAGS = 64 }; // protocol flags kept from the flags' one pa
 struct InternetWalk {
     const char *systemName;
     bool withUnknownHosts;
+    std::string_view cutFlag; // the last flag, cut by the line's limit: not read; or empty
     struct KeptFlag {
         unsigned char service;
         const char *value;
@@ -54,9 +58,19 @@ struct InternetWalk {
 // Starts a walk over the addresses of a flags field (commas between flags,
 // as written) and its entry's system name. With withUnknownHosts, a
 // protocol flag that ends up with no host gives an address of its port and
-// no host (HOST_NOT_KNOWN); without, it gives none.
+// no host (HOST_NOT_KNOWN); without, it gives none. With lastFlagCut (the
+// entry's line runs on past its first 255 characters inside its last
+// flag), the last flag is no flag at all: what is left of it could name a
+// host or port that the list does not (walk->cutFlag holds it).
 void startInternetWalk(InternetWalk *walk, const char *flags, const char *systemName,
-                       bool withUnknownHosts);
+                       bool withUnknownHosts, bool lastFlagCut);
+
+// The same over entry's flags and system name, its cut telling whether its
+// last flag is whole.
+inline void startEntryInternetWalk(InternetWalk *walk, const NodelistEntry &entry,
+                                   bool withUnknownHosts) {
+    startInternetWalk(walk, entry.flags, entry.name, withUnknownHosts, entry.cut);
+}
 
 // Takes the next address, in the order of the flags, into *address (its
 // host pointing into the flags or the system name); false at the end. Flag
@@ -78,6 +92,16 @@ bool nextInternetAddress(InternetWalk *walk, InternetAddress *address);
 // digits, no final dot) or an IPv4 address: a system name that names its
 // host.
 bool isDomainName(const char *text);
+
+// False for a host (as an address gives it: an IPv6 address without
+// brackets) that no remote system can have, so that a mailer calling it
+// would call the machine it runs on or no one: a loopback address
+// (127.0.0.0/8, ::1), an unspecified one (0.0.0.0, ::), a multicast one
+// (224.0.0.0/4, ff00::/8) and the IPv4 broadcast address 255.255.255.255,
+// each also as an IPv4-mapped IPv6 address (::ffff:127.0.0.1), and the name
+// localhost or a name under it (RFC 6761), a final dot aside. True for any
+// other host.
+bool namesRemoteSystem(std::string_view host);
 
 enum { IPV4_TEXT_SIZE = 16 }; // "255.255.255.255" and its terminator
 

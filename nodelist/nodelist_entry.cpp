@@ -21,6 +21,14 @@ inline bool isFieldDelimiter(char c) {
     return c == ',' || c == '\n';
 }
 
+// True when the work copy of line (kept characters of it) ends inside a
+// field: the line goes on past it, and neither the last character kept nor
+// the first one left ends a field.
+bool endsInsideField(const char *line, std::size_t kept) {
+    return kept == ENTRY_WORK_SIZE - 1 && line[kept] && !isFieldDelimiter(line[kept]) &&
+           !isFieldDelimiter(line[kept - 1]);
+}
+
 // Returns the next field of the line, or NULL at its end: as
 // nextToken(cursor, ",\n"), delimiters in a row counting as one, in a loop
 // of its own since fields are short and the split runs for every entry.
@@ -85,6 +93,7 @@ NodeKind keywordKind(const char *token) {
 void splitEntry(const char *line, NodelistEntry *entry) {
     setField(entry->work, line);
     char *empty = entry->work + std::strlen(entry->work); // "" for every absent field
+    entry->cut = endsInsideField(line, static_cast<std::size_t>(empty - entry->work));
     char **fields[] = {&entry->keyword, &entry->number, &entry->name, &entry->location,
                        &entry->sysop,   &entry->phone,  &entry->baud, &entry->flags};
     for (char **field : fields)

@@ -73,6 +73,9 @@ enum { ENTRY_WORK_SIZE = 256 };
 struct NodelistEntry {
     NodeKind kind;
     bool numbered; // the line supplies its number field
+    bool cut;      // the line runs on past work in the middle of a field: the
+                   // last field work holds (its last flag, when it has flags)
+                   // is not whole
     char *keyword, *number, *name, *location, *sysop, *phone, *baud, *flags;
     char work[ENTRY_WORK_SIZE];
 };
@@ -82,7 +85,8 @@ struct NodelistEntry {
 // commas skipped; a first token of digits only is the number, any other is
 // the keyword and the number follows it. The flags are the rest of the
 // line after the comma that ends the baud, commas and all. No field keeps
-// the line end. line is not changed.
+// the line end. cut tells whether the first 255 characters end inside a
+// field. line is not changed.
 void splitEntry(const char *line, NodelistEntry *entry);
 
 // The node number of the entry's number field (0 without one).

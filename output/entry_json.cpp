@@ -198,7 +198,7 @@ void appendFlags(JsonLine *line, const char *flags) {
 
 void appendInternet(JsonLine *line, const NodelistEntry &entry) {
     InternetWalk walk;
-    startInternetWalk(&walk, entry.flags, entry.name, false);
+    startEntryInternetWalk(&walk, entry, false);
     InternetAddress address;
     append(line, ",\"internet\":[");
     for (bool first = true; nextInternetAddress(&walk, &address); first = false) {

@@ -67,9 +67,10 @@ inline bool isScanSpace(char c) {
 
 // Reads a decimal number at *at: optional sign, then digits up to the first
 // other character. Stores it, clamped to the 32-bit range, and returns true
-// when there was a digit; leaves *at after the digits. Returns false, *at and
+// when there was a digit; leaves *at after the digits; *clamped (when not
+// NULL) tells whether the number lay past the range. Returns false, *at and
 // *value untouched, when no digit follows the sign.
-inline bool scanDecimal(const char **at, int32_t *value) {
+inline bool scanDecimal(const char **at, int32_t *value, bool *clamped = nullptr) {
     const char *p = *at;
     bool negative = *p == '-';
     if (*p == '-' || *p == '+')
@@ -78,10 +79,15 @@ inline bool scanDecimal(const char **at, int32_t *value) {
         return false;
     const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : INT32_MAX;
     int64_t magnitude = 0;
+    bool past = false; // a digit after the limit was reached
     for (; isAsciiDigit(*p); ++p) {
         if (magnitude < limit)
             magnitude = magnitude * 10 + (*p - '0');
+        else
+            past = true;
     }
+    if (clamped)
+        *clamped = past || magnitude > limit;
     if (magnitude > limit)
         magnitude = limit;
     *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
@@ -98,6 +104,18 @@ inline int32_t leadingDecimal(const char *text) {
     int32_t value = 0;
     scanDecimal(&text, &value);
     return value;
+}
+
+// True when the leading decimal number of text, as leadingDecimal reads
+// it, lies in the 32-bit range (so that it is not clamped); true without
+// digits.
+inline bool leadingDecimalFits(const char *text) {
+    while (isScanSpace(*text))
+        ++text;
+    int32_t value = 0;
+    bool clamped = false;
+    scanDecimal(&text, &value, &clamped);
+    return !clamped;
 }
 
 // Takes the next token from *cursor: skips any characters of delimiters, then

@@ -15,16 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     std::string name = split == std::string::npos ? "" : text.substr(split + 1);
     flags = flags.c_str(); // up to a NUL, as a field is
     name = name.c_str();
-    // Every address lies inside the flags or the system name and has a
-    // port; only a host not known is empty.
-    for (bool withUnknown : {false, true}) {
+    // Every address lies inside the flags or the system name, never in a
+    // last flag that the line's limit cut, and has a port; only a host not
+    // known is empty.
+    for (int walkKind = 0; walkKind < 4; ++walkKind) {
+        bool withUnknown = walkKind & 1, cut = walkKind & 2;
         InternetWalk walk;
-        startInternetWalk(&walk, flags.c_str(), name.c_str(), withUnknown);
+        startInternetWalk(&walk, flags.c_str(), name.c_str(), withUnknown, cut);
+        const char *flagsEnd =
+            walk.cutFlag.empty() ? flags.c_str() + flags.size() : walk.cutFlag.data();
         InternetAddress address;
         while (nextInternetAddress(&walk, &address)) {
-            bool inFlags =
-                address.host.data() >= flags.c_str() &&
-                address.host.data() + address.host.size() <= flags.c_str() + flags.size();
+            bool inFlags = address.host.data() >= flags.c_str() &&
+                           address.host.data() + address.host.size() <= flagsEnd;
             bool inName = address.host.data() >= name.c_str() &&
                           address.host.data() + address.host.size() <= name.c_str() + name.size();
             if (address.port < 1 || address.port > 65535 ||

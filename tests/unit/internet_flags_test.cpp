@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "internet_flags.h"
+#include "nodelist_entry.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::ostream &operator<<(std::ostream &out, const Address &address) {
 
 std::vector<Address> decode(const char *flags, const char *name = "Some BBS") {
     InternetWalk walk;
-    startInternetWalk(&walk, flags, name, false);
+    startInternetWalk(&walk, flags, name, false, false);
     InternetAddress address;
     std::vector<Address> decoded;
     while (nextInternetAddress(&walk, &address))
@@ -34,7 +35,7 @@ std::vector<Address> decode(const char *flags, const char *name = "Some BBS") {
 std::vector<std::string> sources(const char *flags, const char *name) {
     static const char *const kNames[] = {"flag", "ina", "name", "none"};
     InternetWalk walk;
-    startInternetWalk(&walk, flags, name, true);
+    startInternetWalk(&walk, flags, name, true, false);
     InternetAddress address;
     std::vector<std::string> found;
     while (nextInternetAddress(&walk, &address)) {
@@ -240,6 +241,119 @@ TEST(InternetFlags, ReadsPastManyFlagsThatGiveNone) {
     flags += "IBN:24555,ITN:telnet.example.org,INA:bbs.example.org";
     EXPECT_EQ(decode(flags.c_str()), (std::vector<Address>{{"binkp", "bbs.example.org", 24555},
                                                            {"telnet", "telnet.example.org", 23}}));
+}
+
+// The readers take a line's first 255 characters: a flag cut there is no
+// flag, its host and port being the cut's (fido.examp, f.org:2455), on every
+// path the walk reads flags by (kept, past those kept, INA's).
+TEST(InternetFlags, LeavesOutALastFlagThatTheLineLimitCuts) {
+    // A line whose first 255 characters end with the first kept characters
+    // of last, then the rest of it.
+    auto lineOf = [](const std::string &before, const std::string &last, std::size_t kept) {
+        std::string head = ",1,Name,Place,Sysop,-Unpublished-,300," + before;
+        return std::string(255 - head.size() - kept, ',') + head + last + "\n";
+    };
+    const struct {
+        const char *title;
+        std::string line;
+        bool cut;
+        std::string cutFlag;
+        std::vector<Address> expected;
+    } cases[] = {
+        {"a host cut",
+         lineOf("IBN:own.example.org,", "IBN:fido.example.org", 14),
+         true,
+         "IBN:fido.examp",
+         {{"binkp", "own.example.org", 24554}}},
+        {"a port cut", lineOf("", "IBN:f.org:24555", 14), true, "IBN:f.org:2455", {}},
+        {"an INA flag cut", lineOf("IBN,", "INA:fido.example.org", 8), true, "INA:fido", {}},
+        {"the second INA flag cut",
+         lineOf("IBN,INA:a.example.org,", "INA:fido.example.org", 8),
+         true,
+         "INA:fido",
+         {{"binkp", "a.example.org", 24554}}},
+        {"whole up to the limit",
+         lineOf("", "IBN:f.org:24555,CM", 15),
+         false,
+         "",
+         {{"binkp", "f.org", 24555}}},
+        {"the limit after a comma",
+         lineOf("IBN:own.example.org,", "IBN:f.org", 0),
+         false,
+         "",
+         {{"binkp", "own.example.org", 24554}}},
+        {"a line of 255 characters",
+         lineOf("", "IBN:f.org", 9).substr(0, 255) + "\n",
+         false,
+         "",
+         {{"binkp", "f.org", 24554}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        NodelistEntry entry;
+        splitEntry(c.line.c_str(), &entry);
+        EXPECT_EQ(entry.cut, c.cut);
+        InternetWalk walk;
+        startEntryInternetWalk(&walk, entry, false);
+        EXPECT_EQ(std::string(walk.cutFlag), c.cutFlag);
+        std::vector<Address> decoded;
+        InternetAddress address;
+        while (nextInternetAddress(&walk, &address))
+            decoded.push_back({address.protocol, std::string(address.host), address.port});
+        EXPECT_EQ(decoded, c.expected);
+    }
+    // Past the protocol flags a walk keeps from its first pass (more than a
+    // line's 255 characters hold).
+    std::string many = "INA:a.example.org";
+    for (int i = 1; i <= INTERNET_KEPT_FLAGS + 1; ++i)
+        many += ",IBN:" + std::to_string(24000 + i);
+    many += ",IBN:f.org:2455";
+    InternetWalk walk;
+    startInternetWalk(&walk, many.c_str(), "", false, true);
+    std::size_t count = 0;
+    InternetAddress address;
+    for (; nextInternetAddress(&walk, &address); ++count)
+        EXPECT_EQ(std::string(address.host), "a.example.org");
+    EXPECT_EQ(count, std::size_t{INTERNET_KEPT_FLAGS + 1});
+}
+
+TEST(InternetFlags, TellsHostsThatNameNoRemoteSystem) {
+    const struct {
+        const char *host;
+        bool remote;
+    } cases[] = {
+        {"127.0.0.1", false},
+        {"127.255.255.254", false},
+        {"126.255.255.255", true},
+        {"128.0.0.1", true},
+        {"0.0.0.0", false},
+        {"0.0.0.1", true},
+        {"224.0.0.1", false},
+        {"239.255.255.255", false},
+        {"223.255.255.255", true},
+        {"240.0.0.1", true},
+        {"255.255.255.255", false},
+        {"255.255.255.254", true},
+        {"::1", false},
+        {"::", false},
+        {"::2", true},
+        {"ff02::1", false},
+        {"fe80::1", true},
+        {"2001:db8::1", true},
+        {"::ffff:127.0.0.1", false},
+        {"::ffff:0.0.0.0", false},
+        {"::ffff:192.0.2.1", true},
+        {"localhost", false},
+        {"LocalHost.", false},
+        {"bbs.localhost", false},
+        {"localhost.example.org", true},
+        {"mylocalhost", true},
+        {"bbs.example.org", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(namesRemoteSystem(c.host), c.remote);
+    }
 }
 
 TEST(InternetFlags, ReadsTheAddressOfAPhoneField) {

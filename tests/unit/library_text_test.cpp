@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kelvra.h"
+#include "text_scan.h"
 
 namespace {
 
@@ -108,6 +109,30 @@ TEST(Library, TakesTheNumberOfTheSecondField) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(GETNUMBER(c.line), c.expected);
+    }
+}
+
+// Whether a number was clamped: binkd's node lines must not join two
+// systems whose numbers were clamped alike.
+TEST(Library, TellsANumberPastThe32BitRange) {
+    const struct {
+        const char *text;
+        bool fits;
+    } cases[] = {
+        {"2147483647", true},
+        {"2147483648", false},
+        {"-2147483648", true},
+        {"-2147483649", false},
+        {"21474836470", false},
+        {"4294967297", false},
+        {"0002147483647", true},
+        {" +5x", true},
+        {"", true},
+        {"99999999999999999999", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(leadingDecimalFits(c.text), c.fits);
     }
 }
 
