@@ -5,9 +5,11 @@
 #include "network_domain.h"
 #include "node_address.h"
 #include "text_builder.h"
+#include "text_scan.h"
 
 bool isBinkdDomain(const char *domain) {
-    return isDomainText(domain) && std::strlen(domain) <= BINKD_DOMAIN_LIMIT;
+    return isDomainText(domain) && isAsciiLetter(domain[0]) &&
+           std::strlen(domain) <= BINKD_DOMAIN_LIMIT;
 }
 
 bool makeNodeLine(char (&line)[NODE_LINE_SIZE], std::size_t *length, int32_t zone, int32_t net,
@@ -22,9 +24,11 @@ bool makeNodeLine(char (&line)[NODE_LINE_SIZE], std::size_t *length, int32_t zon
     return !tooLong && text.used <= BINKD_LINE_LIMIT;
 }
 
-void writeListComments(FILE *out, const char *displayName, const char *domain, std::size_t systems,
-                       int32_t lowestZone) {
-    std::fprintf(out, "# binkd node lines from %s (%s): %zu %s\n", displayName, domain, systems,
+void writeListComments(FILE *out, const char *name, const char *domain, std::size_t systems,
+                       std::size_t hostless, int32_t lowestZone) {
+    std::fprintf(out, "# binkd node lines from %s (%s): %zu %s", name, domain, systems,
                  systems == 1 ? "system" : "systems");
-    std::fprintf(out, "# domain %s <outbound> %d\n", domain, static_cast<int>(lowestZone));
+    if (hostless > 0)
+        std::fprintf(out, ", %zu without a host left out", hostless);
+    std::fprintf(out, "\n# domain %s <outbound> %d\n", domain, static_cast<int>(lowestZone));
 }

@@ -16,7 +16,8 @@ enum {
 };
 
 // True when binkd reads domain in an address: 1 to 32 letters, digits, "-"
-// or "_".
+// or "_", the first a letter (binkd refuses the whole configuration for a
+// node line whose domain begins with a digit, "-" or "_").
 bool isBinkdDomain(const char *domain);
 
 // Makes the node line of the system zone:net/node@domain with hosts
@@ -27,10 +28,12 @@ bool makeNodeLine(char (&line)[NODE_LINE_SIZE], std::size_t *length, int32_t zon
                   int32_t node, const char *domain, const char *hosts, std::size_t hostsLength,
                   bool tooLong);
 
-// Writes the two comment lines of a network's list: "# binkd node lines
-// from NODELIST.352 (fidonet): 12 systems" and "# domain fidonet <outbound>
-// 1", with the lowest zone of its list.
-void writeListComments(FILE *out, const char *displayName, const char *domain, std::size_t systems,
-                       int32_t lowestZone);
+// Writes the two comment lines of a network's list, named as its file is:
+// "# binkd node lines from FSXNET.233 (fsxnet): 307 systems, 3 without a
+// host left out" (the last part only when some were) and "# domain fsxnet
+// <outbound> 21", with the lowest zone of its list that binkd's domain
+// line takes (1 and up; binkd refuses 0).
+void writeListComments(FILE *out, const char *name, const char *domain, std::size_t systems,
+                       std::size_t hostless, int32_t lowestZone);
 
 #endif

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "export_settings.h"
@@ -25,10 +26,12 @@ enum { FIRST_SELECTIONS = 8 };
 const ProgramOption kOptions[] = {
     kBaseOption,
     {'o', OPTION_REQUIRED,
-     "    -o <file>              Output file, replaced whole, defaults to stdout\n"},
+     "    -o <file>              Output file, replaced whole; stdout for - or none\n"},
     {'f', OPTION_REQUIRED,
      "    -f <domain>            Read that network's list even when its CRC fails\n"},
-    kQuietOption,
+    {'q', OPTION_ALONE,
+     "    -q                     Quiet: no status display, and nothing said when\n"
+     "                           the -o file is left as it was\n"},
     {'h', OPTION_ALONE, "    -h                     This help list\n"},
 };
 
@@ -43,7 +46,11 @@ const ProgramOptions kProgram = {
     "\n",
     "\n"
     " and each address (zone, zone:net or zone:net/node, @domain to name a\n"
-    " network) keeps the node lines to its systems; without one, every system.\n",
+    " network) keeps the node lines to its systems; without one, every system.\n"
+    "\n"
+    " Exit status: 0 node lines written (or the -o file current), 1 no system\n"
+    " matched, 2 a failure or a list passed over, 3 usage, no nodelist or an\n"
+    " unknown domain.\n",
 };
 
 [[noreturn]] void usage(int status) {
@@ -97,9 +104,15 @@ int main(int argc, char *argv[]) {
     while ((option = nextProgramOption(kProgram, argc, argv)) != -1) {
         switch (option) {
         case 'i': exportSettings.nodelistBase = REMOVEEXT(optarg); break;
-        case 'o': exportSettings.outputPath = optarg; break;
+        // "-" is standard output, as for every Unix tool.
+        case 'o':
+            exportSettings.outputPath = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
+            break;
         case 'f': errors += !waiveCrcOf(optarg); break;
-        case 'q': NOISYMODE = 0; break;
+        case 'q':
+            NOISYMODE = 0;
+            exportSettings.quiet = true;
+            break;
         case 'h': usage(EXPORT_DONE);
         default: ++errors; break;
         }

@@ -1,5 +1,6 @@
 #include "node_hosts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -17,6 +18,22 @@ enum { PORT_TEXT_SIZE = 8 };
 bool equalIgnoringCase(std::string_view first, std::string_view second) {
     return first.size() == second.size() &&
            beginsWithIgnoringCase(first.data(), second.data(), second.size());
+}
+
+// True when flag, cut by the line's limit, may have been an IBN, INA or IP
+// flag: its name as it stands, letter case aside, is one of theirs, or
+// (with nothing after it) the start of one.
+bool mayBeBinkpFlag(std::string_view flag) {
+    std::size_t colon = flag.find(':');
+    std::string_view name = flag.substr(0, colon);
+    for (std::string_view known : {"IBN", "INA", "IP"}) {
+        if (colon != std::string_view::npos
+                ? equalIgnoringCase(name, known)
+                : !name.empty() && name.size() <= known.size() &&
+                      equalIgnoringCase(name, known.substr(0, name.size())))
+            return true;
+    }
+    return false;
 }
 
 // True when hosts holds host, letter case aside.
@@ -72,10 +89,14 @@ bool isBinkp(const InternetAddress &address) {
     return std::strcmp(address.protocol, kBinkp) == 0;
 }
 
+enum { MOST_PORTS = 128 }; // more than the IBN flags of 255 characters
+
 // The binkp hosts of an entry, by where they come from: its IBN flags'
-// own, its INA and IP hosts, and the last resort of flags that name none.
+// own and its INA and IP hosts, and the ports of the last resort's host.
 struct SortedHosts {
-    NodeHosts own, defaults, lastResort;
+    NodeHosts own, defaults;
+    int32_t lastResortPorts[MOST_PORTS];
+    std::size_t portCount;
 };
 
 void clear(NodeHosts *hosts) {
@@ -84,17 +105,33 @@ void clear(NodeHosts *hosts) {
     hosts->tooLong = false;
 }
 
+void addLastResortPort(SortedHosts *sorted, int32_t port) {
+    const int32_t *begin = sorted->lastResortPorts, *end = begin + sorted->portCount;
+    if (std::find(begin, end, port) == end && sorted->portCount < MOST_PORTS)
+        sorted->lastResortPorts[sorted->portCount++] = port;
+}
+
+// Adds host to hosts with port when a remote system can have it; else
+// keeps it among the refused and returns false.
+bool addRemoteHost(NodeHosts *hosts, std::string_view host, int32_t port, HostsLeftOut *leftOut) {
+    if (namesRemoteSystem(host)) {
+        addHost(hosts, host, port);
+        return true;
+    }
+    addWrittenHost(&leftOut->refused, host);
+    return false;
+}
+
 // Sorts the binkp hosts of entry in one walk over its flags; false when it
 // has none.
-bool sortHosts(const NodelistEntry &entry, SortedHosts *sorted) {
+bool sortHosts(const NodelistEntry &entry, SortedHosts *sorted, HostsLeftOut *leftOut) {
     clear(&sorted->own);
     clear(&sorted->defaults);
-    clear(&sorted->lastResort);
-    char phone[IPV4_TEXT_SIZE];
-    bool phoneRead = false;
-    std::string_view fallback;
+    sorted->portCount = 0;
     InternetWalk walk;
     startEntryInternetWalk(&walk, entry, true);
+    if (mayBeBinkpFlag(walk.cutFlag))
+        leftOut->cutFlag = walk.cutFlag;
     InternetAddress address;
     bool found = false;
     while (nextInternetAddress(&walk, &address)) {
@@ -102,31 +139,56 @@ bool sortHosts(const NodelistEntry &entry, SortedHosts *sorted) {
             continue;
         found = true;
         switch (address.source) {
-        case HOST_IN_FLAG: addHost(&sorted->own, address.host, address.port); break;
-        case HOST_OF_INA: addHost(&sorted->defaults, address.host, address.port); break;
-        case HOST_OF_NAME: addHost(&sorted->lastResort, address.host, address.port); break;
-        case HOST_NOT_KNOWN:
-            if (!phoneRead) {
-                fallback = phoneFieldAddress(entry.phone, phone) ? phone : kAnyHost;
-                phoneRead = true;
-            }
-            addHost(&sorted->lastResort, fallback, address.port);
+        case HOST_IN_FLAG:
+            // The port of a host refused went with it.
+            if (!addRemoteHost(&sorted->own, address.host, address.port, leftOut))
+                addLastResortPort(sorted, BINKD_DEFAULT_PORT);
             break;
+        case HOST_OF_INA:
+            if (!addRemoteHost(&sorted->defaults, address.host, address.port, leftOut))
+                addLastResortPort(sorted, address.flagPort ? address.flagPort : BINKD_DEFAULT_PORT);
+            break;
+        case HOST_OF_NAME:
+        case HOST_NOT_KNOWN: addLastResortPort(sorted, address.port); break;
         }
     }
     return found;
 }
 
+// The host of the last resort: the system name when it is a domain name,
+// else the phone field's IPv4 address (into phone), else "*" with anyHost,
+// each when a remote system can have it (the others kept among the
+// refused); empty when there is none.
+std::string_view lastResortHost(const NodelistEntry &entry, bool anyHost,
+                                char (&phone)[IPV4_TEXT_SIZE], HostsLeftOut *leftOut) {
+    if (isDomainName(entry.name)) {
+        if (namesRemoteSystem(entry.name))
+            return entry.name;
+        addWrittenHost(&leftOut->refused, entry.name);
+    }
+    if (phoneFieldAddress(entry.phone, phone)) {
+        if (namesRemoteSystem(phone))
+            return phone;
+        addWrittenHost(&leftOut->refused, phone);
+    }
+    return anyHost ? kAnyHost : std::string_view();
+}
+
 } // namespace
 
-bool makeNodeHosts(const NodelistEntry &entry, NodeHosts *hosts) {
+bool makeNodeHosts(const NodelistEntry &entry, bool anyHost, NodeHosts *hosts,
+                   HostsLeftOut *leftOut) {
     static SortedHosts sorted;
     clear(hosts);
-    if (!sortHosts(entry, &sorted))
+    clear(&leftOut->refused);
+    leftOut->cutFlag = {};
+    if (!sortHosts(entry, &sorted, leftOut))
         return false;
     if (sorted.own.length == 0 && sorted.defaults.length == 0) {
-        joinNodeHosts(hosts, sorted.lastResort.text, sorted.lastResort.length);
-        hosts->tooLong = hosts->tooLong || sorted.lastResort.tooLong;
+        char phone[IPV4_TEXT_SIZE];
+        std::string_view host = lastResortHost(entry, anyHost, phone, leftOut);
+        for (std::size_t i = 0; i < sorted.portCount && !host.empty(); ++i)
+            addHost(hosts, host, sorted.lastResortPorts[i]);
         return true;
     }
     joinNodeHosts(hosts, sorted.own.text, sorted.own.length);

@@ -41,12 +41,14 @@ bool sameSystem(const ListingKey &first, const ListingKey &second) {
 // Keeps length characters of text at the end of the table's text; returns
 // where they begin, or false when memory runs out.
 bool keepText(NodeTable *table, const char *text, std::size_t length, uint32_t *at) {
+    if (length == 0) { // a system without a host
+        *at = 0;
+        return true;
+    }
     if (length > UINT32_MAX - table->textUsed)
         return false;
-    while (table->textCapacity - table->textUsed < length) {
-        if (!roomForItem(&table->text, table->textCapacity, &table->textCapacity, FIRST_TEXT))
-            return false;
-    }
+    if (!roomForItems(&table->text, table->textUsed, length, &table->textCapacity, FIRST_TEXT))
+        return false;
     std::memcpy(table->text + table->textUsed, text, length);
     *at = static_cast<uint32_t>(table->textUsed);
     table->textUsed += length;

@@ -1,24 +1,30 @@
 #include "run_export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 #include "binkd_lines.h"
+#include "directory_lists.h"
 #include "export_settings.h"
 #include "failure_report.h"
 #include "growing_array.h"
 #include "list_crc_check.h"
 #include "list_opening.h"
 #include "list_ranking.h"
+#include "listed_address.h"
+#include "network_domain.h"
 #include "networks.h"
 #include "node_address.h"
 #include "node_hosts.h"
 #include "node_table.h"
 #include "nodelist_session.h"
 #include "nodelist_walk.h"
+#include "notice_lines.h"
 #include "replaced_file.h"
 #include "result_output.h"
 #include "status_line.h"
@@ -35,19 +41,25 @@ enum {
 // Entries read between two updates of the in-place count.
 const int64_t kCountStep = 4096;
 
+const char kFidonet[] = "fidonet";
+
 // A network's list that was read.
 struct ExportedList {
-    char displayName[LIST_NAME_SIZE];
+    char name[KELVRA_PATH_MAX]; // its file, the directory part as the base gives it
     char domain[DOMAIN_SIZE];
-    bool zoneKnown;
-    int32_t lowestZone;
-    std::size_t systems; // the node lines written for it
+    bool binkpNetNamed;   // FidoNet's own list: binkp.net names its systems, so "*" finds them
+    bool zoneKnown;       // a zone that binkd's domain line takes was listed
+    int32_t lowestZone;   // the lowest such
+    std::size_t systems;  // the node lines written for it
+    std::size_t hostless; // its systems left out for want of a host
 };
 
 struct Export {
     NodeTable table;
     ExportedList *lists; // FidoNet's and every other network's that was read
     std::size_t listCount, listCapacity;
+    ListedSections sections; // of the list being read
+    NoticeLines notices;
     bool failed;     // a list could not be read whole, or memory ran out
     bool passedOver; // a list of a network read was passed over: an older one stands in
 };
@@ -74,10 +86,46 @@ void showCount(std::size_t count, ConsolePosition *position) {
     showInPlace(shown, static_cast<std::size_t>(length), position);
 }
 
-void sayLeftOut(int32_t zone, int32_t net, int32_t node, const char *domain, const char *why) {
+// Says that the system zone:net/node of domain's network is left out, and
+// why.
+void sayLeftOut(NoticeLines *notices, int32_t zone, int32_t net, int32_t node, const char *domain,
+                const char *why) {
     char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
     formatAddress(address, zone, net, node, domain);
-    reportLine("%s: %s (left out)\n", address, why);
+    sayNotice(notices, "%s: %s (left out)\n", address, why);
+}
+
+// Says which hosts and flags of found's entry its node line leaves out.
+void sayHostsLeftOut(NoticeLines *notices, const AddressedEntry &found, const char *domain,
+                     const HostsLeftOut &leftOut) {
+    char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
+    formatAddress(address, found.zone, found.net, found.node, domain);
+    if (!leftOut.cutFlag.empty()) {
+        // Its name alone, which is IBN, INA or IP or the start of one: what
+        // follows may hold any byte.
+        std::string_view name = leftOut.cutFlag.substr(0, leftOut.cutFlag.find(':'));
+        sayNotice(notices,
+                  "%s: its last flag (%.*s) is cut by the line's 255 characters (flag left out)\n",
+                  address, static_cast<int>(name.size()), name.data());
+    }
+    std::string_view refused(leftOut.refused.text, leftOut.refused.length);
+    while (!refused.empty()) {
+        std::size_t end = std::min(refused.find(';'), refused.size());
+        sayNotice(notices, "%s: %.*s names no remote system (host left out)\n", address,
+                  static_cast<int>(end), refused.data());
+        refused.remove_prefix(std::min(end + 1, refused.size()));
+    }
+}
+
+// Ends the program, as for the nodelist read, when the -o file is any list
+// or nodediff of the directory (scan, the base's): the node lines must not
+// take the place of last week's list or of a nodediff still to apply.
+void refuseListsAsOutput(const ListScan &scan) {
+    const char *name = exportSettings.outputPath;
+    if (name && isListOfDirectory(name, scan)) {
+        reportLine("%s: input file is output file\n", name);
+        std::exit(EXPORT_USAGE);
+    }
 }
 
 // Ends the program, as for any output, when the results would go into the
@@ -91,22 +139,29 @@ void refuseListAsOutput(const NodelistSession *session) {
     refuseNodelistAsOutputFile(session, name);
 }
 
-// Keeps the system of found, when it is selected and has a binkp endpoint.
+// Keeps the system of found, when it is selected and has a binkp endpoint
+// (a system left without a host is kept too, to be counted), and says what
+// its line leaves out.
 void takeEntry(Export *run, const ExportedList &list, const AddressedEntry &found) {
     NodeKind kind = found.entry.kind;
     // Down and Hold systems are not to be called.
     if (kind == NODE_DOWN || kind == NODE_HOLD || !selectsNode(list.domain, found))
         return;
     static NodeHosts hosts;
-    if (!makeNodeHosts(found.entry, &hosts))
+    static HostsLeftOut leftOut;
+    bool endpoint = makeNodeHosts(found.entry, list.binkpNetNamed, &hosts, &leftOut);
+    if (!endpoint && leftOut.cutFlag.empty())
         return;
-    if (found.zone < 0 || found.net < 0 || found.node < 0) {
-        sayLeftOut(found.zone, found.net, found.node, list.domain, "no address binkd reads");
+    static char address[LISTED_ADDRESS_SIZE];
+    if (!binkdAddresses(run->sections, found, list.domain, address)) {
+        sayNotice(&run->notices, "%s: no address binkd reads (left out)\n", address);
         return;
     }
-    if (!addNodeRecord(&run->table, run->listCount - 1, found.zone, found.net, found.node, hosts)) {
+    sayHostsLeftOut(&run->notices, found, list.domain, leftOut);
+    if (endpoint &&
+        !addNodeRecord(&run->table, run->listCount - 1, found.zone, found.net, found.node, hosts)) {
         errno = ENOMEM;
-        reportFileError(list.displayName);
+        reportFileError(list.name);
         run->failed = true;
     }
 }
@@ -128,19 +183,19 @@ bool crcWaived(const char *domain) {
 
 // The network of session's list, when binkd can take it and no list read
 // before has it; else a line that says why, and false.
-bool takesNetwork(const Export &run, const NodelistSession *session) {
+bool takesNetwork(Export *run, const NodelistSession *session) {
     if (!isBinkdDomain(session->domain)) {
-        reportLine("%s: its domain \"%s\" is none that binkd reads (passed over)\n", session->path,
-                   session->domain);
+        sayNotice(&run->notices, "%s: its domain \"%s\" is none that binkd reads (left out)\n",
+                  session->path, session->domain);
         return false;
     }
     // Two lists of one domain (FIDONET.233 beside NODELIST.352) would give
     // binkd two lines for one node: the first list read keeps it.
-    for (std::size_t i = 0; i < run.listCount; ++i) {
-        if (std::strcmp(run.lists[i].domain, session->domain) != 0)
+    for (std::size_t i = 0; i < run->listCount; ++i) {
+        if (std::strcmp(run->lists[i].domain, session->domain) != 0)
             continue;
-        reportLine("%s: its domain \"%s\" is that of %s (passed over)\n", session->path,
-                   session->domain, run.lists[i].displayName);
+        sayNotice(&run->notices, "%s: its domain \"%s\" is that of %s (left out)\n", session->path,
+                  session->domain, run->lists[i].name);
         return false;
     }
     return true;
@@ -150,7 +205,7 @@ bool takesNetwork(const Export &run, const NodelistSession *session) {
 // it. A list whose CRC fails leaves nothing behind.
 ListRead readList(Export *run, NodelistSession *session) {
     refuseListAsOutput(session);
-    if (!takesNetwork(*run, session)) {
+    if (!takesNetwork(run, session)) {
         closeNodelist(session);
         return LIST_LEFT_OUT;
     }
@@ -165,9 +220,11 @@ ListRead readList(Export *run, NodelistSession *session) {
     followTextInput(&session->input, listCrcFollower(&crc));
     ExportedList &list = run->lists[run->listCount++];
     list = ExportedList{};
-    // A file's name and a domain, each within its size.
-    joinTexts(list.displayName, sizeof list.displayName, session->displayName, "");
+    // A path and a domain, each within its size.
+    joinTexts(list.name, sizeof list.name, session->path, "");
     joinTexts(list.domain, sizeof list.domain, session->domain, "");
+    list.binkpNetNamed = equalsIgnoringCase(session->stem, stemOfDomain(kFidonet));
+    startListedSections(&run->sections);
     startRun(session, 0);
     statusNodelistName(session->displayName);
     statusText("  Binkp systems: ");
@@ -180,9 +237,13 @@ ListRead readList(Export *run, NodelistSession *session) {
     int64_t shown = 0;
     std::size_t before = run->table.count, textBefore = run->table.textUsed;
     while (!run->failed && nextEntry(session, &walk, &found)) {
-        if (!list.zoneKnown || found.zone < list.lowestZone)
+        followListedSections(&run->sections, found);
+        // The lowest zone that binkd's domain line takes: 1 and up.
+        if (run->sections.zoneFits && found.zone >= 1 &&
+            (!list.zoneKnown || found.zone < list.lowestZone)) {
             list.lowestZone = found.zone;
-        list.zoneKnown = true;
+            list.zoneKnown = true;
+        }
         takeEntry(run, list, found);
         if (walk.read - shown >= kCountStep) {
             shown = walk.read;
@@ -262,6 +323,7 @@ void readLists(Export *run) {
     int error = kelvra_private()->scanLists(base, &scan);
     if (reportScanFailure(scan, error, base))
         std::exit(EXPORT_FAILED);
+    refuseListsAsOutput(scan);
     const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
     bool fidonetPassedOver = reportPassedOver(scan, scan.stem);
     ListOpening opening = openingOf(scan, newest);
@@ -289,6 +351,11 @@ void readLists(Export *run) {
     kelvra_private()->freeScan(&scan);
 }
 
+// A system left without a host gets no line: it is counted.
+bool isHostless(const NodeRecord &record) {
+    return record.hostsLength == 0 && !record.tooLong;
+}
+
 // The node line of record; false when binkd could not read it.
 bool recordLine(const Export &run, const NodeRecord &record, char (&line)[NODE_LINE_SIZE],
                 std::size_t *length) {
@@ -297,21 +364,27 @@ bool recordLine(const Export &run, const NodeRecord &record, char (&line)[NODE_L
                         record.hostsLength, record.tooLong);
 }
 
-// Counts each list's node lines, and says which systems are left out for
-// a line too long; returns how many lines there are.
+// Counts each list's node lines and its systems without a host, and says
+// which systems are left out for a line too long; returns how many lines
+// there are.
 std::size_t countLines(Export *run) {
     static char line[NODE_LINE_SIZE];
     std::size_t length, lines = 0;
     for (std::size_t i = 0; i < run->table.count; ++i) {
         const NodeRecord &record = run->table.records[i];
+        ExportedList &list = run->lists[record.network];
         if (record.repeated)
             continue;
+        if (isHostless(record)) {
+            ++list.hostless;
+            continue;
+        }
         if (!recordLine(*run, record, line, &length)) {
-            sayLeftOut(record.zone, record.net, record.node, run->lists[record.network].domain,
+            sayLeftOut(&run->notices, record.zone, record.net, record.node, list.domain,
                        "its node line would be longer than binkd reads, 1024 characters");
             continue;
         }
-        ++run->lists[record.network].systems;
+        ++list.systems;
         ++lines;
     }
     return lines;
@@ -320,13 +393,14 @@ std::size_t countLines(Export *run) {
 void writeLines(const Export &run, FILE *out) {
     for (std::size_t i = 0; i < run.listCount; ++i) {
         const ExportedList &list = run.lists[i];
-        writeListComments(out, list.displayName, list.domain, list.systems, list.lowestZone);
+        writeListComments(out, list.name, list.domain, list.systems, list.hostless,
+                          list.zoneKnown ? list.lowestZone : 1);
     }
     static char line[NODE_LINE_SIZE];
     std::size_t length;
     for (std::size_t i = 0; i < run.table.count; ++i) {
         const NodeRecord &record = run.table.records[i];
-        if (record.repeated || !recordLine(run, record, line, &length))
+        if (record.repeated || isHostless(record) || !recordLine(run, record, line, &length))
             continue;
         line[length++] = '\n';
         std::fwrite(line, 1, length, out);
@@ -342,16 +416,21 @@ int writeToStandardOutput(const Export &run) {
     return EXPORT_DONE;
 }
 
-int writeToFile(const Export &run, std::size_t lines) {
+// Replaces the -o file; the lines held are said with a file written, and
+// under -q nothing at all with a file left as it was.
+int writeToFile(Export *run, std::size_t lines) {
     static ReplacedFile file;
     if (!startReplacedFile(&file, exportSettings.outputPath))
         return EXPORT_FAILED;
     ResultOutput output = fileResultOutput(file.stream, exportSettings.outputPath);
     bufferResultOutput(&output);
-    writeLines(run, file.stream);
+    writeLines(*run, file.stream);
     ReplaceOutcome outcome = finishReplacedFile(&file);
     if (outcome == FILE_FAILED)
         return EXPORT_FAILED;
+    if (outcome == FILE_UNCHANGED && exportSettings.quiet)
+        return EXPORT_DONE;
+    releaseNotices(&run->notices);
     reportLine("%s: %zu %s, %s\n", exportSettings.outputPath, lines,
                lines == 1 ? "system" : "systems",
                outcome == FILE_UNCHANGED ? "unchanged: left as it was" : "written");
@@ -362,6 +441,7 @@ int writeToFile(const Export &run, std::size_t lines) {
 
 int runExport() {
     static Export run;
+    run.notices.holding = exportSettings.quiet && exportSettings.outputPath;
     readLists(&run);
     if (displayShown())
         startOwnLine();
@@ -370,8 +450,10 @@ int runExport() {
         reportFileError("kelvra-binkd");
         run.failed = true;
     }
-    if (run.failed)
+    if (run.failed) {
+        dropNotices(&run.notices);
         return EXPORT_FAILED;
+    }
     std::size_t lines = countLines(&run);
     int status = EXPORT_NONE;
     if (run.passedOver && exportSettings.outputPath)
@@ -381,7 +463,8 @@ int runExport() {
     else if (lines == 0 && exportSettings.outputPath)
         reportLine("%s: no system matched, left as it was\n", exportSettings.outputPath);
     else if (lines > 0)
-        status = exportSettings.outputPath ? writeToFile(run, lines) : writeToStandardOutput(run);
+        status = exportSettings.outputPath ? writeToFile(&run, lines) : writeToStandardOutput(run);
+    dropNotices(&run.notices);
     freeNodeTable(&run.table);
     std::free(run.lists);
     return run.passedOver ? EXPORT_FAILED : status;

@@ -27,4 +27,16 @@ bool roomForItem(Item **items, std::size_t count, std::size_t *capacity, std::si
     return true;
 }
 
+// Makes room for more items after count of *items, as roomForItem does
+// for one. Returns false, the array as it was, when memory runs out.
+template <typename Item>
+bool roomForItems(Item **items, std::size_t count, std::size_t more, std::size_t *capacity,
+                  std::size_t first) {
+    while (*capacity - count < more) {
+        if (!roomForItem(items, *capacity, capacity, first))
+            return false;
+    }
+    return true;
+}
+
 #endif

@@ -66,9 +66,13 @@ fail() {
 long=$(awk 'length($0) == 1024' "$work/nodelist.inc" | wc -l)
 [ "$long" -eq 1 ] || fail "no node line of 1024 characters was written"
 
-cat >"$work/binkd.cfg" <<CONFIG
-domain fidonet $work/outbound 2
-domain fsxnet $work/outbound 21
+# reads FILE: binkd -d on a minimal configuration that includes FILE, with
+# a domain line for each network as the file's own comments give it; binkd
+# must complain of nothing and read each node written with its hosts.
+reads() {
+    {
+        sed -n "s|^# domain \([^ ]*\) <outbound> \([0-9]*\)\$|domain \1 $work/outbound \2|p" "$1"
+        cat <<CONFIG
 address 2:5020/9999@fidonet
 sysname "kelvra test"
 sysop "Test Sysop"
@@ -77,28 +81,76 @@ nodeinfo 115200,TCP,BINKP
 iport 24554
 oport 24554
 inbound $work/inbound
-include $work/nodelist.inc
+include $1
 CONFIG
+    } >"$work/binkd.cfg"
+    "$binkd" -d "$work/binkd.cfg" >"$work/dump" 2>"$work/complaints"
+    status=$?
+    [ "$status" -eq 0 ] || fail "$1: binkd -d ended with status $status"
+    [ -s "$work/complaints" ] && fail "$1: binkd complained: $(cat "$work/complaints")"
+    # Each node binkd read, and each written, as "address hosts".
+    awk '/^node *$/ { nodes = 1; next }
+         nodes && /^    / { print $1, $2; next }
+         nodes { exit }' "$work/dump" | sort >"$work/read"
+    awk '/^node / { print substr($2, 1, 20), $3 }' "$1" | sort >"$work/written"
+    if ! cmp -s "$work/read" "$work/written"; then
+        fail "$1: binkd read other nodes than those written:"
+        diff "$work/written" "$work/read"
+    fi
+}
 
-"$binkd" -d "$work/binkd.cfg" >"$work/dump" 2>"$work/complaints"
-status=$?
-[ "$status" -eq 0 ] || fail "binkd -d ended with status $status"
-[ -s "$work/complaints" ] && fail "binkd complained: $(cat "$work/complaints")"
-
-# Each node binkd read, and each written, as "address hosts".
-awk '/^node *$/ { nodes = 1; next }
-     nodes && /^    / { print $1, $2; next }
-     nodes { exit }' "$work/dump" | sort >"$work/read"
-awk '/^node / { print substr($2, 1, 20), $3 }' "$work/nodelist.inc" | sort >"$work/written"
-written=$(wc -l <"$work/written")
+reads "$work/nodelist.inc"
+written=$(grep -c '^node ' "$work/nodelist.inc")
 [ "$written" -eq 15 ] || fail "$written node lines written, not 15"
-if ! cmp -s "$work/read" "$work/written"; then
-    fail "binkd read other nodes than those written:"
-    diff "$work/written" "$work/read"
-fi
+
+# Lists written to break the file: a flag cut by the line's 255
+# characters, numbers past the 32-bit range, hosts that name this machine,
+# domains that binkd refuses (a first character other than a letter) and
+# those it takes at their edges (32 characters, "_", "-" and digits after
+# the first), net and node 0, a network without "*".
+mkdir "$work/hostile"
+cut=$(awk 'BEGIN { line = ",1,Cut,"; while (length(line) < 206) line = line "x"
+                   printf "%s,S1,7-495-555-0001,9600,IBN:own.example.org,IBN:fido.example.org\n", line }')
+{
+    echo ';A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352'
+    echo 'Zone,2,Europe,Brussels,Zone_Two,32-2-555-0002,9600,CM'
+    echo 'Host,5020,Moscow_Net,Moscow,Host_Sysop,7-495-555-5020,9600,CM'
+    echo "$cut"
+    echo ',2,Loopback,Moscow,S2,7-495-555-0002,9600,IBN:127.0.0.1:25,IBN:[::1]:22,IBN:0.0.0.0,IBN:::'
+    echo ',3,Phone,Moscow,S3,000-127-0-0-1,9600,IBN,INA:224.0.0.1'
+    echo ',4294967297,A1,Moscow,S4,7-495-555-0004,9600,IBN:a1.example.org'
+    echo ',2147483648,A2,Moscow,S5,7-495-555-0005,9600,IBN:a2.example.org'
+    echo ',2147483647,A3,Moscow,S6,7-495-555-0006,9600,IBN:a3.example.org'
+    echo 'Host,0,Net_Zero,Moscow,H0,7-495-555-0000,9600,IBN:zero.example.org'
+    echo ',0,Node_Zero,Moscow,S0,7-495-555-0007,9600,IBN:node0.example.org' # 2:0/0 again
+    echo 'Zone,0,Zone_Zero,Nowhere,Z0,7-495-555-0008,9600,IBN:zone0.example.org'
+} >"$work/hostile/NODELIST.352"
+network() { # STEM: a list of one system in zone 21 under STEM.233
+    {
+        echo ';A Other Nodelist for Friday, August 21, 2026 -- Day number 233'
+        echo "Zone,21,Other,Here,Z,-Unpublished-,300,IBN:$2.example.org"
+        echo 'Host,1,Net,Here,H,-Unpublished-,300,IBN'
+    } >"$work/hostile/$1.233"
+}
+for stem in 1net _x -x 9z 123; do network "$stem" refused; done
+for stem in a_b-9 x- a1234567890123456789012345678901; do network "$stem" taken; done
+(cd "$work/hostile" && "$program" -q -o "$work/hostile.inc") 2>"$work/said"
+status=$?
+[ "$status" -eq 0 ] || fail "kelvra-binkd over hostile lists ended with status $status: $(cat "$work/said")"
+for said in "2:5020/1@fidonet: its last flag (IBN) is cut" "2:5020/4294967297@fidonet: no address" \
+    "2:5020/2@fidonet: ::1 names no remote system" '1net.233: its domain "1net" is none'; do
+    grep -qF "$said" "$work/said" || fail "kelvra-binkd did not say \"$said\": $(cat "$work/said")"
+done
+grep -E 'fido\.examp|127\.0\.0\.1|::1|0\.0\.0\.0|224\.|a1\.|a2\.|refused' "$work/hostile.inc" &&
+    fail "a host that the lists do not name whole, or that names no remote system, was written"
+grep -qF "node 2:5020/2147483647@fidonet a3.example.org" "$work/hostile.inc" ||
+    fail "2:5020/2147483647 was not written"
+reads "$work/hostile.inc"
+hostile=$(grep -c '^node ' "$work/hostile.inc")
+[ "$hostile" -eq 9 ] || fail "$hostile node lines written from the hostile lists, not 9"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures binkd check(s) failed"
     exit 1
 fi
-echo "binkd read the $written node lines as they were written"
+echo "binkd read the $written and $hostile node lines as they were written"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive_fixture.h"
+#include "binkd_fixture.h"
 #include "call_shim.h"
 #include "json_lines.h"
 #include "program_run.h"
@@ -22,16 +23,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-// A list as distributed, its header's CRC the one its text gives.
-std::string listText(const std::string &text) {
-    return withItsCrc(nodelistText(text));
-}
-
-std::string header(const std::string &network, const std::string &day) {
-    return ";A " + network + " Nodelist for Friday, December 18, 2026 -- Day number " + day +
-           " : 12345\n";
-}
 
 // A host name of length characters, in labels binkd and the decoder take.
 std::string hostOfLength(char letter, std::size_t length) {
@@ -99,12 +90,6 @@ const std::string kFidonet =
     listingsForLine(90, 1025) + listingsForLine(91, 1024) +
     "Zone,3,Asia,Tokyo,Zone_Three,81-3-555-0003,9600,IBN:zone.example.org\n"
     "Region,3,Asia_Region,Tokyo,Region_Three,81-3-555-0013,9600,IBN:region.example.org\n";
-
-std::string comments(const std::string &list, const std::string &domain, int systems, int zone) {
-    return "# binkd node lines from " + list + " (" + domain + "): " + std::to_string(systems) +
-           (systems == 1 ? " system\n" : " systems\n") + "# domain " + domain + " <outbound> " +
-           std::to_string(zone) + "\n";
-}
 
 std::string fidonetLines(int systems, const std::string &lines) {
     return comments("NODELIST.352", "fidonet", systems, 2) + lines;
@@ -237,6 +222,29 @@ TEST_F(BinkdExport, KeepsTheLinesToTheAddressesGiven) {
     }
 }
 
+TEST_F(BinkdExport, GivesItsOptionsAndStatusesInItsHelp) {
+    const std::string usage =
+        " Usage: kelvra-binkd <options> [address ...]\n"
+        "\n"
+        " where <options> are any combination of:\n"
+        "\n"
+        "    -i <input Nodelist>    Nodelist.### by default (do not specify extension\n"
+        "    -o <file>              Output file, replaced whole; stdout for - or none\n"
+        "    -f <domain>            Read that network's list even when its CRC fails\n"
+        "    -q                     Quiet: no status display, and nothing said when\n"
+        "                           the -o file is left as it was\n"
+        "    -h                     This help list\n"
+        "\n"
+        " and each address (zone, zone:net or zone:net/node, @domain to name a\n"
+        " network) keeps the node lines to its systems; without one, every system.\n"
+        "\n"
+        " Exit status: 0 node lines written (or the -o file current), 1 no system\n"
+        " matched, 2 a failure or a list passed over, 3 usage, no nodelist or an\n"
+        " unknown domain.\n";
+    expectRun(KELVRA_BINKD_PATH, "kelvra-binkd", {"--help", {"--help"}, 0, usage, ""}, dir.path());
+    expectRun(KELVRA_BINKD_PATH, "kelvra-binkd", {"-h", {"-h"}, 0, "", usage}, dir.path());
+}
+
 TEST_F(BinkdExport, ShowsEachListOnATerminal) {
     ProgramResult shown =
         runOnTerminal(KELVRA_BINKD_PATH, "kelvra-binkd", {"2:5020/1"}, dir.path());
@@ -273,27 +281,28 @@ TEST(BinkdNetworks, WritesTheLinesOfEveryNetwork) {
     TempDir dir;
     dir.write("NODELIST.352",
               listText(header("FidoNet", "352") +
-                           "Zone,1,North_America,Here,Z1,1-555-0001,9600\n"
-                           "Host,250,Net,There,H,1-555-0250,9600\n"
-                           ",2,Fido_Two,There,S,1-555-0252,9600,IBN:fido.example.org\n"));
+                       "Zone,1,North_America,Here,Z1,1-555-0001,9600\n"
+                       "Host,250,Net,There,H,1-555-0250,9600\n"
+                       ",2,Fido_Two,There,S,1-555-0252,9600,IBN:fido.example.org\n"));
     dir.write(
         "FSXNET.233",
         listText(header("fsxNet", "233") +
-                     "Zone,21,fsxNet,Wellington,Z,64-4-555-0021,9600,INA:z.example.nz,IBN\n"
-                     "Region,21,Region,Wellington,R,64-4-555-0121,9600,INA:z.example.nz,IBN:24556\n"
-                     "Host,1,Net_One,Auckland,H,64-9-555-0001,9600\n"
-                     ",100,Hundred,Auckland,S,64-9-555-0100,9600,IBN:[2001:db8::100]\n"));
-    dir.write("othernet.233", listText(header("Other", "233") +
-                                           "Zone,2,Other,Elsewhere,Z,9-555-0002,9600\n"
-                                           "Host,250,Other_Net,Elsewhere,H,9-555-0250,9600\n"
-                                           ",2,Other_Two,Elsewhere,S,9-555-0252,9600,IBN\n"));
+                 "Zone,21,fsxNet,Wellington,Z,64-4-555-0021,9600,INA:z.example.nz,IBN\n"
+                 "Region,21,Region,Wellington,R,64-4-555-0121,9600,INA:z.example.nz,IBN:24556\n"
+                 "Host,1,Net_One,Auckland,H,64-9-555-0001,9600\n"
+                 ",100,Hundred,Auckland,S,64-9-555-0100,9600,IBN:[2001:db8::100]\n"));
+    dir.write("othernet.233",
+              listText(header("Other", "233") +
+                       "Zone,2,Other,Elsewhere,Z,9-555-0002,9600\n"
+                       "Host,250,Other_Net,Elsewhere,H,9-555-0250,9600\n"
+                       ",2,Other_Two,Elsewhere,S,9-555-0252,9600,IBN:other.example.org\n"));
     const std::string fidonet = comments("NODELIST.352", "fidonet", 1, 1);
     const std::string fsxnet = comments("FSXNET.233", "fsxnet", 2, 21);
-    const std::string other = comments("OTHERNET.233", "othernet", 1, 2);
+    const std::string other = comments("othernet.233", "othernet", 1, 2);
     const std::string fidoLine = "node 1:250/2@fidonet fido.example.org\n";
     const std::string fsxLines = "node 21:21/0@fsxnet z.example.nz;z.example.nz:24556\n"
                                  "node 21:1/100@fsxnet [2001:db8::100]\n";
-    const std::string otherLine = "node 2:250/2@othernet *\n";
+    const std::string otherLine = "node 2:250/2@othernet other.example.org\n";
     const RunCase rows[] = {
         {"every network", {}, 0, fidonet + fsxnet + other + fidoLine + fsxLines + otherLine, ""},
         {"one network by its domain", {"21@FSXNET"}, 0, fsxnet + fsxLines, ""},
@@ -325,31 +334,29 @@ TEST(BinkdNetworks, PassesOverANetworkItCannotName) {
     TempDir dir;
     const std::string stem(33, 'x');
     dir.write(stem + ".233", listText(header("Long", "233") +
-                                          "Zone,5,Z,Here,Z,1-555-0005,9600,IBN:z.example.org\n"));
+                                      "Zone,5,Z,Here,Z,1-555-0005,9600,IBN:z.example.org\n"));
     dir.write("FIDONET.233", listText(header("FidoNet", "233") +
-                                          "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:two.example.org\n"));
-    dir.write("NODELIST.352",
-              listText(header("FidoNet", "352") +
-                           "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
+                                      "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:two.example.org\n"));
+    dir.write("NODELIST.352", listText(header("FidoNet", "352") +
+                                       "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
     ProgramResult result = runProgram(KELVRA_BINKD_PATH, "kelvra-binkd", {}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
               comments("NODELIST.352", "fidonet", 1, 1) + "node 1:1/0@fidonet one.example.org\n");
     EXPECT_EQ(result.err,
-              "FIDONET.233: its domain \"fidonet\" is that of NODELIST.352 (passed over)\n" + stem +
-                  ".233: its domain \"" + stem + "\" is none that binkd reads (passed over)\n");
+              "FIDONET.233: its domain \"fidonet\" is that of NODELIST.352 (left out)\n" + stem +
+                  ".233: its domain \"" + stem + "\" is none that binkd reads (left out)\n");
 }
 
 // A list that cannot be read whole writes nothing, so no file is replaced
 // by a part of its lines.
 TEST(BinkdNetworks, WritesNothingWhenAListCannotBeRead) {
     TempDir dir;
-    dir.write("NODELIST.352",
-              listText(header("FidoNet", "352") +
-                           "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
-    writePacked(Packing::Gzip, dir.file("fsxnet.gz"), "FSXNET.233",
-                listText(header("fsxNet", "233") +
-                             "Zone,21,Z,Here,Z,1-555-0021,9600,IBN:z.example.org\n"));
+    dir.write("NODELIST.352", listText(header("FidoNet", "352") +
+                                       "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
+    writePacked(
+        Packing::Gzip, dir.file("fsxnet.gz"), "FSXNET.233",
+        listText(header("fsxNet", "233") + "Zone,21,Z,Here,Z,1-555-0021,9600,IBN:z.example.org\n"));
     std::string bytes = dir.read("fsxnet.gz");
     bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x55);
     dir.write("fsxnet.gz", bytes);
@@ -478,6 +485,33 @@ TEST_F(BinkdFile, LeavesAFileThatWouldNotChangeUntouched) {
     EXPECT_EQ(dir.read("nodelist.inc"), lines);
 }
 
+// Under -q, as from cron, a run that changes nothing on the disk writes
+// nothing at all; what the lines leave out is said with a file written,
+// and a failure always.
+TEST_F(BinkdFile, SaysNothingUnderQuietWhenTheFileStaysAsItWas) {
+    const RunCase rows[] = {
+        {"a new file",
+         {"-o", "nodelist.inc", "-q"},
+         0,
+         "",
+         kTooLong + "nodelist.inc: 21 systems, written\n"},
+        {"the same file again", {"-o", "nodelist.inc", "-q"}, 0, "", ""},
+        {"without -q",
+         {"-o", "nodelist.inc"},
+         0,
+         "",
+         kTooLong + "nodelist.inc: 21 systems, unchanged: left as it was\n"},
+        {"no system matched",
+         {"-o", "nodelist.inc", "-q", "2:5021"},
+         1,
+         "",
+         "nodelist.inc: no system matched, left as it was\n"},
+        {"standard output", {"-q", "2:5020/90"}, 1, "", kTooLong},
+    };
+    for (const RunCase &row : rows)
+        expectRun(KELVRA_BINKD_PATH, "kelvra-binkd", row, dir.path());
+}
+
 TEST_F(BinkdFile, LeavesTheFileAsItWasWhenNothingMatches) {
     dir.write("nodelist.inc", "old lines\n");
     ProgramResult result = write({"2:5021"});
@@ -520,7 +554,8 @@ TEST_F(BinkdFile, LeavesNothingBehindWhenTheDiskIsFull) {
     full.fileSizeLimit = 100;
     ProgramResult result = write({"-q"}, full);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, kTooLong + "nodelist.inc: File too large\n");
+    // Under -q what the lines leave out is said only with a file written.
+    EXPECT_EQ(result.err, "nodelist.inc: File too large\n");
     EXPECT_EQ(dir.read("nodelist.inc"), "old lines\n");
     EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
 }
@@ -586,11 +621,10 @@ TEST_F(BinkdFile, LeavesTheFileWholeWhenKilled) {
             EXPECT_EQ(left.size(), hidden.empty() ? 2u : 3u);
             ProgramResult again = write({"-q"});
             EXPECT_EQ(again.status, 0);
-            EXPECT_EQ(again.err,
-                      kTooLong +
-                          (hidden.empty() ? ""
-                                          : hidden + ": removed, left unfinished by an earlier run\n") +
-                          "nodelist.inc: 21 systems, written\n");
+            EXPECT_EQ(
+                again.err,
+                (hidden.empty() ? "" : hidden + ": removed, left unfinished by an earlier run\n") +
+                    kTooLong + "nodelist.inc: 21 systems, written\n");
             EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
         }
     }

@@ -1,0 +1,79 @@
+#include "directory_lists.h"
+
+#include <sys/stat.h>
+
+#include "text_scan.h"
+
+namespace {
+
+// True when one of the files that found holds is file.
+bool holdsFile(const ListScan &found, const struct stat &file) {
+    for (std::size_t i = 0; i < found.count; ++i) {
+        char path[KELVRA_PATH_MAX];
+        struct stat status;
+        if (joinTexts(path, sizeof path, found.directory, found.lists[i].name) &&
+            stat(path, &status) == 0 && status.st_dev == file.st_dev &&
+            status.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// True when the scan made (error, its errno or 0) found file; gives back
+// what it holds.
+bool scanFound(int error, ListScan *found, const struct stat &file) {
+    bool holds = error == 0 && holdsFile(*found, file);
+    kelvra_private()->freeScan(found);
+    return holds;
+}
+
+// True when an earlier list of networks had the stem of the one at index,
+// letter case aside.
+bool stemSeenBefore(const ListScan &networks, std::size_t index) {
+    for (std::size_t i = 0; i < index; ++i) {
+        if (equalsIgnoringCase(networks.lists[i].stem, networks.lists[index].stem))
+            return true;
+    }
+    return false;
+}
+
+// True when a nodediff of stem (none for "") or of any network of networks
+// is file.
+bool networkDiffIs(const ListScan &networks, const char *stem, const struct stat &file) {
+    static ListScan found;
+    const KelvraPrivate *library = kelvra_private();
+    if (stem[0] &&
+        scanFound(library->scanStemDiffs(networks.directory, stem, &found), &found, file))
+        return true;
+    for (std::size_t i = 0; i < networks.count; ++i) {
+        if (stemSeenBefore(networks, i))
+            continue;
+        int error = library->scanStemDiffs(networks.directory, networks.lists[i].stem, &found);
+        if (scanFound(error, &found, file))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isListOfDirectory(const char *path, const ListScan &scan) {
+    struct stat file;
+    if (stat(path, &file) != 0)
+        return false;
+    if (holdsFile(scan, file))
+        return true;
+    static ListScan found;
+    const KelvraPrivate *library = kelvra_private();
+    // FidoNet's own base in the directory: its lists, and nodediff.N,
+    // nodediff.Xdd and its .Xdd.
+    const char *fidonet = scan.directory[0] ? scan.directory : nullptr;
+    if (scanFound(library->scanLists(fidonet, &found), &found, file) ||
+        scanFound(library->scanDiffs(fidonet, &found), &found, file))
+        return true;
+    static ListScan networks;
+    bool holds = library->scanNetworks(scan.directory, &networks) == 0 &&
+                 (holdsFile(networks, file) || networkDiffIs(networks, scan.stem, file));
+    library->freeScan(&networks);
+    return holds;
+}
