@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "address_parser.h"
 #include "export_settings.h"
 #include "failure_report.h"
 #include "growing_array.h"
 #include "kelvra.h"
-#include "node_selection.h"
 #include "product.h"
 #include "program_options.h"
 #include "run_export.h"
@@ -52,8 +52,8 @@ const ProgramOptions kProgram = {
 // that is none.
 void takeSelections(int count, char *arguments[]) {
     for (int i = 0; i < count; ++i) {
-        NodeSelection selection;
-        if (!parseNodeSelection(arguments[i], &selection)) {
+        FtnAddress selection;
+        if (!readAddressSelection(arguments[i], &selection)) {
             std::fprintf(errorStream(), "%s: Invalid address format\n", arguments[i]);
             std::exit(EXPORT_USAGE);
         }

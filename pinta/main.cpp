@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "address.h"
+#include "address_parser.h"
 #include "banner.h"
 #include "box_chars.h"
 #include "country_list.h"
@@ -83,8 +83,8 @@ int main(int argc, char *argv[]) {
     if (errors || (optind >= argc) != search)
         usage(STATUS_USAGE, "\n");
 
-    NodeAddress address = {};
-    if (!search && !parseAddress(argv[optind], &address)) {
+    FtnAddress address = {};
+    if (!search && !readNodeAddress(argv[optind], &address)) {
         std::fputs("Invalid address format\n", resultStream());
         return STATUS_USAGE;
     }

@@ -11,17 +11,16 @@
 #include "nodelist_session.h"
 #include "result_output.h"
 #include "run_status.h"
-#include "text_scan.h"
 
-int runLookup(const NodeAddress &address) {
+int runLookup(const FtnAddress &address) {
     static NodelistSession session;
     static NetworkChoice choice;
-    int32_t zone = leadingDecimal(address.zone), net = leadingDecimal(address.net),
-            node = leadingDecimal(address.node);
-    chooseNetwork(&choice, address.domain, lookupSettings.nodelistBase, lookupSettings.seekPercent);
+    int32_t zone = address.zone, net = address.net, node = address.node;
+    chooseNetwork(&choice, domainOf(address), lookupSettings.nodelistBase,
+                  lookupSettings.seekPercent);
     // The report names the network when the address did, or when another
     // network's list had the zone.
-    bool namesNetwork = address.domain != nullptr;
+    bool namesNetwork = domainOf(address) != nullptr;
     ListOpening opening = tryOpenNodelist(&session, choice.base);
     if (opening != LIST_OPENED) {
         if (!(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
