@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "terminal_output.h"
@@ -20,4 +21,9 @@ void reportLibraryError(const char *name, const char *text) {
 
 void reportNotRegularFile(const char *path) {
     reportLibraryError(path, "Not a regular file");
+}
+
+void endOutOfMemory(const char *name, int status) {
+    reportLibraryError(name, std::strerror(ENOMEM));
+    std::exit(status);
 }

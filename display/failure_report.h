@@ -14,4 +14,7 @@ void reportLibraryError(const char *name, const char *text);
 // Writes "path: Not a regular file" and a line end to standard error.
 void reportNotRegularFile(const char *path);
 
+// Ends the program with status after "name: Cannot allocate memory".
+[[noreturn]] void endOutOfMemory(const char *name, int status);
+
 #endif
