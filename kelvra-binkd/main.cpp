@@ -11,6 +11,7 @@
 #include "failure_report.h"
 #include "growing_array.h"
 #include "kelvra.h"
+#include "network_domain.h"
 #include "product.h"
 #include "program_options.h"
 #include "run_export.h"
@@ -25,6 +26,8 @@ const ProgramOption kOptions[] = {
     kBaseOption,
     {'o', OPTION_REQUIRED,
      "    -o <file>              Output file, replaced whole, defaults to stdout\n"},
+    {'f', OPTION_REQUIRED,
+     "    -f <domain>            Read that network's list even when its CRC fails\n"},
     kQuietOption,
     {'h', OPTION_ALONE, "    -h                     This help list\n"},
 };
@@ -46,6 +49,23 @@ const ProgramOptions kProgram = {
 [[noreturn]] void usage(int status) {
     writeUsageText(kProgram, errorStream());
     std::exit(status);
+}
+
+// Takes a -f domain into the settings; false, after a line, for a text that
+// names no network.
+bool waiveCrcOf(const char *domain) {
+    if (!isNetworkDomain(domain)) {
+        std::fprintf(errorStream(), "%s: Invalid domain\n", domain);
+        return false;
+    }
+    if (!roomForItem(&exportSettings.waived, exportSettings.waivedCount,
+                     &exportSettings.waivedCapacity, FIRST_SELECTIONS)) {
+        errno = ENOMEM;
+        reportFileError("kelvra-binkd");
+        std::exit(EXPORT_FAILED);
+    }
+    exportSettings.waived[exportSettings.waivedCount++] = domain;
+    return true;
 }
 
 // Takes the address arguments into the settings; ends the program at one
@@ -78,6 +98,7 @@ int main(int argc, char *argv[]) {
         switch (option) {
         case 'i': exportSettings.nodelistBase = REMOVEEXT(optarg); break;
         case 'o': exportSettings.outputPath = optarg; break;
+        case 'f': errors += !waiveCrcOf(optarg); break;
         case 'q': NOISYMODE = 0; break;
         case 'h': usage(EXPORT_DONE);
         default: ++errors; break;

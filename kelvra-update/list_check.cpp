@@ -6,11 +6,9 @@
 
 #include "failure_report.h"
 #include "kelvra_private.h"
-#include "line_marks.h"
+#include "list_crc_check.h"
 #include "list_opening.h"
 #include "networks.h"
-#include "nodelist_crc.h"
-#include "nodelist_session.h"
 #include "terminal_output.h"
 #include "text_scan.h"
 #include "update_settings.h"
@@ -18,11 +16,6 @@
 namespace {
 
 const char kLfNote[] = " (lines ending in LF alone counted as CR LF)";
-
-enum { LINE_PIECE_SIZE = 4096 }; // a long line is folded in pieces of this size
-
-TextInput listText;
-PackedMember listMember;
 
 enum Checked { CHECK_HOLDS, CHECK_FAILS, CHECK_UNREAD };
 
@@ -35,59 +28,22 @@ void shownName(const ListScan &scan, const FoundList &list, char (&name)[KELVRA_
     }
 }
 
-// Reads the list's first line whole, however long, for the CRC it states.
-bool readHeader(TextInput *text, StatedCrcScan *stated) {
-    TextLine line;
-    bool read = false;
-    while (findTextLine(text, LINE_PIECE_SIZE, &line)) {
-        read = true;
-        bool ends = endsItsLine(line);
-        scanStatedCrc(stated, line.start, ends ? line.length - 1 : line.length);
-        passTextLine(text, line);
-        if (ends || line.endsText)
-            break;
-    }
-    return read;
-}
-
 Checked checkList(const ListScan &scan, const FoundList &list) {
     char name[KELVRA_PATH_MAX];
     shownName(scan, list, name);
-    char path[KELVRA_PATH_MAX];
-    if (!openListText(&listText, &listMember, scan, list, path))
-        return CHECK_UNREAD;
-    StatedCrcScan header = {};
-    bool headed = readHeader(&listText, &header);
-    ListCrc crc = {};
-    TextLine line;
-    while (findTextLine(&listText, LINE_PIECE_SIZE, &line)) {
-        foldListLine(&crc, line);
-        passTextLine(&listText, line);
-        // The whole lines the buffer holds, when they end in CR LF as the
-        // CRC counts them, are folded in at once.
-        const char *from, *to;
-        if (wholeLinesAhead(&listText, &from, &to) && !hasBareLineEnd(from, to)) {
-            foldListLines(&crc, from, static_cast<std::size_t>(to - from));
-            passLinesTo(&listText, to, LINE_PIECE_SIZE);
-        }
-    }
-    uint16_t computed = finishListCrc(&crc);
-    bool failed = listText.error != 0;
-    closeTextInput(&listText);
-    if (failed)
+    ListCrcResult crc;
+    if (!checkListCrc(scan, list, &crc))
         return CHECK_UNREAD; // reported as it happened
-    uint16_t stated;
     const char *note = crc.lfOnly ? kLfNote : "";
-    if (!headed || !scannedCrc(header, &stated)) {
+    if (!crc.stated) {
         std::fprintf(resultStream(), "%s: states no CRC\n", name);
         return CHECK_HOLDS;
     }
-    if (stated == computed) {
-        std::fprintf(resultStream(), "%s: CRC %05u holds%s\n", name, computed, note);
+    if (!crcFails(crc)) {
+        std::fprintf(resultStream(), "%s: CRC %05u holds%s\n", name, crc.computedCrc, note);
         return CHECK_HOLDS;
     }
-    std::fprintf(resultStream(), "%s: CRC fails: stated %05u, computed %05u%s\n", name, stated,
-                 computed, note);
+    writeCrcFails(resultStream(), name, crc, note);
     return CHECK_FAILS;
 }
 
@@ -100,9 +56,7 @@ Checked checkLists(const ListScan &scan, const char *stem) {
         if (!equalsIgnoringCase(list.stem, stem))
             continue;
         Checked checked = CHECK_HOLDS;
-        if (list.empty) {
-            std::fprintf(resultStream(), "%s%s: states no CRC\n", scan.directory, list.name);
-        } else if (list.cause[0]) {
+        if (list.cause[0]) {
             std::fprintf(errorStream(), "%s%s: %s\n", scan.directory, list.name, list.cause);
             checked = CHECK_UNREAD;
         } else {

@@ -8,7 +8,7 @@
 #include "failure_report.h"
 #include "kelvra_private.h"
 #include "list_opening.h"
-#include "made_list.h"
+#include "placed_file.h"
 #include "network_domain.h"
 #include "network_update.h"
 #include "networks.h"
@@ -31,12 +31,13 @@ bool lockAndScan(const char *base) {
     char directory[KELVRA_PATH_MAX];
     joinTexts(directory, sizeof directory, lists.directory, "");
     library->freeScan(&lists);
-    if (!lockDirectory(directory, updateSettings.dryRun)) {
+    LockTaken taken = lockDirectory(directory, updateSettings.dryRun);
+    if (taken == LOCK_FAILED)
         reportFileError(directory[0] ? directory : ".");
+    if (taken != LOCK_TAKEN)
         return false;
-    }
     if (!updateSettings.dryRun)
-        removeStaleMadeLists(directory);
+        removeStalePlacedFiles(directory);
     return !reportScanFailure(lists, library->scanLists(base, &lists), base);
 }
 

@@ -6,6 +6,7 @@
 
 #include "failure_report.h"
 #include "list_opening.h"
+#include "list_crc_check.h"
 #include "nodelist_crc.h"
 #include "nodelist_header.h"
 #include "terminal_output.h"
@@ -158,6 +159,18 @@ bool applySteps(Network *network, int *steps) {
     }
 }
 
+// The newest list, which no step read, read for its CRC: false, after a
+// line, when it cannot be read or its CRC fails.
+bool newestHoldsItsCrc(const Network &network) {
+    ListCrcResult crc;
+    if (!checkListCrc(*network.lists, *network.newest, &crc))
+        return false;
+    if (!crcFails(crc))
+        return true;
+    writeCrcFails(errorStream(), network.newest->name, crc, "");
+    return false;
+}
+
 } // namespace
 
 bool listNameOfDay(const Network &network, const char *header, char (&name)[LIST_NAME_SIZE]) {
@@ -189,6 +202,8 @@ void runNetwork(Network *network) {
     if (!applySteps(network, &steps))
         network->failed = true;
     bool said = reportNotApplied(network);
+    if (steps == 0 && !network->newestChecked && !newestHoldsItsCrc(*network))
+        network->failed = true;
     if (!said && steps == 0 && !network->failed)
         std::fprintf(errorStream(), "%s is current: no nodediff applies to it\n",
                      currentListName(*network));

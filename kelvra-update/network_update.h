@@ -36,7 +36,8 @@ struct Network {
     bool *applied; // by nodediff of the scan: taken by a step
     MadeStep *made;
     std::size_t madeCount, madeCapacity;
-    bool failed; // a step or a scan failed, or a nodediff was not applied
+    bool failed;        // a step or a scan failed, or a nodediff was not applied
+    bool newestChecked; // a step read its newest list, and said so when its CRC failed
 };
 
 // What every network's update shares.

@@ -40,8 +40,7 @@ struct Applier {
     char diffHeader[LINE_WORK_SIZE]; // the diff's first line, without its line end
     std::size_t diffHeaderLength;
     PendingDrops drops;
-    uint16_t crc;
-    bool crcEnded; // the first 0x1A of the made list's text was met
+    ListCrc crc; // of the made list, as every reader will read it
     std::size_t used;
     char buffer[OUTPUT_BUFFER_SIZE];
 };
@@ -74,16 +73,7 @@ bool flush(Applier *applier) {
 }
 
 void emit(Applier *applier, const char *bytes, std::size_t length) {
-    if (applier->result->lines > 0 && !applier->crcEnded) {
-        // The CRC covers every line after the first, up to the first 0x1A.
-        std::size_t counted = length;
-        if (const char *mark =
-                static_cast<const char *>(std::memchr(bytes, kEndOfFileMark, length))) {
-            counted = static_cast<std::size_t>(mark - bytes);
-            applier->crcEnded = true;
-        }
-        applier->crc = crc16Update(applier->crc, bytes, counted);
-    }
+    followListCrc(&applier->crc, bytes, length);
     while (length > 0) {
         if (applier->used == sizeof applier->buffer && !flush(applier))
             return;
@@ -103,13 +93,10 @@ void writePiece(Applier *applier, const TextLine &line, bool first) {
     bool ends = endsItsLine(line);
     std::size_t text = ends ? line.length - 1 : line.length;
     DiffResult *result = applier->result;
-    if (result->lines == 0) {
-        if (first) {
-            std::size_t kept = text < sizeof result->header - 1 ? text : sizeof result->header - 1;
-            std::memcpy(result->header, line.start, kept);
-            result->header[kept] = '\0';
-        }
-        scanStatedCrc(&result->headerCrc, line.start, text);
+    if (result->lines == 0 && first) {
+        std::size_t kept = text < sizeof result->header - 1 ? text : sizeof result->header - 1;
+        std::memcpy(result->header, line.start, kept);
+        result->header[kept] = '\0';
     }
     emit(applier, line.start, text);
     if (ends || line.endsText) {
@@ -444,6 +431,7 @@ bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, D
     applier.output = &output;
     applier.result = result;
     applier.observer = observer;
+    applier.crc.crLfAlone = true; // every line it writes ends in CR LF
     *result = DiffResult{};
     if (!readDiffHeader(&applier) || !runCommands(&applier))
         return false;
@@ -457,7 +445,9 @@ bool applyNodediff(TextInput *list, TextInput *diff, const DiffOutput &output, D
     emit(&applier, &kEndOfFileMark, 1);
     if (!flush(&applier))
         return false;
-    result->computedCrc = applier.crc;
-    result->crcStated = scannedCrc(result->headerCrc, &result->statedCrc);
+    ListCrcResult crc = finishListCrc(applier.crc);
+    result->crcStated = crc.stated;
+    result->statedCrc = crc.statedCrc;
+    result->computedCrc = crc.computedCrc;
     return true;
 }

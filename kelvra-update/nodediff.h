@@ -51,7 +51,6 @@ struct DiffResult {
     int error;
     char failure[DIFF_TEXT_SIZE];
     char header[DIFF_TEXT_SIZE]; // the made list's first line (its first 255 characters)
-    StatedCrcScan headerCrc;     // the CRC its whole first line states
     bool crcStated;
     uint16_t statedCrc, computedCrc;
     int64_t lines; // of the made list

@@ -15,8 +15,6 @@
 
 namespace {
 
-enum { DEFAULT_LIST_MODE = 0644, PERMISSION_BITS = 0777 };
-
 // A list made again: the pipe it comes through and the process making it.
 struct MadeAgain {
     int descriptor;
@@ -165,13 +163,10 @@ int listReadPercent(StepInputs *inputs) {
     return at >= size ? 100 : static_cast<int>(at * 100 / size);
 }
 
-mode_t currentListMode(const Network &network) {
+PlacedMode currentListMode(const Network &network) {
     std::ptrdiff_t step = lastStep(network);
     char path[KELVRA_PATH_MAX];
     joinTexts(path, sizeof path, network.lists->directory,
               step >= 0 ? network.made[step].name : network.newest->name);
-    struct stat status;
-    if (stat(path, &status) != 0)
-        return DEFAULT_LIST_MODE;
-    return status.st_mode & PERMISSION_BITS;
+    return modeOfFile(path);
 }

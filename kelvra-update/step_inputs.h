@@ -13,6 +13,7 @@
 #include "kelvra.h"
 #include "network_update.h"
 #include "packed_member.h"
+#include "placed_file.h"
 #include "text_input.h"
 
 struct StepInputs {
@@ -34,8 +35,8 @@ bool closeStepInputs(StepInputs *inputs);
 // How much of the list has been read, in percent.
 int listReadPercent(StepInputs *inputs);
 
-// The permission bits of the file that network's current list is read
-// from, for the list made from it.
-mode_t currentListMode(const Network &network);
+// The permission bits, owner and group of the file that network's current
+// list is read from, for the list made from it.
+PlacedMode currentListMode(const Network &network);
 
 #endif

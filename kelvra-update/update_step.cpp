@@ -10,8 +10,8 @@
 #include "entry_json.h"
 #include "failure_report.h"
 #include "growing_array.h"
-#include "made_list.h"
-#include "nodelist_crc.h"
+#include "placed_file.h"
+#include "list_crc_check.h"
 #include "nodelist_header.h"
 #include "status_line.h"
 #include "step_inputs.h"
@@ -29,12 +29,13 @@ enum {
 StepInputs inputs;
 DiffResult result;
 ChangeTally tally;
+ListCrc baseCrc; // of the list the step applies to, as the step reads it
 
 // Where the made list's bytes go: its file, made when its first bytes
 // come and its name is known from its first line; in a dry run nowhere.
 struct StepSink {
     const Network *network;
-    MadeList made;
+    PlacedFile made;
     bool started;
     bool unnamed; // its first line names no day: it gets no file
     ConsolePosition *position;
@@ -66,10 +67,10 @@ bool writeStep(void *context, const char *bytes, std::size_t length) {
         step->unnamed = !listNameOfDay(*step->network, result.header, name);
         if (step->unnamed)
             return true; // refused when the diff is done
-        if (!startMadeList(&step->made, step->network->lists->directory))
+        if (!startPlacedFile(&step->made, step->network->lists->directory))
             return false;
     }
-    return writeMadeList(&step->made, bytes, length);
+    return writePlacedFile(&step->made, bytes, length);
 }
 
 bool writeNothing(void *, const char *, std::size_t) {
@@ -107,6 +108,18 @@ void reportOutOfMemory(const char *name, const char *what) {
     std::fprintf(errorStream(), "%s: %s (%s)\n", name, std::strerror(ENOMEM), what);
 }
 
+// True, after its line, when the step read the whole of its list and that
+// list fails its own CRC: nothing made from it is kept.
+bool baseFails(const char *current, bool readFailed) {
+    if (readFailed || !textInputAtEnd(&inputs.list))
+        return false;
+    ListCrcResult crc = finishListCrc(baseCrc);
+    if (!crcFails(crc))
+        return false;
+    writeCrcFails(errorStream(), current, crc, "");
+    return true;
+}
+
 // Checks what the walk made: the failures, the name, the CRC, the counts.
 bool madeWell(const Network &network, std::size_t diff, bool applied, bool readFailed,
               const char (&name)[LIST_NAME_SIZE], bool named) {
@@ -114,7 +127,7 @@ bool madeWell(const Network &network, std::size_t diff, bool applied, bool readF
     const char *diffName = network.diffs.lists[diff].name;
     char path[KELVRA_PATH_MAX];
     joinTexts(path, sizeof path, network.lists->directory, name);
-    if (readFailed)
+    if (readFailed || baseFails(current, readFailed))
         return false; // reported as it happened
     if (result.writeFailed) {
         errno = result.error;
@@ -149,7 +162,7 @@ StepEnd placeMadeList(const Network &network, const char (&name)[LIST_NAME_SIZE]
     joinTexts(path, sizeof path, network.lists->directory, name);
     char existing[LIST_LINE_SIZE];
     if (firstLineOf(path, existing)) {
-        dropMadeList(&sink.made);
+        dropPlacedFile(&sink.made);
         if (std::strcmp(existing, result.header) == 0) {
             std::fprintf(errorStream(), "%s is current already\n", path);
             return STEP_CURRENT;
@@ -160,7 +173,7 @@ StepEnd placeMadeList(const Network &network, const char (&name)[LIST_NAME_SIZE]
     }
     if (updateSettings.dryRun)
         return STEP_MADE;
-    if (!keepMadeList(&sink.made, path, currentListMode(network))) {
+    if (placeFile(&sink.made, path, currentListMode(network), PLACE_NEVER_REPLACE) != PLACE_DONE) {
         reportFileError(path);
         return STEP_FAILED;
     }
@@ -261,11 +274,17 @@ StepEnd applyStep(Network *network, std::size_t diff) {
     rememberStatusPosition(&position);
     if (!openStepInputs(*network, diff, &inputs))
         return STEP_FAILED;
-    sink = StepSink{network, MadeList{-1, false, ""}, false, false, &position, -1};
+    baseCrc = ListCrc{};
+    followTextInput(&inputs.list, listCrcFollower(&baseCrc));
+    network->newestChecked = true;
+    sink = StepSink{network, PlacedFile{}, false, false, &position, -1};
     startTally(&tally, updateSettings.json || updateSettings.words);
     const ChangeObserver observer = tallyObserver(&tally);
     const DiffOutput output = {writeStep, &sink};
     bool applied = applyNodediff(&inputs.list, &inputs.diff, output, &result, &observer);
+    // A list the diff does not fit may be the one at fault: its CRC says.
+    if (!applied && !result.writeFailed && inputs.list.error == 0)
+        passRestOfText(&inputs.list);
     bool readFailed = inputs.list.error != 0 || inputs.diff.error != 0;
     readFailed = !closeStepInputs(&inputs) || readFailed;
     statusMark(applied && !readFailed ? "Done" : "Failed", &position);
@@ -280,7 +299,7 @@ StepEnd applyStep(Network *network, std::size_t diff) {
         if ((updateSettings.json || updateSettings.words) && !writeChanges(*network, diff, name))
             network->failed = true;
     }
-    dropMadeList(&sink.made);
+    dropPlacedFile(&sink.made);
     freeTally(&tally);
     if (end != STEP_FAILED && !recordStep(network, diff, name, end))
         return STEP_FAILED;

@@ -94,7 +94,8 @@ void sayNoMatchingNodelist() {
     std::fputs("No matching nodelist found\n", errorStream());
 }
 
-void reportPassedOver(const ListScan &scan, const char *stem) {
+bool reportPassedOver(const ListScan &scan, const char *stem) {
+    bool said = false;
     for (std::size_t i = 0; i < scan.count; ++i) {
         const FoundList &list = scan.lists[i];
         if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
@@ -102,7 +103,9 @@ void reportPassedOver(const ListScan &scan, const char *stem) {
         startOwnLine();
         std::fprintf(errorStream(), "%s%s: %s (passed over)\n", scan.directory, list.name,
                      list.cause);
+        said = true;
     }
+    return said;
 }
 
 bool openListText(TextInput *input, PackedMember *member, const ListScan &scan,
@@ -145,19 +148,23 @@ void openFoundList(NodelistSession *session, const ListScan &scan, const FoundLi
     session->skippingLine = false;
 }
 
+ListOpening openingOf(const ListScan &scan, const FoundList *newest) {
+    if (!scan.matched || (!newest && scan.count == 0 && !baseAloneExists(scan)))
+        return LIST_NONE_MATCHES;
+    if (!newest && scan.count > 0)
+        return LIST_ALL_PASSED_OVER; // lists there were, but none that can be read
+    return LIST_OPENED;
+}
+
 ListOpening tryOpenNodelist(NodelistSession *session, const char *base) {
     ListScan scan;
     int error = kelvra_private()->scanLists(base, &scan);
     if (reportScanFailure(scan, error, base))
         std::exit(STATUS_CANNOT_OPEN);
-    ListOpening opening = LIST_OPENED;
     const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
     reportPassedOver(scan, scan.stem);
-    if (!scan.matched || (!newest && scan.count == 0 && !baseAloneExists(scan)))
-        opening = LIST_NONE_MATCHES;
-    else if (!newest && scan.count > 0)
-        opening = LIST_ALL_PASSED_OVER; // lists there were, but none that can be read
-    else
+    ListOpening opening = openingOf(scan, newest);
+    if (opening == LIST_OPENED)
         openFoundList(session, scan, newest);
     kelvra_private()->freeScan(&scan);
     return opening;

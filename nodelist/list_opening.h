@@ -16,6 +16,10 @@ enum ListOpening {
     LIST_ALL_PASSED_OVER, // lists there were, but every one was passed over
 };
 
+// What opening scan's newest list (newestList's) comes to: LIST_OPENED for
+// a list, or for the base alone when names match but none is a list.
+ListOpening openingOf(const ListScan &scan, const FoundList *newest);
+
 // As openNodelist, but a directory without a list that can be read is
 // returned rather than ended for (its lines passed over are written).
 ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
@@ -32,8 +36,9 @@ ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
 // no regular file), and with STATUS_NO_NODELIST when none matches.
 void openNodelist(NodelistSession *session, const char *base);
 
-// Writes the line of each list of stem that scan passed over, in name order.
-void reportPassedOver(const ListScan &scan, const char *stem);
+// Writes the line of each list of stem that scan passed over, in name order;
+// true when there was one.
+bool reportPassedOver(const ListScan &scan, const char *stem);
 
 // Opens list of scan (NULL: the scan's base alone, as no list was found
 // under another name) as the session's nodelist; ends the program as

@@ -129,9 +129,23 @@ void takeFromSource(TextInput *input) {
         noteFailure(input, count);
 }
 
+// Hands the bytes taken since the last time to the follower.
+void handOver(TextInput *input) {
+    if (input->follower.take && input->begin > input->followed)
+        input->follower.take(input->follower.context, input->data + input->followed,
+                             input->begin - input->followed);
+    input->followed = input->begin;
+}
+
 } // namespace
 
+void followTextInput(TextInput *input, TextFollower follower) {
+    input->follower = follower;
+    input->followed = input->begin;
+}
+
 void reachTextEnd(TextInput *input) {
+    handOver(input);
     input->endOfFile = true;
     if (!input->pendingError || input->error)
         return;
@@ -144,6 +158,8 @@ void reachTextEnd(TextInput *input) {
 void fillTextInput(TextInput *input, std::size_t size) {
     if (size > TEXT_INPUT_CAPACITY)
         size = TEXT_INPUT_CAPACITY;
+    handOver(input);
+    input->followed = 0;
     std::size_t kept = input->end - input->begin;
     std::memmove(input->data, input->data + input->begin, kept);
     input->offset += static_cast<int64_t>(input->begin);
@@ -195,6 +211,14 @@ void passLinesTo(TextInput *input, const char *lineStart, std::size_t size) {
     input->lastContinued = size >= 2 && characters > size - 1;
 }
 
+void passRestOfText(TextInput *input) {
+    TextLine line;
+    while (findTextLine(input, TEXT_INPUT_CAPACITY, &line)) {
+        input->begin = input->end;
+        input->midLine = input->data[input->end - 1] != '\n';
+    }
+}
+
 std::size_t readTextLine(TextInput *input, char *line, std::size_t size) {
     TextLine found;
     if (!findTextLine(input, size, &found))
@@ -219,6 +243,8 @@ void startTextInput(TextInput *input, const TextSource *source, void *state, int
     input->lastContinued = false;
     input->offset = 0;
     input->begin = input->end = input->marksScanned = 0;
+    input->follower = TextFollower{nullptr, nullptr};
+    input->followed = 0;
 }
 
 TextOpenResult openTextInput(TextInput *input, const char *path, TextInputErrorHandler onError) {
@@ -238,7 +264,7 @@ bool seekTextInput(TextInput *input, int64_t offset) {
     if (!input->source->seek(input->state, offset))
         return false;
     input->offset = offset;
-    input->begin = input->end = input->marksScanned = 0;
+    input->begin = input->end = input->marksScanned = input->followed = 0;
     input->drained = false;
     input->endOfFile = false;
     input->midLine = true;

@@ -45,6 +45,14 @@ struct TextSource {
 
 enum { TEXT_ERROR_TEXT_SIZE = 256 };
 
+// Sees the text's bytes as reading takes them, in their order and as they
+// stand (a CR LF as two bytes), every byte of the text once: never the
+// end-of-file mark and its padding, nor anything after a failure.
+struct TextFollower {
+    void (*take)(void *context, const char *bytes, std::size_t length);
+    void *context; // NULL take: none follows
+};
+
 struct TextInput {
     const TextSource *source;
     void *state;      // the source's own
@@ -62,6 +70,8 @@ struct TextInput {
     int64_t offset;     // of data[0] in the text's bytes
     std::size_t begin, end;
     std::size_t marksScanned; // the 0x1A bytes before it are decided
+    TextFollower follower;
+    std::size_t followed; // the bytes before it have been handed to the follower
     char data[TEXT_INPUT_CAPACITY];
 };
 
@@ -90,6 +100,10 @@ TextOpenResult openTextInput(TextInput *input, const char *path,
 // start; descriptor is the file behind it.
 void startTextInput(TextInput *input, const TextSource *source, void *state, int descriptor,
                     const char *name, TextInputErrorHandler onError);
+
+// From now on, hands every byte that reading takes to follower: a text
+// read to its end from its start, without a seek, is handed over whole.
+void followTextInput(TextInput *input, TextFollower follower);
 
 // Makes available what a read of size bytes needs (size is clamped to the
 // buffer). Internal to findTextLine.
@@ -174,6 +188,10 @@ inline bool wholeLinesAhead(const TextInput *input, const char **from, const cha
 // of their line starts or their end, as passing every piece of size bytes
 // of them in turn would.
 void passLinesTo(TextInput *input, const char *lineStart, std::size_t size);
+
+// Takes the rest of the text at once, up to its end (the end-of-file
+// indicator is then set, a failure reached), as passing every line would.
+void passRestOfText(TextInput *input);
 
 // Copies line (just found) into buffer, terminated, and takes it; returns
 // its length. buffer holds at least line.length + 1 bytes.

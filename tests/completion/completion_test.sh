@@ -83,7 +83,7 @@ expect "kelvra-update -i file names" "nodelist.352" no
 complete_words kelvra-update -q
 expect "kelvra-update -q takes nothing" "-q" no
 complete_words kelvra-binkd -
-expect "kelvra-binkd options" "--help --version -h -i -o -q" no
+expect "kelvra-binkd options" "--help --version -f -h -i -o -q" no
 complete_words kelvra-binkd -o cou
 expect "kelvra-binkd -o file names" "countries.txt country.lst" no
 complete_words kelvra-binkd -i nod

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -127,8 +130,9 @@ TEST(MadeList, LeavesNothingWhenACallFails) {
 }
 
 // A run killed while it writes (the OOM killer, kill -9) leaves nothing
-// with a name; where a hidden file was made, a later run removes it once
-// it is a day old, and leaves a younger one.
+// with a name; where a hidden file was made, the next run removes it, as
+// no run holds it any more, in name order with those that runs of before
+// left once they are a day old (a younger one stays).
 TEST(MadeList, LeavesNothingNamedWhenKilled) {
     TempDir dir;
     writeWeek(dir);
@@ -142,14 +146,19 @@ TEST(MadeList, LeavesNothingNamedWhenKilled) {
     std::set<std::string> left = names(dir);
     ASSERT_EQ(left.size(), before.size() + 1);
     std::string hidden = *left.begin();
-    ASSERT_EQ(hidden.rfind(".kelvra-update-", 0), 0u);
+    ASSERT_EQ(hidden.rfind(".kelvra-", 0), 0u);
+    ASSERT_EQ(hidden.size(), 14u);
+    // The names of runs of before carry no lock: gone once a day old.
     dir.write(".kelvra-update.AbC123", "a younger one");
+    dir.write(".kelvra-update-XyZ789", "an older one");
     const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-    std::filesystem::last_write_time(dir.file(hidden), twoDaysAgo);
+    std::filesystem::last_write_time(dir.file(".kelvra-update-XyZ789"), twoDaysAgo);
     run = update(dir, {"-q"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err.rfind(hidden + ": removed, left unfinished by an earlier run\n", 0), 0u)
-        << run.err;
+    std::string removed;
+    for (const std::string &name : std::set<std::string>{hidden, ".kelvra-update-XyZ789"})
+        removed += name + ": removed, left unfinished by an earlier run\n";
+    EXPECT_EQ(run.err.substr(0, run.err.find("NODELIST.359 made")), removed) << run.err;
     EXPECT_EQ(names(dir), (std::set<std::string>{".kelvra-update.AbC123", "NODEDIFF.359",
                                                  "NODELIST.352", "NODELIST.359"}));
 }
@@ -271,6 +280,29 @@ TEST(MadeList, TakesTwoRunsAtOnce) {
                   (std::set<std::string>{"NODEDIFF.359", "NODELIST.352", "NODELIST.359"}));
         EXPECT_EQ(dir.read("NODELIST.359"), newList);
     }
+}
+
+// A run that holds the directory's lock for long (stopped with Ctrl-Z) is
+// waited for a few minutes at most: then the run ends, saying so, status 2,
+// having changed nothing. (The clock runs fast under the call shim.)
+TEST(MadeList, EndsWhenAnotherRunKeepsTheLock) {
+    TempDir dir;
+    writeWeek(dir);
+    int held = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::set<std::string> before = names(dir);
+    RunOptions options = shimmed(dir);
+    options.environment.push_back("KELVRA_CALL_CLOCK=fast");
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"-q"}, std::vector<std::string>{"-q", "-n"}}) {
+        Update run = update(dir, arguments, options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, ".: another run holds the directory\n");
+        EXPECT_EQ(names(dir), before);
+    }
+    close(held);
+    EXPECT_EQ(update(dir, {"-q"}).status, 0);
 }
 
 // Many entries, every one changed: the counts are right, or, where

@@ -234,6 +234,66 @@ TEST(Update, RefusesAListWhoseCrcDoesNotHold) {
     EXPECT_FALSE(dir.exists("NODELIST.359"));
 }
 
+// Nothing is made from, kept as current or cleared for a list whose text
+// fails its own CRC: one cut by a transfer that stopped, one with a node
+// line after its end-of-file mark (which every reader reads, and so the
+// CRC counts). -k then removes nothing of the network.
+TEST(Update, ActsOnNoListThatFailsItsCrc) {
+    const std::string cut = kList2.substr(0, kList2.size() / 2);
+    std::string appended = kList1 + ",666,Evil,Here,Me,000-1-1-1-1,300,IBN:evil.example.org\r\n";
+    auto counted = [](const std::string &text) {
+        std::string lines = text.substr(text.find('\n') + 1);
+        if (lines.back() == '\x1a')
+            lines.pop_back();
+        if (lines.back() != '\n')
+            lines += "\r\n";
+        return crc16(lines);
+    };
+    auto fails = [&](const std::string &name, const std::string &text) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s: CRC fails: stated %s, computed %05u\n", name.c_str(),
+                      statedCrcOf(text).c_str(), counted(text));
+        return std::string(line);
+    };
+    const struct {
+        const char *title;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {"a newest list cut short",
+         {{"NODELIST.352", kList1}, {"NODELIST.359", cut}},
+         {"-q", "-k", "1"},
+         fails("NODELIST.359", cut)},
+        {"a newest list cut short, in a dry run",
+         {{"NODELIST.352", kList1}, {"NODELIST.359", cut}},
+         {"-q", "-n", "-k", "1"},
+         fails("NODELIST.359", cut)},
+        {"a list with a node after its end mark, and its nodediff",
+         {{"NODELIST.345", list("Friday, December 11, 2026", 345, kWeek1)},
+          {"NODELIST.352", appended},
+          {"NODEDIFF.359", diff(kList1, kCommands)}},
+         {"-q", "-k", "1"},
+         fails("NODELIST.352", appended)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir dir;
+        for (const auto &file : c.files)
+            dir.write(file.first, file.second);
+        const std::set<std::string> before = names(dir);
+        Update run = update(dir, c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(names(dir), before);
+    }
+    TempDir dir;
+    dir.write("NODELIST.352", appended);
+    Update run = update(dir, {"-c"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, fails("NODELIST.352", appended));
+}
+
 TEST(Update, SaysWhatWantsAListThatIsNotHere) {
     TempDir dir;
     dir.write("NODELIST.345", list("Friday, December 11, 2026", 345, kWeek1));
@@ -492,6 +552,23 @@ TEST(Update, SaysWhatWasNotApplied) {
          2,
          "NODEDIFF.A59: ARJ archives are not read (passed over)\n"
          "NODEDIFF.A59: not applied (it cannot be read)\n"},
+        {"a web page under a nodediff's name",
+         {{"NODELIST.352", weeks.lists[0]},
+          {"nodelist.d59", "<!DOCTYPE html>\n<html><body>Not Found</body></html>\n"}},
+         2,
+         "nodelist.d59: not a nodediff\n"},
+        {"a line of text alone",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "x"}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a comment mark alone", {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", ";"}}, 2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a blank line", {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "\r\n"}}, 2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a list under a nodediff's name",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", weeks.lists[1]}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "crc16_fold.h"
+#include "line_marks.h"
 #include "processor_features.h"
 
 #include "text_scan.h"
@@ -26,10 +27,6 @@ constexpr std::array<uint16_t, 256> crc16Table() {
 }
 
 constexpr std::array<uint16_t, 256> kTable = crc16Table();
-
-void foldBytes(ListCrc *check, const char *bytes, std::size_t length) {
-    check->crc = crc16Update(check->crc, bytes, length);
-}
 
 uint16_t crc16ByTable(uint16_t crc, const unsigned char *bytes, std::size_t length) {
     uint32_t value = crc;
@@ -135,41 +132,116 @@ bool headerDayNumber(const char *headerLine, int32_t *day) {
     return true;
 }
 
-void foldListLines(ListCrc *check, const char *text, std::size_t length) {
-    if (check->ended)
+namespace {
+
+void countBytes(ListCrcState *state, const char *bytes, std::size_t length) {
+    if (length == 0)
         return;
-    if (const char *mark = static_cast<const char *>(std::memchr(text, kEndOfFileMark, length))) {
-        length = static_cast<std::size_t>(mark - text);
-        check->ended = true;
-    }
-    foldBytes(check, text, length);
-    check->lineOpen = false;
+    state->crc = crc16Update(state->crc, bytes, length);
+    state->lastCr = bytes[length - 1] == '\r';
+    state->lineOpen = bytes[length - 1] != '\n';
 }
 
-void foldListLine(ListCrc *check, const TextLine &line) {
-    if (check->ended)
-        return;
-    bool ends = endsItsLine(line);
-    std::size_t text = ends ? line.length - 1 : line.length; // without its "\n"
-    if (const char *mark =
-            static_cast<const char *>(std::memchr(line.start, kEndOfFileMark, text))) {
-        foldBytes(check, line.start, static_cast<std::size_t>(mark - line.start));
-        check->ended = true;
-        check->lineOpen = false;
+// Counts text that holds no 0x1A, each LF alone as CR LF (where there may
+// be one).
+void countText(ListCrcState *state, const char *bytes, std::size_t length, bool crLfAlone) {
+    if (crLfAlone) {
+        countBytes(state, bytes, length);
         return;
     }
-    foldBytes(check, line.start, text);
-    if (ends) {
-        foldBytes(check, "\r\n", 2);
-        check->lfOnly = check->lfOnly || !line.foldedLineEnd;
+    if (length > 0 && bytes[0] == '\n' && state->lastCr) {
+        countBytes(state, bytes, 1);
+        ++bytes;
+        --length;
     }
-    check->lineOpen = !ends;
+    const char *end = bytes + length;
+    if (!hasBareLineEnd(bytes, end)) {
+        countBytes(state, bytes, length);
+        return;
+    }
+    while (bytes < end) {
+        const char *lineEnd =
+            static_cast<const char *>(std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes)));
+        if (!lineEnd) {
+            countBytes(state, bytes, static_cast<std::size_t>(end - bytes));
+            return;
+        }
+        bool bare = lineEnd == bytes ? !state->lastCr : lineEnd[-1] != '\r';
+        countBytes(state, bytes, static_cast<std::size_t>(lineEnd - bytes));
+        if (bare) {
+            countBytes(state, "\r\n", 2);
+            state->lfOnly = true;
+        } else {
+            countBytes(state, lineEnd, 1);
+        }
+        bytes = lineEnd + 1;
+    }
 }
 
-uint16_t finishListCrc(ListCrc *check) {
-    if (!check->ended && check->lineOpen)
-        foldBytes(check, "\r\n", 2);
-    check->ended = true;
-    check->lineOpen = false;
-    return check->crc;
+// Follows the first line: the CRC it states, up to its "\n". Returns how
+// many bytes it took.
+std::size_t followHeader(ListCrc *check, const char *bytes, std::size_t length) {
+    const char *lineEnd = static_cast<const char *>(std::memchr(bytes, '\n', length));
+    std::size_t text = lineEnd ? static_cast<std::size_t>(lineEnd - bytes) : length;
+    scanStatedCrc(&check->stated, bytes, text);
+    check->headerRead = lineEnd != nullptr;
+    return lineEnd ? text + 1 : text;
+}
+
+} // namespace
+
+void followListCrc(ListCrc *check, const char *bytes, std::size_t length) {
+    if (!check->headerRead) {
+        std::size_t taken = followHeader(check, bytes, length);
+        bytes += taken;
+        length -= taken;
+    }
+    if (length > 0)
+        check->counted = true;
+    while (length > 0) {
+        std::size_t taken = 0;
+        if (check->markAhead) {
+            // The padding after a 0x1A counts as the text's only when other
+            // text follows it.
+            while (taken < length && isMarkPadding(bytes[taken]))
+                ++taken;
+            check->markAhead = taken == length;
+            countText(&check->now, bytes, taken, check->crLfAlone);
+        } else {
+            const char *mark = static_cast<const char *>(std::memchr(bytes, kEndOfFileMark, length));
+            taken = mark ? static_cast<std::size_t>(mark - bytes) : length;
+            countText(&check->now, bytes, taken, check->crLfAlone);
+            if (mark) {
+                check->atMark = check->now;
+                check->markAhead = true;
+                countBytes(&check->now, mark, 1);
+                ++taken;
+            }
+        }
+        bytes += taken;
+        length -= taken;
+    }
+}
+
+ListCrcResult finishListCrc(const ListCrc &check) {
+    ListCrcState state = check.markAhead ? check.atMark : check.now;
+    if (check.counted && state.lineOpen)
+        countBytes(&state, "\r\n", 2);
+    ListCrcResult result = {};
+    result.stated = scannedCrc(check.stated, &result.statedCrc);
+    result.computedCrc = state.crc;
+    result.lfOnly = state.lfOnly;
+    return result;
+}
+
+namespace {
+
+void followCrc(void *context, const char *bytes, std::size_t length) {
+    followListCrc(static_cast<ListCrc *>(context), bytes, length);
+}
+
+} // namespace
+
+TextFollower listCrcFollower(ListCrc *check) {
+    return TextFollower{followCrc, check};
 }

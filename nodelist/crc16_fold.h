@@ -1,8 +1,8 @@
 // The nodelist's CRC-16 over long texts, folded 64 bytes at a time with the
 // processor's carry-less multiply (PCLMULQDQ): the same value as the table
 // a byte at a time, many times faster. Private to nodelist_crc.
-#ifndef KELVRA_UPDATE_CRC16_FOLD_H
-#define KELVRA_UPDATE_CRC16_FOLD_H
+#ifndef NODELIST_CRC16_FOLD_H
+#define NODELIST_CRC16_FOLD_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,10 @@
-// kelvra-update -v: each change of a step in words, one line each:
+// A change of an entry in words, one line each (kelvra-update -v, the
+// history of a node):
 //   added   2:5020/1042  f1042.ru, Moscow, Michael Dukelsky
 //   changed 2:5020/1044  Phone Number 7-495-1234567 (was 7-495-7654321); Flags CM,IBN (was CM)
 //   removed 2:5020/9  Old BBS, Moscow, Ivan Petrov
-#ifndef KELVRA_UPDATE_CHANGE_WORDS_H
-#define KELVRA_UPDATE_CHANGE_WORDS_H
+#ifndef OUTPUT_CHANGE_WORDS_H
+#define OUTPUT_CHANGE_WORDS_H
 
 #include <cstdint>
 #include <cstdio>
