@@ -55,7 +55,7 @@ const ProgramOptions kProgram = {
 // names no network.
 bool waiveCrcOf(const char *domain) {
     if (!isNetworkDomain(domain)) {
-        std::fprintf(errorStream(), "%s: Invalid domain\n", domain);
+        reportLine("%s: Invalid domain\n", domain);
         return false;
     }
     if (!roomForItem(&exportSettings.waived, exportSettings.waivedCount,
@@ -74,7 +74,7 @@ void takeSelections(int count, char *arguments[]) {
     for (int i = 0; i < count; ++i) {
         FtnAddress selection;
         if (!readAddressSelection(arguments[i], &selection)) {
-            std::fprintf(errorStream(), "%s: Invalid address format\n", arguments[i]);
+            reportLine("%s: Invalid address format\n", arguments[i]);
             std::exit(EXPORT_USAGE);
         }
         if (!roomForItem(&exportSettings.selections, exportSettings.selectionCount,

@@ -82,7 +82,8 @@ ReplaceOutcome finishReplacedFile(ReplacedFile *file) {
     file->stream = nullptr;
     PlaceOutcome placed = PLACE_FAILED;
     if (written)
-        placed = placeFile(&file->placed, file->path, modeOfFile(file->path), PLACE_REPLACE_CHANGED);
+        placed =
+            placeFile(&file->placed, file->path, modeOfFile(file->path), PLACE_REPLACE_CHANGED);
     else
         dropPlacedFile(&file->placed);
     if (placed == PLACE_FAILED) {

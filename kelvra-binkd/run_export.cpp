@@ -77,8 +77,7 @@ void showCount(std::size_t count, ConsolePosition *position) {
 void sayLeftOut(int32_t zone, int32_t net, int32_t node, const char *domain, const char *why) {
     char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
     formatAddress(address, zone, net, node, domain);
-    startOwnLine();
-    std::fprintf(errorStream(), "%s: %s (left out)\n", address, why);
+    reportLine("%s: %s (left out)\n", address, why);
 }
 
 // Ends the program, as for any output, when the results would go into the
@@ -131,10 +130,8 @@ bool crcWaived(const char *domain) {
 // before has it; else a line that says why, and false.
 bool takesNetwork(const Export &run, const NodelistSession *session) {
     if (!isBinkdDomain(session->domain)) {
-        startOwnLine();
-        std::fprintf(errorStream(),
-                     "%s: its domain \"%s\" is none that binkd reads (passed over)\n",
-                     session->path, session->domain);
+        reportLine("%s: its domain \"%s\" is none that binkd reads (passed over)\n", session->path,
+                   session->domain);
         return false;
     }
     // Two lists of one domain (FIDONET.233 beside NODELIST.352) would give
@@ -142,9 +139,8 @@ bool takesNetwork(const Export &run, const NodelistSession *session) {
     for (std::size_t i = 0; i < run.listCount; ++i) {
         if (std::strcmp(run.lists[i].domain, session->domain) != 0)
             continue;
-        startOwnLine();
-        std::fprintf(errorStream(), "%s: its domain \"%s\" is that of %s (passed over)\n",
-                     session->path, session->domain, run.lists[i].displayName);
+        reportLine("%s: its domain \"%s\" is that of %s (passed over)\n", session->path,
+                   session->domain, run.lists[i].displayName);
         return false;
     }
     return true;
@@ -206,8 +202,7 @@ ListRead readList(Export *run, NodelistSession *session) {
     run->table.count = before;
     run->table.textUsed = textBefore;
     --run->listCount;
-    startOwnLine();
-    writeCrcFails(errorStream(), session->path, check, " (passed over)");
+    reportCrcFails(session->path, check, " (passed over)");
     return LIST_CRC_FAILS;
 }
 
@@ -249,7 +244,7 @@ void checkSelectedDomains(const char *fidonet, const NetworkLists &networks) {
             known = equalsIgnoringCase(domain, other);
         }
         if (!known) {
-            std::fprintf(errorStream(), "No matching nodelist found for @%s\n", domain);
+            reportLine("No matching nodelist found for @%s\n", domain);
             std::exit(EXPORT_USAGE);
         }
     }
@@ -357,9 +352,9 @@ int writeToFile(const Export &run, std::size_t lines) {
     ReplaceOutcome outcome = finishReplacedFile(&file);
     if (outcome == FILE_FAILED)
         return EXPORT_FAILED;
-    std::fprintf(errorStream(), "%s: %zu %s, %s\n", exportSettings.outputPath, lines,
-                 lines == 1 ? "system" : "systems",
-                 outcome == FILE_UNCHANGED ? "unchanged: left as it was" : "written");
+    reportLine("%s: %zu %s, %s\n", exportSettings.outputPath, lines,
+               lines == 1 ? "system" : "systems",
+               outcome == FILE_UNCHANGED ? "unchanged: left as it was" : "written");
     return EXPORT_DONE;
 }
 
@@ -382,11 +377,9 @@ int runExport() {
     if (run.passedOver && exportSettings.outputPath)
         // The mailer's file keeps what the newest lists gave it, not what an
         // older one would.
-        std::fprintf(errorStream(), "%s: a list was passed over, left as it was\n",
-                     exportSettings.outputPath);
+        reportLine("%s: a list was passed over, left as it was\n", exportSettings.outputPath);
     else if (lines == 0 && exportSettings.outputPath)
-        std::fprintf(errorStream(), "%s: no system matched, left as it was\n",
-                     exportSettings.outputPath);
+        reportLine("%s: no system matched, left as it was\n", exportSettings.outputPath);
     else if (lines > 0)
         status = exportSettings.outputPath ? writeToFile(run, lines) : writeToStandardOutput(run);
     freeNodeTable(&run.table);

@@ -1,4 +1,5 @@
 #include "directory_lock.h"
+#include "failure_report.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,13 +42,11 @@ LockTaken takeLock(int handle, bool shared, const char *shown) {
         if (errno != EWOULDBLOCK && errno != EINTR)
             return LOCK_FAILED;
         if (secondsNow() >= deadline) {
-            startOwnLine();
-            std::fprintf(errorStream(), "%s: another run holds the directory\n", shown);
+            reportLine("%s: another run holds the directory\n", shown);
             return LOCK_HELD_ELSEWHERE;
         }
         if (!said && errorIsTerminal() && !inBackground()) {
-            startOwnLine();
-            std::fprintf(errorStream(), "%s: waiting for another run to end\n", shown);
+            reportLine("%s: waiting for another run to end\n", shown);
             said = true;
         }
         waitAWhile();

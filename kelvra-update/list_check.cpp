@@ -57,7 +57,7 @@ Checked checkLists(const ListScan &scan, const char *stem) {
             continue;
         Checked checked = CHECK_HOLDS;
         if (list.cause[0]) {
-            std::fprintf(errorStream(), "%s%s: %s\n", scan.directory, list.name, list.cause);
+            reportLine("%s%s: %s\n", scan.directory, list.name, list.cause);
             checked = CHECK_UNREAD;
         } else {
             checked = checkList(scan, list);

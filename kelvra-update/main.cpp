@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "failure_report.h"
 #include "kelvra.h"
 #include "list_check.h"
 #include "list_update.h"
@@ -61,7 +62,7 @@ const ProgramOptions kProgram = {
 // line that says so, for any other text.
 bool keepOption(const char *argument) {
     if (!*argument || !STRISNUMERIC(argument) || leadingDecimal(argument) < 1) {
-        std::fputs("Invalid count of lists to keep\n", errorStream());
+        reportLine("Invalid count of lists to keep\n");
         return false;
     }
     updateSettings.keepLists = leadingDecimal(argument);
@@ -72,11 +73,11 @@ bool keepOption(const char *argument) {
 int conflictingOptions() {
     int errors = 0;
     if (updateSettings.words && updateSettings.json) {
-        std::fputs("-v and -j cannot be given together\n", errorStream());
+        reportLine("-v and -j cannot be given together\n");
         ++errors;
     }
     if (updateSettings.check && (updateSettings.words || updateSettings.keepLists > 0)) {
-        std::fputs("-c checks alone: not with -v or -k\n", errorStream());
+        reportLine("-c checks alone: not with -v or -k\n");
         ++errors;
     }
     return errors;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "failure_report.h"
-#include "list_opening.h"
 #include "list_crc_check.h"
+#include "list_opening.h"
 #include "nodelist_crc.h"
 #include "nodelist_header.h"
 #include "terminal_output.h"
@@ -86,9 +86,7 @@ void reportPassedOverDiffs(const Network &network) {
     for (std::size_t i = 0; i < network.diffs.count; ++i) {
         const FoundList &diff = network.diffs.lists[i];
         if (diff.cause[0] && !diff.damaged) {
-            startOwnLine();
-            std::fprintf(errorStream(), "%s%s: %s (passed over)\n", network.diffs.directory,
-                         diff.name, diff.cause);
+            reportLine("%s%s: %s (passed over)\n", network.diffs.directory, diff.name, diff.cause);
         }
     }
 }
@@ -106,16 +104,15 @@ bool reportNotApplied(Network *network) {
         if (network->applied[i] || (!diff.damaged && !diff.cause[0] && diff.date < current))
             continue;
         if (diff.damaged) {
-            std::fprintf(errorStream(), "%s%s: %s\n", directory, diff.name, diff.cause);
+            reportLine("%s%s: %s\n", directory, diff.name, diff.cause);
         } else if (diff.cause[0]) {
-            std::fprintf(errorStream(), "%s%s: not applied (it cannot be read)\n", directory,
-                         diff.name);
+            reportLine("%s%s: not applied (it cannot be read)\n", directory, diff.name);
         } else if (listNameOfDay(*network, diff.firstLine, wanted)) {
-            std::fprintf(errorStream(), "%s%s: applies to a list that is not here (%s)\n",
-                         directory, diff.name, wanted);
+            reportLine("%s%s: applies to a list that is not here (%s)\n", directory, diff.name,
+                       wanted);
         } else {
-            std::fprintf(errorStream(), "%s%s: applies to a list that is not here: %s\n", directory,
-                         diff.name, diff.firstLine);
+            reportLine("%s%s: applies to a list that is not here: %s\n", directory, diff.name,
+                       diff.firstLine);
         }
         said = true;
         network->failed = true;
@@ -148,9 +145,8 @@ bool applySteps(Network *network, int *steps) {
         for (std::size_t i = 0; i < count; ++i)
             network->applied[found[i]] = true; // never applied twice
         if (count > 1 && !sameDiffs(*network, found, count)) {
-            std::fprintf(errorStream(),
-                         "%s: %zu nodediffs apply to it and differ; none is applied\n",
-                         currentListName(*network), count);
+            reportLine("%s: %zu nodediffs apply to it and differ; none is applied\n",
+                       currentListName(*network), count);
             return false;
         }
         if (applyStep(network, found[0]) == STEP_FAILED)
@@ -167,7 +163,7 @@ bool newestHoldsItsCrc(const Network &network) {
         return false;
     if (!crcFails(crc))
         return true;
-    writeCrcFails(errorStream(), network.newest->name, crc, "");
+    reportCrcFails(network.newest->name, crc, "");
     return false;
 }
 
@@ -205,8 +201,7 @@ void runNetwork(Network *network) {
     if (steps == 0 && !network->newestChecked && !newestHoldsItsCrc(*network))
         network->failed = true;
     if (!said && steps == 0 && !network->failed)
-        std::fprintf(errorStream(), "%s is current: no nodediff applies to it\n",
-                     currentListName(*network));
+        reportLine("%s is current: no nodediff applies to it\n", currentListName(*network));
 }
 
 void freeNetwork(Network *network) {

@@ -188,9 +188,8 @@ bool removeFile(const char *directory, const char *name, const char *kept) {
         reportFileError(path);
         return false;
     }
-    startOwnLine();
-    std::fprintf(errorStream(), "%s %s (kept %s)\n", path,
-                 updateSettings.dryRun ? "would be removed" : "removed", kept);
+    reportLine("%s %s (kept %s)\n", path, updateSettings.dryRun ? "would be removed" : "removed",
+               kept);
     return true;
 }
 

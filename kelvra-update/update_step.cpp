@@ -10,9 +10,9 @@
 #include "entry_json.h"
 #include "failure_report.h"
 #include "growing_array.h"
-#include "placed_file.h"
 #include "list_crc_check.h"
 #include "nodelist_header.h"
+#include "placed_file.h"
 #include "status_line.h"
 #include "step_inputs.h"
 #include "terminal_output.h"
@@ -87,7 +87,7 @@ bool walkAgain(const Network &network, std::size_t diff, const ChangeObserver &o
     bool readFailed = inputs.list.error != 0 || inputs.diff.error != 0;
     walked = closeStepInputs(&inputs) && walked;
     if (!walked && !readFailed)
-        std::fprintf(errorStream(), "%s: changed while it was read\n", inputs.diffPath);
+        reportLine("%s: changed while it was read\n", inputs.diffPath);
     return walked && !readFailed;
 }
 
@@ -105,7 +105,7 @@ bool firstLineOf(const char *path, char (&line)[LIST_LINE_SIZE]) {
 
 // "NAME: Cannot allocate memory (what could not be done)".
 void reportOutOfMemory(const char *name, const char *what) {
-    std::fprintf(errorStream(), "%s: %s (%s)\n", name, std::strerror(ENOMEM), what);
+    reportLine("%s: %s (%s)\n", name, std::strerror(ENOMEM), what);
 }
 
 // True, after its line, when the step read the whole of its list and that
@@ -116,7 +116,7 @@ bool baseFails(const char *current, bool readFailed) {
     ListCrcResult crc = finishListCrc(baseCrc);
     if (!crcFails(crc))
         return false;
-    writeCrcFails(errorStream(), current, crc, "");
+    reportCrcFails(current, crc, "");
     return true;
 }
 
@@ -133,18 +133,17 @@ bool madeWell(const Network &network, std::size_t diff, bool applied, bool readF
         errno = result.error;
         reportFileError(path);
     } else if (!applied) {
-        std::fprintf(errorStream(), "%s: %s\n", inputs.diffPath, result.failure);
+        reportLine("%s: %s\n", inputs.diffPath, result.failure);
     } else if (!named) {
-        std::fprintf(errorStream(), "%s makes a list whose first line names no day: %s\n",
-                     inputs.diffPath, result.header);
+        reportLine("%s makes a list whose first line names no day: %s\n", inputs.diffPath,
+                   result.header);
     } else if (!result.crcStated) {
-        std::fprintf(errorStream(), "%s made from %s and %s states no CRC; nothing is written\n",
-                     name, current, diffName);
+        reportLine("%s made from %s and %s states no CRC; nothing is written\n", name, current,
+                   diffName);
     } else if (result.statedCrc != result.computedCrc) {
-        std::fprintf(errorStream(),
-                     "%s made from %s and %s: CRC fails: stated %05u, computed %05u; "
-                     "nothing is written\n",
-                     name, current, diffName, result.statedCrc, result.computedCrc);
+        reportLine("%s made from %s and %s: CRC fails: stated %05u, computed %05u; "
+                   "nothing is written\n",
+                   name, current, diffName, result.statedCrc, result.computedCrc);
     } else if (tally.failed ||
                (tallyNeedsSecondWalk(&tally) &&
                 (!walkAgain(network, diff, tallyObserver(&tally)) || tally.failed))) {
@@ -164,11 +163,10 @@ StepEnd placeMadeList(const Network &network, const char (&name)[LIST_NAME_SIZE]
     if (firstLineOf(path, existing)) {
         dropPlacedFile(&sink.made);
         if (std::strcmp(existing, result.header) == 0) {
-            std::fprintf(errorStream(), "%s is current already\n", path);
+            reportLine("%s is current already\n", path);
             return STEP_CURRENT;
         }
-        std::fprintf(errorStream(), "%s: another list of that name is here; nothing is written\n",
-                     path);
+        reportLine("%s: another list of that name is here; nothing is written\n", path);
         return STEP_FAILED;
     }
     if (updateSettings.dryRun)
@@ -186,14 +184,13 @@ const char *entries(int64_t count) {
 
 void writeStepLine(const Network &network, std::size_t diff, const char *name) {
     ChangeCounts counts = tallyCounts(tally);
-    std::fprintf(errorStream(),
-                 "%s %s from %s and %s, CRC %05u holds: %lld %s added, %lld %s removed, %lld %s "
-                 "changed\n",
-                 name, updateSettings.dryRun ? "would be made" : "made", currentListName(network),
-                 network.diffs.lists[diff].name, result.computedCrc,
-                 static_cast<long long>(counts.added), entries(counts.added),
-                 static_cast<long long>(counts.removed), entries(counts.removed),
-                 static_cast<long long>(counts.changed), entries(counts.changed));
+    reportLine("%s %s from %s and %s, CRC %05u holds: %lld %s added, %lld %s removed, %lld %s "
+               "changed\n",
+               name, updateSettings.dryRun ? "would be made" : "made", currentListName(network),
+               network.diffs.lists[diff].name, result.computedCrc,
+               static_cast<long long>(counts.added), entries(counts.added),
+               static_cast<long long>(counts.removed), entries(counts.removed),
+               static_cast<long long>(counts.changed), entries(counts.changed));
 }
 
 // What the lines of a step's changes name.

@@ -8,6 +8,7 @@
 #include "banner.h"
 #include "box_chars.h"
 #include "exclusion.h"
+#include "failure_report.h"
 #include "kelvra.h"
 #include "list_settings.h"
 #include "product.h"
@@ -74,11 +75,11 @@ void checkTranslation() {
     if (!listSettings.translate)
         return;
     if (!listSettings.fromChars || !listSettings.toChars) {
-        std::fputs("Must specify both from and to translate strings\n", errorStream());
+        reportLine("Must specify both from and to translate strings\n");
         std::exit(STATUS_BAD_TRANSLATION);
     }
     if (std::strlen(listSettings.fromChars) != std::strlen(listSettings.toChars)) {
-        std::fputs("Translation strings must be the same length\n", errorStream());
+        reportLine("Translation strings must be the same length\n");
         std::exit(STATUS_BAD_TRANSLATION);
     }
     buildTranslation(listSettings.translation, listSettings.fromChars, listSettings.toChars);
@@ -108,7 +109,7 @@ int main(int argc, char *argv[]) {
             break;
         case 'x':
             if (parseExcludeSpec(optarg)) {
-                std::fprintf(errorStream(), "Invalid exclude string: %s\n", optarg);
+                reportLine("Invalid exclude string: %s\n", optarg);
                 ++errors;
             }
             break;

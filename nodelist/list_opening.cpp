@@ -84,14 +84,17 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base) {
     if (!error)
         return false;
     errno = error;
-    reportFileError(error == ENAMETOOLONG && base ? base
-                    : scan.directory[0]           ? scan.directory
-                                                  : ".");
+    // A base too long for a path is named whole; a directory that cannot be
+    // read (a part of it longer than a name can be among the causes), as
+    // the base gives it.
+    reportFileError(error == ENAMETOOLONG && base && !scan.directory[0] ? base
+                    : scan.directory[0]                                 ? scan.directory
+                                                                        : ".");
     return true;
 }
 
 void sayNoMatchingNodelist() {
-    std::fputs("No matching nodelist found\n", errorStream());
+    reportLine("No matching nodelist found\n");
 }
 
 bool reportPassedOver(const ListScan &scan, const char *stem) {
@@ -100,9 +103,7 @@ bool reportPassedOver(const ListScan &scan, const char *stem) {
         const FoundList &list = scan.lists[i];
         if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
             continue;
-        startOwnLine();
-        std::fprintf(errorStream(), "%s%s: %s (passed over)\n", scan.directory, list.name,
-                     list.cause);
+        reportLine("%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
         said = true;
     }
     return said;

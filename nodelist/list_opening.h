@@ -56,8 +56,9 @@ bool openNamedText(TextInput *input, PackedMember *member, const char *path,
 
 // Reports a scan that could not be made (error, an errno): the perror form
 // for base when it is too long for a path, else for the directory, named as
-// the base gives it ("fido/") or "." for the current one. Returns false,
-// reporting nothing, when error is 0.
+// the base gives it ("fido/", also when a part of it is longer than a name)
+// or "." for the current one. Returns false, reporting nothing, when error
+// is 0.
 bool reportScanFailure(const ListScan &scan, int error, const char *base);
 
 // Writes "No matching nodelist found".

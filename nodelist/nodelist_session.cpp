@@ -28,8 +28,7 @@ void refuseOutputOfStatus(const TextInput &input, const struct stat &output, con
     if (fstat(input.descriptor, &read) != 0 || output.st_dev != read.st_dev ||
         output.st_ino != read.st_ino)
         return;
-    startOwnLine(); // a status line of an earlier list may stand open
-    std::fprintf(errorStream(), "%s: input file is output file\n", name);
+    reportLine("%s: input file is output file\n", name);
     std::exit(STATUS_OUTPUT_FAILED);
 }
 

@@ -1,11 +1,10 @@
 #include "pointlist.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "address_parser.h"
+#include "failure_report.h"
 #include "list_opening.h"
-#include "terminal_output.h"
 #include "text_scan.h"
 
 namespace {
@@ -15,10 +14,9 @@ const char kPointKeyword[] = "Point";
 
 // Names the line last read on standard error: "path:line: what (passed
 // over)".
-void reportLine(const Pointlist &list, const char *what) {
-    startOwnLine(); // a status line may stand open
-    std::fprintf(errorStream(), "%s:%lld: %s (passed over)\n", list.path,
-                 static_cast<long long>(list.lineNumber), what);
+void nameLine(const Pointlist &list, const char *what) {
+    reportLine("%s:%lld: %s (passed over)\n", list.path, static_cast<long long>(list.lineNumber),
+               what);
 }
 
 // Reads the next line into list->line, counting it; the later pieces of a
@@ -51,7 +49,7 @@ void startBossBlock(Pointlist *list, NodelistEntry *entry) {
     list->systemKnown =
         readAddressSelection(trimmed(entry->number), &boss) && boss.level == ADDRESS_NODE;
     if (!list->systemKnown) {
-        reportLine(*list, "Boss line whose address cannot be read");
+        nameLine(*list, "Boss line whose address cannot be read");
         return;
     }
     list->zone = boss.zone;
@@ -77,7 +75,7 @@ void followSystem(Pointlist *list, const NodelistEntry &entry, int32_t number) {
 bool takePoint(Pointlist *list, PointEntry *point, int32_t number) {
     if (!list->systemKnown) {
         if (!list->inBossBlock) // a Boss line that cannot be read was named already
-            reportLine(*list, "point line before any Boss line");
+            nameLine(*list, "point line before any Boss line");
         return false;
     }
     if (number <= 0)

@@ -670,13 +670,20 @@ TEST(ListChoice, MeetsAPackedListsCheckWhereReadingReachesIt) {
         EXPECT_EQ(missed.out, "No entry found\n");
         EXPECT_EQ(missed.err, c.failure);
         // Without standard output, the two failures in the order they happen:
-        // the list's at its end, the results' when they are written.
+        // the results' at their first write, before the list's at its end.
         RunOptions closed;
         closed.outputClosed = true;
-        ProgramResult unwritten =
-            runProgramWith(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), closed);
-        EXPECT_EQ(unwritten.status, 3);
-        EXPECT_EQ(unwritten.err, c.failure + "standard output: Bad file descriptor\n");
+        const struct {
+            const char *program, *name;
+            std::vector<std::string> arguments;
+        } runs[] = {{LUMO_PATH, "lumo", {"-q", "1:5"}}, {PINTA_PATH, "pinta", {"-q", "-n", "Packed"}}};
+        for (const auto &run : runs) {
+            SCOPED_TRACE(run.name);
+            ProgramResult unwritten =
+                runProgramWith(run.program, run.name, run.arguments, dir.path(), closed);
+            EXPECT_EQ(unwritten.status, 3);
+            EXPECT_EQ(unwritten.err, "standard output: Bad file descriptor\n" + c.failure);
+        }
     }
 }
 

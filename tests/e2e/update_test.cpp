@@ -450,6 +450,19 @@ TEST(Update, ChecksTheCrcOfEveryList) {
     EXPECT_EQ(run.err, "");
 }
 
+// An empty file, plain or under a packed name (a transfer that failed), is
+// said to be one by -c, as every reader says it: no list it could check.
+TEST(Update, ChecksSayAnEmptyFileIsOne) {
+    TempDir dir;
+    dir.write("nodelist.352", kList1);
+    dir.write("NODELIST.Z70", "");
+    dir.write("nodelist.353", "\x1a\r\n");
+    Update run = update(dir, {"-c"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "nodelist.352: CRC " + statedCrcOf(kList1) + " holds\n");
+    EXPECT_EQ(run.err, "NODELIST.Z70: empty file\nnodelist.353: empty file\n");
+}
+
 // Four weeks of one list, each with a node more, and the diffs between
 // them (each made by replacing the whole list).
 struct Weeks {
