@@ -12,6 +12,8 @@ namespace {
 
 bool resultsFailureSaid;
 
+void writeLine(const char *format, va_list arguments) __attribute__((format(printf, 1, 0)));
+
 void writeLine(const char *format, va_list arguments) {
     startOwnLine();
     std::vfprintf(errorStream(), format, arguments);
