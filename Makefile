@@ -35,8 +35,9 @@ build:
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
 # Lists a net of the bundled example nodelist, raw and as a table, looks up
-# one node with and without its country, checks its CRC and writes the binkd
-# node lines of its binkp systems.
+# one node with and without its country and a point of the example
+# pointlist, checks its CRC and writes the binkd node lines of its binkp
+# systems.
 demo: build
 	cd examples && ../$(RELEASE)/bin/lumo 2:240
 	cd examples && ../$(RELEASE)/bin/lumo 2:24
@@ -44,6 +45,7 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/lumo -f 1:102
 	cd examples && ../$(RELEASE)/bin/pinta 2:250/2
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101
+	cd examples && ../$(RELEASE)/bin/pinta -p points.lst 2:240/5.1
 	cd examples && ../$(RELEASE)/bin/kelvra-update -c
 	cd examples && ../$(RELEASE)/bin/kelvra-binkd
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "terminal_output.h"
@@ -10,6 +11,8 @@
 namespace {
 
 bool resultsFailureSaid;
+
+void writeLine(const char *format, va_list arguments) __attribute__((format(printf, 1, 0)));
 
 void writeLine(const char *format, va_list arguments) {
     startOwnLine();
@@ -61,4 +64,9 @@ void reportLibraryError(const char *name, const char *text) {
 
 void reportNotRegularFile(const char *path) {
     reportLibraryError(path, "Not a regular file");
+}
+
+void endOutOfMemory(const char *name, int status) {
+    reportLibraryError(name, std::strerror(ENOMEM));
+    std::exit(status);
 }

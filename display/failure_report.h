@@ -22,6 +22,9 @@ void reportLibraryError(const char *name, const char *text);
 // Writes "path: Not a regular file" and a line end.
 void reportNotRegularFile(const char *path);
 
+// Ends the program with status after "name: Cannot allocate memory".
+[[noreturn]] void endOutOfMemory(const char *name, int status);
+
 // Flushes the results written to standard output. True when all of them got
 // there; otherwise "standard output: <why>" is said, the first time only.
 bool flushResults();

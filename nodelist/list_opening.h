@@ -45,6 +45,15 @@ bool reportPassedOver(const ListScan &scan, const char *stem);
 // openNodelist does when it cannot be opened.
 void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list);
 
+// Opens the file at path, named by its user rather than found by a scan, as
+// input's text: the file itself, or, when its first bytes are a packed
+// file's, its first regular member (member being the packed source's
+// state); its display name, the file's or the member's name upper-cased,
+// into displayName. Reports a failure as openListText does and returns
+// false.
+bool openNamedText(TextInput *input, PackedMember *member, const char *path,
+                   char (&displayName)[KELVRA_PATH_MAX]);
+
 // Reports a scan that could not be made (error, an errno): the perror form
 // for base when it is too long for a path, else for the directory, named as
 // the base gives it ("fido/", also when a part of it is longer than a name)
