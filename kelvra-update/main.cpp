@@ -10,11 +10,11 @@
 #include "kelvra.h"
 #include "product.h"
 #include "program_options.h"
+#include "run_check.h"
+#include "run_update.h"
 #include "standard_streams.h"
 #include "terminal_output.h"
 #include "text_scan.h"
-#include "run_check.h"
-#include "run_update.h"
 #include "update_run.h"
 
 namespace {

@@ -187,8 +187,7 @@ bool removeFile(bool dryRun, const char *directory, const char *name, const char
         reportFileError(path);
         return false;
     }
-    reportLine("%s %s (kept %s)\n", path, dryRun ? "would be removed" : "removed",
-               kept);
+    reportLine("%s %s (kept %s)\n", path, dryRun ? "would be removed" : "removed", kept);
     return true;
 }
 

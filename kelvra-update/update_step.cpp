@@ -296,8 +296,7 @@ StepEnd applyStep(UpdateRun *run, Network *network, std::size_t diff) {
                       : STEP_FAILED;
     if (end == STEP_MADE) {
         writeStepLine(*run, *network, diff, name);
-        if ((run->settings.json || run->settings.words) &&
-            !writeChanges(run, *network, diff, name))
+        if ((run->settings.json || run->settings.words) && !writeChanges(run, *network, diff, name))
             network->failed = true;
     }
     dropPlacedFile(&step.sink.made);

@@ -273,20 +273,20 @@ TEST(BinkdNetworks, WritesTheLinesOfEveryNetwork) {
     TempDir dir;
     dir.write("NODELIST.352",
               listText(header("FidoNet", "352") +
-                           "Zone,1,North_America,Here,Z1,1-555-0001,9600\n"
-                           "Host,250,Net,There,H,1-555-0250,9600\n"
-                           ",2,Fido_Two,There,S,1-555-0252,9600,IBN:fido.example.org\n"));
+                       "Zone,1,North_America,Here,Z1,1-555-0001,9600\n"
+                       "Host,250,Net,There,H,1-555-0250,9600\n"
+                       ",2,Fido_Two,There,S,1-555-0252,9600,IBN:fido.example.org\n"));
     dir.write(
         "FSXNET.233",
         listText(header("fsxNet", "233") +
-                     "Zone,21,fsxNet,Wellington,Z,64-4-555-0021,9600,INA:z.example.nz,IBN\n"
-                     "Region,21,Region,Wellington,R,64-4-555-0121,9600,INA:z.example.nz,IBN:24556\n"
-                     "Host,1,Net_One,Auckland,H,64-9-555-0001,9600\n"
-                     ",100,Hundred,Auckland,S,64-9-555-0100,9600,IBN:[2001:db8::100]\n"));
-    dir.write("othernet.233", listText(header("Other", "233") +
-                                           "Zone,2,Other,Elsewhere,Z,9-555-0002,9600\n"
-                                           "Host,250,Other_Net,Elsewhere,H,9-555-0250,9600\n"
-                                           ",2,Other_Two,Elsewhere,S,9-555-0252,9600,IBN\n"));
+                 "Zone,21,fsxNet,Wellington,Z,64-4-555-0021,9600,INA:z.example.nz,IBN\n"
+                 "Region,21,Region,Wellington,R,64-4-555-0121,9600,INA:z.example.nz,IBN:24556\n"
+                 "Host,1,Net_One,Auckland,H,64-9-555-0001,9600\n"
+                 ",100,Hundred,Auckland,S,64-9-555-0100,9600,IBN:[2001:db8::100]\n"));
+    dir.write("othernet.233",
+              listText(header("Other", "233") + "Zone,2,Other,Elsewhere,Z,9-555-0002,9600\n"
+                                                "Host,250,Other_Net,Elsewhere,H,9-555-0250,9600\n"
+                                                ",2,Other_Two,Elsewhere,S,9-555-0252,9600,IBN\n"));
     const std::string fidonet = comments("NODELIST.352", "fidonet", 1, 1);
     const std::string fsxnet = comments("FSXNET.233", "fsxnet", 2, 21);
     const std::string other = comments("OTHERNET.233", "othernet", 1, 2);
@@ -325,12 +325,11 @@ TEST(BinkdNetworks, PassesOverANetworkItCannotName) {
     TempDir dir;
     const std::string stem(33, 'x');
     dir.write(stem + ".233", listText(header("Long", "233") +
-                                          "Zone,5,Z,Here,Z,1-555-0005,9600,IBN:z.example.org\n"));
+                                      "Zone,5,Z,Here,Z,1-555-0005,9600,IBN:z.example.org\n"));
     dir.write("FIDONET.233", listText(header("FidoNet", "233") +
-                                          "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:two.example.org\n"));
-    dir.write("NODELIST.352",
-              listText(header("FidoNet", "352") +
-                           "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
+                                      "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:two.example.org\n"));
+    dir.write("NODELIST.352", listText(header("FidoNet", "352") +
+                                       "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
     ProgramResult result = runProgram(KELVRA_BINKD_PATH, "kelvra-binkd", {}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
@@ -344,12 +343,11 @@ TEST(BinkdNetworks, PassesOverANetworkItCannotName) {
 // by a part of its lines.
 TEST(BinkdNetworks, WritesNothingWhenAListCannotBeRead) {
     TempDir dir;
-    dir.write("NODELIST.352",
-              listText(header("FidoNet", "352") +
-                           "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
-    writePacked(Packing::Gzip, dir.file("fsxnet.gz"), "FSXNET.233",
-                listText(header("fsxNet", "233") +
-                             "Zone,21,Z,Here,Z,1-555-0021,9600,IBN:z.example.org\n"));
+    dir.write("NODELIST.352", listText(header("FidoNet", "352") +
+                                       "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
+    writePacked(
+        Packing::Gzip, dir.file("fsxnet.gz"), "FSXNET.233",
+        listText(header("fsxNet", "233") + "Zone,21,Z,Here,Z,1-555-0021,9600,IBN:z.example.org\n"));
     std::string bytes = dir.read("fsxnet.gz");
     bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x55);
     dir.write("fsxnet.gz", bytes);
@@ -588,8 +586,9 @@ TEST_F(BinkdFile, LeavesTheFileWholeWhenKilled) {
             EXPECT_EQ(again.status, 0);
             EXPECT_EQ(again.err,
                       kTooLong +
-                          (hidden.empty() ? ""
-                                          : hidden + ": removed, left unfinished by an earlier run\n") +
+                          (hidden.empty()
+                               ? ""
+                               : hidden + ": removed, left unfinished by an earlier run\n") +
                           "nodelist.inc: 21 systems, written\n");
             EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
         }

@@ -249,17 +249,16 @@ TEST(ListChoice, RanksADamagedPackedListByItsFirstLine) {
 
 // A gzip list cut anywhere is damaged, for every reader and for the check
 // of kelvra-update -c, in the words of the gzip reader: cut in its header,
-// however short (from its two bytes of magic on), it is passed over; cut after its first line, it is ranked
-// by that line and fails where reading meets the cut. (Before, the header
-// cut at 8 or 9 bytes was a CRC error, and shorter a list of no lines.)
+// however short (from its two bytes of magic on), it is passed over; cut after its first line, it
+// is ranked by that line and fails where reading meets the cut. (Before, the header cut at 8 or 9
+// bytes was a CRC error, and shorter a list of no lines.)
 TEST(ListChoice, TakesAGzipListCutAnywhereForADamagedOne) {
     const std::string whole = gzipOf("NODELIST.359", list("Gzipped", kLater));
     for (std::size_t length = 2; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         TempDir dir;
         dir.write("nodelist.gz", cut(whole, length));
-        ProgramResult checked =
-            runProgram(KELVRA_UPDATE_PATH, "kelvra-update", {"-c"}, dir.path());
+        ProgramResult checked = runProgram(KELVRA_UPDATE_PATH, "kelvra-update", {"-c"}, dir.path());
         EXPECT_EQ(checked.status, 2);
         EXPECT_EQ(checked.out, "");
         EXPECT_EQ(checked.err.rfind("nodelist.gz: truncated gzip input", 0), 0u) << checked.err;
@@ -676,7 +675,8 @@ TEST(ListChoice, MeetsAPackedListsCheckWhereReadingReachesIt) {
         const struct {
             const char *program, *name;
             std::vector<std::string> arguments;
-        } runs[] = {{LUMO_PATH, "lumo", {"-q", "1:5"}}, {PINTA_PATH, "pinta", {"-q", "-n", "Packed"}}};
+        } runs[] = {{LUMO_PATH, "lumo", {"-q", "1:5"}},
+                    {PINTA_PATH, "pinta", {"-q", "-n", "Packed"}}};
         for (const auto &run : runs) {
             SCOPED_TRACE(run.name);
             ProgramResult unwritten =
