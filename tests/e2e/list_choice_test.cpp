@@ -113,6 +113,14 @@ TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
          },
          {"NODELIST.067: no date in its first line (passed over)"},
          "Good"},
+        {"an undated list numbered above the dated one",
+         [](const TempDir &d) {
+             d.write("nodelist.999",
+                     nodelistText(";S no date\nZone,1\nHost,5,Undated\n,1,Undated\n"));
+             d.write("nodelist.067", list("Good", "Friday, March 6, 2026"));
+         },
+         {"nodelist.999: no date in its first line (passed over)"},
+         "Good"},
         {"a truncated zip beside a plain list",
          [&full](const TempDir &d) {
              d.write("nodelist.z59", cut(full, 120));

@@ -491,6 +491,24 @@ Weeks fourWeeks() {
     return weeks;
 }
 
+// -k keeps the newest lists, but never removes a list the run itself made,
+// even one that falls outside the count kept (a week caught up with on the
+// way): it goes next week; the nodediffs done with go now.
+TEST(Update, NeverClearsAListThisRunMade) {
+    const Weeks weeks = fourWeeks();
+    TempDir dir;
+    dir.write("NODELIST.352", weeks.lists[0]);
+    dir.write("NODEDIFF.359", weeks.diffFrom(0));
+    dir.write("NODEDIFF.001", weeks.diffFrom(1));
+    Update run = update(dir, {"-q", "-k", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.001", "NODELIST.359"}));
+    const std::string kept = " (kept NODELIST.001)\n";
+    EXPECT_NE(run.err.find("NODELIST.352 removed" + kept), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("NODELIST.359 removed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NODEDIFF.001 removed" + kept), std::string::npos) << run.err;
+}
+
 // A packed nodediff's member: the first named as a nodediff, past what
 // hubs pack beside it, else the first whose text is one.
 TEST(Update, TakesThePackedNodediffsMemberByNameThenByText) {
