@@ -73,7 +73,10 @@ void passToNextCandidate(NodelistSession *session, NodelistWalk *walk, const Ent
         }
         if (walk->known && filter.mayHold(p, from, to, filter.context)) {
             stop = lineStartOf(p, from);
-            verified = true;
+            // Only a line read in one piece is taken as it holds it: a later
+            // piece of a longer one never matches.
+            const void *lineEnd = std::memchr(stop, '\n', static_cast<std::size_t>(to - stop));
+            verified = lineEnd && static_cast<const char *>(lineEnd) < stop + sizeof BUF - 2;
             break;
         }
     }
