@@ -214,7 +214,7 @@ TEST(UpdateNetworks, EndsWithAPlainStatus) {
          {{"NODELIST.359", kFido.lists[3]}},
          {"-c", "-k", "1"},
          3,
-         "-c checks alone: not with -v or -k\n",
+         "-c checks alone: not with -v, -k or -d\n",
          true},
     };
     for (const auto &c : cases) {
