@@ -35,8 +35,9 @@ build:
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
 # Lists a net of the bundled example nodelist, raw and as a table, looks up
-# one node with and without its country, checks its CRC and writes the binkd
-# node lines of its binkp systems.
+# one node with and without its country and a point of the example
+# pointlist, checks its CRC and writes the binkd node lines of its binkp
+# systems.
 demo: build
 	cd examples && ../$(RELEASE)/bin/lumo 2:240
 	cd examples && ../$(RELEASE)/bin/lumo 2:24
@@ -44,6 +45,7 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/lumo -f 1:102
 	cd examples && ../$(RELEASE)/bin/pinta 2:250/2
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101
+	cd examples && ../$(RELEASE)/bin/pinta -p points.lst 2:240/5.1
 	cd examples && ../$(RELEASE)/bin/kelvra-update -c
 	cd examples && ../$(RELEASE)/bin/kelvra-binkd
 
@@ -94,13 +96,16 @@ fuzz: fuzz-build
 	        $(FUZZ_SECONDS) $(FUZZ)/corpus/$$target || failed=1; \
 	done; exit $$failed
 
-# Findings only: clang-tidy's count of the warnings it left out is dropped.
+# Findings only: clang-tidy's count of the warnings it left out is dropped;
+# then no write to standard output or error may go around the terminal
+# writer.
 lint: build
 	.ci/deps lint
 	tests/quiet_tidy.sh -p $(RELEASE) --quiet $(SOURCES)
 	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
 	    --error-exitcode=1 --inline-suppr $(addprefix -I ,$(ROOMS)) $(ROOMS)
 	clang-format --dry-run --Werror $(FORMATTED)
+	tests/check_streams.sh .
 
 # Times the programs on generated nodelists of 1, 10 and 100 MB beside wc and
 # grep, then runs the micro-benchmarks; the table goes to bench/results.md.

@@ -8,7 +8,7 @@
 #include "text_scan.h"
 
 bool isBinkdDomain(const char *domain) {
-    return isDomainText(domain) && isAsciiLetter(domain[0]) &&
+    return isNetworkDomain(domain) && isAsciiLetter(domain[0]) &&
            std::strlen(domain) <= BINKD_DOMAIN_LIMIT;
 }
 

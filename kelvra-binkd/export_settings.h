@@ -5,13 +5,13 @@
 
 #include <cstddef>
 
-#include "node_selection.h"
+#include "address_parser.h"
 
 struct ExportSettings {
-    const char *nodelistBase;  // NULL: every network's list of the directory
-    const char *outputPath;    // NULL: standard output
-    bool quiet;                // -q: no status display, nothing said when nothing changed
-    NodeSelection *selections; // the address arguments; none: every system
+    const char *nodelistBase; // NULL: every network's list of the directory
+    const char *outputPath;   // NULL: standard output
+    bool quiet;               // -q: no status display, nothing said when nothing changed
+    FtnAddress *selections;   // the address arguments; none: every system
     std::size_t selectionCount, selectionCapacity;
     const char **waived; // -f: the domains whose list is read even when its CRC fails
     std::size_t waivedCount, waivedCapacity;

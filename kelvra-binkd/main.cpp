@@ -7,12 +7,12 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "address_parser.h"
 #include "export_settings.h"
 #include "failure_report.h"
 #include "growing_array.h"
 #include "kelvra.h"
 #include "network_domain.h"
-#include "node_selection.h"
 #include "product.h"
 #include "program_options.h"
 #include "run_export.h"
@@ -61,7 +61,7 @@ const ProgramOptions kProgram = {
 // Takes a -f domain into the settings; false, after a line, for a text that
 // names no network.
 bool waiveCrcOf(const char *domain) {
-    if (!isDomainText(domain)) {
+    if (!isNetworkDomain(domain)) {
         reportLine("%s: Invalid domain\n", domain);
         return false;
     }
@@ -79,8 +79,8 @@ bool waiveCrcOf(const char *domain) {
 // that is none.
 void takeSelections(int count, char *arguments[]) {
     for (int i = 0; i < count; ++i) {
-        NodeSelection selection;
-        if (!parseNodeSelection(arguments[i], &selection)) {
+        FtnAddress selection;
+        if (!readAddressSelection(arguments[i], &selection)) {
             reportLine("%s: Invalid address format\n", arguments[i]);
             std::exit(EXPORT_USAGE);
         }

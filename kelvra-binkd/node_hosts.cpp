@@ -161,7 +161,7 @@ bool sortHosts(const NodelistEntry &entry, SortedHosts *sorted, HostsLeftOut *le
 // refused); empty when there is none.
 std::string_view lastResortHost(const NodelistEntry &entry, bool anyHost,
                                 char (&phone)[IPV4_TEXT_SIZE], HostsLeftOut *leftOut) {
-    if (isDomainName(entry.name)) {
+    if (isDnsHostName(entry.name)) {
         if (namesRemoteSystem(entry.name))
             return entry.name;
         addWrittenHost(&leftOut->refused, entry.name);

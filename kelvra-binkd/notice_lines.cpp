@@ -27,8 +27,7 @@ bool holdLine(NoticeLines *notices, const char *line, std::size_t length) {
 
 } // namespace
 
-// printf's form, each call's arguments checked against its format.
-void sayNotice(NoticeLines *notices, const char *format, ...) { // NOLINT(cert-dcl50-cpp)
+void sayNotice(NoticeLines *notices, const char *format, ...) {
     char line[NOTICE_SIZE];
     va_list arguments;
     va_start(arguments, format);

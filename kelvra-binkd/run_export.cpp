@@ -285,7 +285,7 @@ void readNetwork(Export *run, NodelistSession *session, const ListScan &scan, co
         return;
     }
     for (std::size_t i = 0; i < ranked.count && !run->failed; ++i) {
-        openFoundList(session, scan, ranked.lists[i]);
+        openFoundList(session, scan, &scan.lists[ranked.lists[i]]);
         if (readList(run, session) != LIST_CRC_FAILS)
             break;
         run->passedOver = true;

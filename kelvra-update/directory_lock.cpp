@@ -17,8 +17,6 @@ enum {
     LOCK_TRY_MILLISECONDS = 200,
 };
 
-int held = -1; // the locked directory's descriptor, open until the program ends
-
 double secondsNow() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -55,7 +53,7 @@ LockTaken takeLock(int handle, bool shared, const char *shown) {
 
 } // namespace
 
-LockTaken lockDirectory(const char *directory, bool shared) {
+LockTaken lockDirectory(const char *directory, bool shared, int *held) {
     const char *shown = directory[0] ? directory : ".";
     int handle = open(shown, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
@@ -67,6 +65,6 @@ LockTaken lockDirectory(const char *directory, bool shared) {
         errno = error;
         return taken;
     }
-    held = handle;
+    *held = handle;
     return LOCK_TAKEN;
 }

@@ -15,7 +15,9 @@ enum LockTaken {
 };
 
 // Takes the lock on directory ("" for the current one), shared or not, on a
-// terminal saying that it waits while another run holds it.
-LockTaken lockDirectory(const char *directory, bool shared);
+// terminal saying that it waits while another run holds it; *held is then
+// the directory's descriptor, which keeps the lock while it is open (until
+// the program ends).
+LockTaken lockDirectory(const char *directory, bool shared, int *held);
 
 #endif

@@ -3,21 +3,27 @@
 // verified by its own CRC before it takes its place, or checks every list's
 // CRC.
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "failure_report.h"
+#include "failure_report.h"
+#include "growing_array.h"
 #include "kelvra.h"
-#include "list_check.h"
-#include "list_update.h"
 #include "product.h"
 #include "program_options.h"
+#include "run_check.h"
+#include "run_update.h"
 #include "standard_streams.h"
 #include "terminal_output.h"
 #include "text_scan.h"
-#include "update_settings.h"
+#include "update_run.h"
 
 namespace {
+
+enum { FIRST_INTAKE_CAPACITY = 4 };
 
 const ProgramOption kOptions[] = {
     kBaseOption,
@@ -27,6 +33,9 @@ const ProgramOption kOptions[] = {
      "    -j                     JSON Lines output, one object for each changed entry\n"},
     {'v', OPTION_ALONE,
      "    -v                     Each changed entry in words, one line for each\n"},
+    {'d', OPTION_REQUIRED,
+     "    -d <directory>         Take the week's lists and nodediffs from where they\n"
+     "                           arrive too (a file area, the inbound)\n"},
     {'k', OPTION_REQUIRED,
      "    -k <count>             Keep the newest count lists of each network, remove\n"
      "                           the older ones and their nodediffs\n"},
@@ -60,24 +69,40 @@ const ProgramOptions kProgram = {
 
 // The -k count: a number of lists from 1, in digits alone. False, after a
 // line that says so, for any other text.
-bool keepOption(const char *argument) {
+bool keepOption(const char *argument, UpdateSettings *settings) {
     if (!*argument || !STRISNUMERIC(argument) || leadingDecimal(argument) < 1) {
         reportLine("Invalid count of lists to keep\n");
         return false;
     }
-    updateSettings.keepLists = leadingDecimal(argument);
+    settings->keepLists = leadingDecimal(argument);
     return true;
 }
 
+// Takes a -d directory into the settings.
+void intakeOption(const char *directory, UpdateSettings *settings) {
+    if (!roomForItem(&settings->intake, settings->intakeCount, &settings->intakeCapacity,
+                     FIRST_INTAKE_CAPACITY))
+        endOutOfMemory("kelvra-update", UPDATE_FAILED);
+    IntakeDirectory &intake = settings->intake[settings->intakeCount++];
+    intake.given = directory;
+    std::size_t length = std::strlen(directory);
+    bool ended = length > 0 && directory[length - 1] == '/';
+    if (!joinTexts(intake.path, sizeof intake.path, directory, ended ? "" : "/")) {
+        errno = ENAMETOOLONG;
+        reportFileError(directory);
+        std::exit(UPDATE_FAILED);
+    }
+}
+
 // Options that cannot go together, each said in a line.
-int conflictingOptions() {
+int conflictingOptions(const UpdateSettings &settings) {
     int errors = 0;
-    if (updateSettings.words && updateSettings.json) {
+    if (settings.words && settings.json) {
         reportLine("-v and -j cannot be given together\n");
         ++errors;
     }
-    if (updateSettings.check && (updateSettings.words || updateSettings.keepLists > 0)) {
-        reportLine("-c checks alone: not with -v or -k\n");
+    if (settings.check && (settings.words || settings.keepLists > 0 || settings.intakeCount > 0)) {
+        reportLine("-c checks alone: not with -v, -k or -d\n");
         ++errors;
     }
     return errors;
@@ -88,23 +113,26 @@ int conflictingOptions() {
 int main(int argc, char *argv[]) {
     startProgram();
 
+    static UpdateRun run;
+    UpdateSettings &settings = run.settings;
     int errors = 0;
     int option;
     while ((option = nextProgramOption(kProgram, argc, argv)) != -1) {
         switch (option) {
-        case 'i': updateSettings.nodelistBase = REMOVEEXT(optarg); break;
+        case 'i': settings.nodelistBase = REMOVEEXT(optarg); break;
         case 'q': NOISYMODE = 0; break;
-        case 'n': updateSettings.dryRun = true; break;
-        case 'j': updateSettings.json = true; break;
-        case 'v': updateSettings.words = true; break;
-        case 'k': errors += !keepOption(optarg); break;
-        case 'c': updateSettings.check = true; break;
+        case 'n': settings.dryRun = true; break;
+        case 'j': settings.json = true; break;
+        case 'v': settings.words = true; break;
+        case 'k': errors += !keepOption(optarg, &settings); break;
+        case 'd': intakeOption(optarg, &settings); break;
+        case 'c': settings.check = true; break;
         case 'h': usage(UPDATE_DONE);
         default: ++errors; break;
         }
     }
-    errors += conflictingOptions();
+    errors += conflictingOptions(settings);
     if (errors || optind < argc)
         usage(UPDATE_USAGE);
-    return finishStandardOutput(updateSettings.check ? runCheck() : runUpdate(), UPDATE_FAILED);
+    return finishStandardOutput(settings.check ? runCheck(&run) : runUpdate(&run), UPDATE_FAILED);
 }

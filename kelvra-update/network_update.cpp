@@ -12,9 +12,9 @@
 #include "terminal_output.h"
 #include "text_hash.h"
 #include "text_scan.h"
+#include "update_run.h"
 #include "update_step.h"
-
-UpdateRun updateRun;
+#include "week_intake.h"
 
 namespace {
 
@@ -22,9 +22,6 @@ enum {
     MAX_APPLICABLE = 16,    // copies of one diff that apply to one list
     DIFF_PIECE_SIZE = 4096, // a diff's line is hashed in pieces of this size
 };
-
-TextInput diffText;
-PackedMember diffMember;
 
 // The hash of a text line by line: each line's characters without its line
 // end, then one mark for the end, so that a copy with CR LF line ends and
@@ -62,16 +59,18 @@ std::size_t applicableDiffs(const Network &network, std::size_t (&found)[MAX_APP
 
 // Several diffs for one list must be one diff (a plain and a packed copy,
 // with CR LF line ends or LF alone).
-bool sameDiffs(const Network &network, const std::size_t *found, std::size_t count) {
+bool sameDiffs(UpdateRun *run, const Network &network, const std::size_t *found,
+               std::size_t count) {
     uint64_t first = 0;
     for (std::size_t i = 0; i < count; ++i) {
         char path[KELVRA_PATH_MAX];
-        if (!openListText(&diffText, &diffMember, network.diffs, network.diffs.lists[found[i]],
+        TextInput &text = run->diffText;
+        if (!openListText(&text, &run->diffMember, network.diffs, network.diffs.lists[found[i]],
                           path))
             return false;
-        uint64_t hash = linesHash(&diffText);
-        bool failed = diffText.error != 0;
-        closeTextInput(&diffText);
+        uint64_t hash = linesHash(&text);
+        bool failed = text.error != 0;
+        closeTextInput(&text);
         if (failed)
             return false;
         if (i == 0)
@@ -86,7 +85,9 @@ void reportPassedOverDiffs(const Network &network) {
     for (std::size_t i = 0; i < network.diffs.count; ++i) {
         const FoundList &diff = network.diffs.lists[i];
         if (diff.cause[0] && !diff.damaged) {
-            reportLine("%s%s: %s (passed over)\n", network.diffs.directory, diff.name, diff.cause);
+            char path[KELVRA_PATH_MAX];
+            diffPath(network, i, path);
+            reportLine("%s: %s (passed over)\n", path, diff.cause);
         }
     }
 }
@@ -97,22 +98,22 @@ bool reportNotApplied(Network *network) {
     bool said = false;
     for (std::size_t i = 0; i < network->diffs.count; ++i) {
         const FoundList &diff = network->diffs.lists[i];
-        const char *directory = network->diffs.directory;
         char wanted[LIST_NAME_SIZE];
         // A nodediff superseded (its list older than the newest here) goes
         // unsaid, as one applied.
         if (network->applied[i] || (!diff.damaged && !diff.cause[0] && diff.date < current))
             continue;
+        char path[KELVRA_PATH_MAX];
+        diffPath(*network, i, path);
         if (diff.damaged) {
-            reportLine("%s%s: %s\n", directory, diff.name, diff.cause);
+            reportLine("%s: %s\n", path, diff.cause);
         } else if (diff.cause[0]) {
-            reportLine("%s%s: not applied (it cannot be read)\n", directory, diff.name);
+            reportLine("%s: not applied (it cannot be read)\n", path);
         } else if (listNameOfDay(*network, diff.firstLine, wanted)) {
-            reportLine("%s%s: applies to a list that is not here (%s)\n", directory, diff.name,
+            reportLine("%s: applies to a list that is not here (%s%s)\n", path, network->home,
                        wanted);
         } else {
-            reportLine("%s%s: applies to a list that is not here: %s\n", directory, diff.name,
-                       diff.firstLine);
+            reportLine("%s: applies to a list that is not here: %s\n", path, diff.firstLine);
         }
         said = true;
         network->failed = true;
@@ -120,12 +121,13 @@ bool reportNotApplied(Network *network) {
     return said;
 }
 
-bool scanNetworkDiffs(Network *network) {
+bool scanNetworkDiffs(const UpdateRun &run, Network *network) {
     const KelvraPrivate *library = kelvra_private();
     int error = network->other ? library->scanStemDiffs(network->lists->directory, network->stem,
                                                         &network->diffs)
                                : library->scanDiffs(network->base, &network->diffs);
-    if (reportScanFailure(network->diffs, error, network->base))
+    if (reportScanFailure(network->diffs, error, network->base) ||
+        !addIntakeDiffs(run, network))
         return false;
     network->applied = static_cast<bool *>(std::calloc(network->diffs.count + 1, sizeof(bool)));
     if (!network->applied) {
@@ -136,7 +138,7 @@ bool scanNetworkDiffs(Network *network) {
 }
 
 // Applies every nodediff that applies, in turn. False when a step failed.
-bool applySteps(Network *network, int *steps) {
+bool applySteps(UpdateRun *run, Network *network, int *steps) {
     for (;;) {
         std::size_t found[MAX_APPLICABLE];
         std::size_t count = applicableDiffs(*network, found);
@@ -144,12 +146,14 @@ bool applySteps(Network *network, int *steps) {
             return true;
         for (std::size_t i = 0; i < count; ++i)
             network->applied[found[i]] = true; // never applied twice
-        if (count > 1 && !sameDiffs(*network, found, count)) {
-            reportLine("%s: %zu nodediffs apply to it and differ; none is applied\n",
-                       currentListName(*network), count);
+        if (count > 1 && !sameDiffs(run, *network, found, count)) {
+            char current[KELVRA_PATH_MAX];
+            currentListPath(*network, current);
+            reportLine("%s: %zu nodediffs apply to it and differ; none is applied\n", current,
+                       count);
             return false;
         }
-        if (applyStep(network, found[0]) == STEP_FAILED)
+        if (applyStep(run, network, found[0]) == STEP_FAILED)
             return false;
         ++*steps;
     }
@@ -163,7 +167,9 @@ bool newestHoldsItsCrc(const Network &network) {
         return false;
     if (!crcFails(crc))
         return true;
-    reportCrcFails(network.newest->name, crc, "");
+    char path[KELVRA_PATH_MAX];
+    listPath(*network.lists, *network.newest, path);
+    reportCrcFails(path, crc, "");
     return false;
 }
 
@@ -179,6 +185,21 @@ bool listNameOfDay(const Network &network, const char *header, char (&name)[LIST
     return joinTexts(name, sizeof name, network.stem, extension);
 }
 
+void currentListPath(const Network &network, char (&path)[KELVRA_PATH_MAX]) {
+    if (network.madeCount)
+        madeListPath(network, network.made[network.madeCount - 1].name, path);
+    else
+        listPath(*network.lists, *network.newest, path);
+}
+
+void madeListPath(const Network &network, const char *name, char (&path)[KELVRA_PATH_MAX]) {
+    joinTexts(path, sizeof path, network.home, name);
+}
+
+void diffPath(const Network &network, std::size_t diff, char (&path)[KELVRA_PATH_MAX]) {
+    listPath(network.diffs, network.diffs.lists[diff], path);
+}
+
 const char *currentListName(const Network &network) {
     return network.madeCount ? network.made[network.madeCount - 1].name : network.newest->name;
 }
@@ -188,20 +209,24 @@ const char *currentListHeader(const Network &network) {
                              : network.newest->firstLine;
 }
 
-void runNetwork(Network *network) {
-    if (!network->newest || !scanNetworkDiffs(network)) {
+void runNetwork(UpdateRun *run, Network *network) {
+    if (!network->newest || !scanNetworkDiffs(*run, network)) {
         network->failed = true; // the lines passed over, or the scan's failure, say why
         return;
     }
     reportPassedOverDiffs(*network);
     int steps = 0;
-    if (!applySteps(network, &steps))
+    if (!applySteps(run, network, &steps))
         network->failed = true;
     bool said = reportNotApplied(network);
     if (steps == 0 && !network->newestChecked && !newestHoldsItsCrc(*network))
         network->failed = true;
-    if (!said && steps == 0 && !network->failed)
-        reportLine("%s is current: no nodediff applies to it\n", currentListName(*network));
+    // Quiet, as under cron, a run says nothing of what it left as it was.
+    if (!said && steps == 0 && !network->failed && NOISYMODE) {
+        char current[KELVRA_PATH_MAX];
+        currentListPath(*network, current);
+        reportLine("%s is current: no nodediff applies to it\n", current);
+    }
 }
 
 void freeNetwork(Network *network) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "failure_report.h"
+#include "kelvra.h"
 #include "growing_array.h"
 #include "list_opening.h"
 #include "nodediff.h"
@@ -16,7 +17,6 @@
 #include "terminal_output.h"
 #include "text_builder.h"
 #include "text_scan.h"
-#include "update_settings.h"
 
 namespace {
 
@@ -62,8 +62,11 @@ bool rankLists(const Network &network, Ranking *ranking) {
     const ListScan &scan = *network.lists;
     for (std::size_t i = 0; i < scan.count; ++i) {
         const FoundList &list = scan.lists[i];
+        // A list taken in from where the week's files arrive is this run's
+        // as one it made.
+        bool taken = list.taken || list.directory;
         if (!list.cause[0] && equalsIgnoringCase(list.stem, network.stem) &&
-            !addRanked(ranking, list, false))
+            !addRanked(ranking, list, taken))
             return false;
     }
     for (std::size_t i = 0; i < network.madeCount; ++i) {
@@ -98,6 +101,28 @@ bool sameTitle(const char *line, const char *newest) {
     std::size_t length = nodelistHeaderTitleLength(line);
     return length > 0 && length == nodelistHeaderTitleLength(newest) &&
            beginsWithIgnoringCase(line, newest, length);
+}
+
+// True for a list of the network kept only because its first line does
+// not name the network as the newest one's does (a list's header written
+// without the network's name: ";A  Nodelist for Friday, ...").
+bool keptForItsTitle(const RankedList &ranked, const char *newest) {
+    const FoundList &list = ranked.list;
+    return !ranked.kept && !ranked.madeHere && isNodelistHeader(list.firstLine) && !list.diff &&
+           !sameTitle(list.firstLine, newest);
+}
+
+// The words of a header line between ";A" and "Nodelist": the network it
+// names, if any.
+bool namesANetwork(const char *line) {
+    std::size_t title = nodelistHeaderTitleLength(line);
+    for (std::size_t i = 2; i < title; ++i) {
+        if (line[i] != ' ' && !beginsWithIgnoringCase(line + i, "Nodelist", 8))
+            return true;
+        if (line[i] != ' ')
+            return false;
+    }
+    return false;
 }
 
 bool removableList(const RankedList &ranked, const char *newest) {
@@ -158,7 +183,8 @@ bool listHasFirstLine(const Ranking &ranking, const char *line, bool removedOnly
 // is here.
 bool removableDiff(const Network &network, const Ranking &ranking, const FoundList &diff,
                    const char *newest) {
-    if (!diff.diff || diff.cause[0])
+    // Where the week's files arrive is never looked into.
+    if (!diff.diff || diff.cause[0] || diff.directory)
         return false;
     if (listHasFirstLine(ranking, diff.firstLine, true, newest))
         return true;
@@ -166,34 +192,35 @@ bool removableDiff(const Network &network, const Ranking &ranking, const FoundLi
     return madeHeaderOf(network, diff, made) && listHasFirstLine(ranking, made, false, newest);
 }
 
-void keptText(const Ranking &ranking, char (&text)[KEPT_TEXT_SIZE]) {
+void keptText(const Network &network, const Ranking &ranking, char (&text)[KEPT_TEXT_SIZE]) {
     TextBuilder builder = textBuilderOf(text);
     for (std::size_t i = 0; i < ranking.count; ++i) {
+        const FoundList &list = ranking.lists[i].list;
         if (!ranking.lists[i].kept)
             continue;
         if (builder.used > 0)
             appendBytes(&builder, ", ", 2);
-        appendText(&builder, ranking.lists[i].list.name);
+        appendText(&builder, list.directory ? list.directory : network.home);
+        appendText(&builder, list.name);
     }
 }
 
 // Removes one file, never through a symbolic link; false when it failed.
-bool removeFile(const char *directory, const char *name, const char *kept) {
+bool removeFile(bool dryRun, const char *directory, const char *name, const char *kept) {
     char path[KELVRA_PATH_MAX];
     struct stat status;
     if (!joinTexts(path, sizeof path, directory, name) || lstat(path, &status) != 0 ||
         !S_ISREG(status.st_mode))
         return true; // a link, or gone: left as it is
-    if (!updateSettings.dryRun && unlink(path) != 0) {
+    if (!dryRun && unlink(path) != 0) {
         reportFileError(path);
         return false;
     }
-    reportLine("%s %s (kept %s)\n", path, updateSettings.dryRun ? "would be removed" : "removed",
-               kept);
+    reportLine("%s %s (kept %s)\n", path, dryRun ? "would be removed" : "removed", kept);
     return true;
 }
 
-void clearNetwork(Network *network, int keep, Ranking *ranking) {
+void clearNetwork(const UpdateSettings &settings, Network *network, Ranking *ranking) {
     if (!rankLists(*network, ranking)) {
         errno = ENOMEM;
         reportFileError(network->stem);
@@ -202,33 +229,39 @@ void clearNetwork(Network *network, int keep, Ranking *ranking) {
     }
     if (ranking->count == 0)
         return;
-    markKept(ranking, keep);
+    markKept(ranking, settings.keepLists);
     static char newest[LIST_LINE_SIZE];
     joinTexts(newest, sizeof newest, ranking->lists[0].list.firstLine, "");
     static char kept[KEPT_TEXT_SIZE];
-    keptText(*ranking, kept);
-    const char *directory = network->lists->directory;
+    keptText(*network, *ranking, kept);
+    const char *directory = network->home;
     bool removed = true;
     for (std::size_t i = 0; i < ranking->count; ++i) {
-        if (removableList(ranking->lists[i], newest))
-            removed = removeFile(directory, ranking->lists[i].list.name, kept) && removed;
+        const RankedList &ranked = ranking->lists[i];
+        if (removableList(ranked, newest))
+            removed = removeFile(settings.dryRun, directory, ranked.list.name, kept) && removed;
+        // Said once a run, but not when quiet: it is kept, as every run keeps it.
+        else if (NOISYMODE && keptForItsTitle(ranked, newest))
+            reportLine("%s%s kept: its first line names %s\n", directory, ranked.list.name,
+                       namesANetwork(ranked.list.firstLine) ? "another network" : "no network");
     }
     for (std::size_t i = 0; i < network->diffs.count; ++i) {
         const FoundList &diff = network->diffs.lists[i];
         if (removableDiff(*network, *ranking, diff, newest))
-            removed = removeFile(network->diffs.directory, diff.name, kept) && removed;
+            removed =
+                removeFile(settings.dryRun, network->diffs.directory, diff.name, kept) && removed;
     }
     network->failed = network->failed || !removed;
 }
 
 } // namespace
 
-void clearOldWeeks(Network *networks, std::size_t count, int keep) {
+void clearOldWeeks(const UpdateSettings &settings, Network *networks, std::size_t count) {
     Ranking ranking = {};
     for (std::size_t i = 0; i < count; ++i) {
         ranking.count = 0;
         if (!networks[i].failed && networks[i].newest)
-            clearNetwork(&networks[i], keep, &ranking);
+            clearNetwork(settings, &networks[i], &ranking);
     }
     std::free(ranking.lists);
 }

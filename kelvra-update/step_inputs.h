@@ -12,15 +12,33 @@
 
 #include "kelvra.h"
 #include "network_update.h"
+#include "nodediff.h"
 #include "packed_member.h"
 #include "placed_file.h"
 #include "text_input.h"
+
+// A list made again: the pipe it comes through and the process making it.
+struct MadeAgain {
+    int descriptor;
+    pid_t maker;
+};
+
+// What the process that makes a list again reads: the list before it and
+// the nodediff that makes it.
+struct MakerInputs {
+    TextInput list, diff;
+    PackedMember listMember, diffMember;
+    char listPath[KELVRA_PATH_MAX], diffPath[KELVRA_PATH_MAX];
+    DiffResult result;
+};
 
 struct StepInputs {
     TextInput list, diff;
     PackedMember listMember, diffMember;
     char listPath[KELVRA_PATH_MAX], diffPath[KELVRA_PATH_MAX];
     int64_t madeSize; // a list made again: its size, for the progress; else -1
+    MadeAgain madeAgain;
+    MakerInputs maker;
 };
 
 // Opens the current list of network and its nodediff diff (of the

@@ -1,9 +1,18 @@
-// kelvra-update's option state: written while the options are parsed, read
-// afterwards.
+// kelvra-update's options, as the run's record holds them: written while
+// the options are parsed, read afterwards.
 #ifndef KELVRA_UPDATE_UPDATE_SETTINGS_H
 #define KELVRA_UPDATE_UPDATE_SETTINGS_H
 
+#include <cstddef>
 #include <cstdint>
+
+#include "kelvra.h"
+
+// A directory where the week's files arrive (-d).
+struct IntakeDirectory {
+    const char *given;          // as the option gives it
+    char path[KELVRA_PATH_MAX]; // the same ending in "/", as a scan takes a directory
+};
 
 struct UpdateSettings {
     const char *nodelistBase; // NULL: every network of the current directory
@@ -12,9 +21,9 @@ struct UpdateSettings {
     bool words;               // -v: one line of words per changed entry
     bool check;               // -c: check every list's CRC instead of updating
     int32_t keepLists;        // -k: the newest lists of each network kept; 0: none removed
+    IntakeDirectory *intake;  // -d: where the week's files arrive
+    std::size_t intakeCount, intakeCapacity;
 };
-
-extern UpdateSettings updateSettings;
 
 // kelvra-update's exit statuses.
 enum UpdateStatus {

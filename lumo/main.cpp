@@ -4,13 +4,13 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "address_parser.h"
 #include "banner.h"
 #include "box_chars.h"
 #include "exclusion.h"
 #include "failure_report.h"
 #include "kelvra.h"
 #include "list_settings.h"
-#include "net_argument.h"
 #include "product.h"
 #include "program_options.h"
 #include "run_list.h"
@@ -120,8 +120,8 @@ int main(int argc, char *argv[]) {
         usage(STATUS_USAGE);
     checkTranslation();
 
-    NetAddress address = splitNetArgument(argv[optind]);
-    if (!isNetAddress(address)) {
+    FtnAddress address;
+    if (!readNetAddress(argv[optind], &address)) {
         std::fputs("Invalid zone:net format\n", resultStream());
         return STATUS_USAGE;
     }

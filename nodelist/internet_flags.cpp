@@ -361,7 +361,7 @@ bool namesRemoteSystem(std::string_view host) {
     return !isLocalhostName(host);
 }
 
-bool isDomainName(const char *text) {
+bool isDnsHostName(const char *text) {
     std::string_view span = text;
     return isHostName(span, 2) || isAddressOf(AF_INET, span);
 }
@@ -406,7 +406,7 @@ void startInternetWalk(InternetWalk *walk, const char *flags, const char *system
         }
     }
     walk->nameIsHost = walk->firstHost.empty() && (walk->keptCount > 0 || walk->unkept) &&
-                       systemName && isDomainName(systemName);
+                       systemName && isDnsHostName(systemName);
 }
 
 bool nextInternetAddress(InternetWalk *walk, InternetAddress *address) {

@@ -87,11 +87,11 @@ inline void startEntryInternetWalk(InternetWalk *walk, const NodelistEntry &entr
 // host, or whose port is not a number from 1 to 65535, gives no address.
 bool nextInternetAddress(InternetWalk *walk, InternetAddress *address);
 
-// True when text is a domain name of two or more labels (letters, digits
-// and hyphens, no label beginning or ending with a hyphen, the last not all
-// digits, no final dot) or an IPv4 address: a system name that names its
-// host.
-bool isDomainName(const char *text);
+// True when text is a DNS host name of two or more labels (letters,
+// digits and hyphens, no label beginning or ending with a hyphen, the last
+// not all digits, no final dot) or an IPv4 address: a system name that
+// names its host.
+bool isDnsHostName(const char *text);
 
 // False for a host (as an address gives it: an IPv6 address without
 // brackets) that no remote system can have, so that a mailer calling it

@@ -24,9 +24,10 @@ ListOpening openingOf(const ListScan &scan, const FoundList *newest);
 // returned rather than ended for (its lines passed over are written).
 ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
 
-// Ends the program for a list not opened: "No matching nodelist found" and
+// Ends the program for a list not opened: "No matching nodelist found"
+// (with " for @domain" when an address named the network) and
 // STATUS_NO_NODELIST, or STATUS_CANNOT_OPEN after the lines passed over.
-[[noreturn]] void endForMissingList(ListOpening opening);
+[[noreturn]] void endForMissingList(ListOpening opening, const char *domain = nullptr);
 
 // Finds the newest nodelist for base (NULL: the default) and opens it,
 // after a line for each list of the directory passed over ("<path>: <why>
@@ -45,6 +46,15 @@ bool reportPassedOver(const ListScan &scan, const char *stem);
 // openNodelist does when it cannot be opened.
 void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list);
 
+// Opens the file at path, named by its user rather than found by a scan, as
+// input's text: the file itself, or, when its first bytes are a packed
+// file's, its first regular member (member being the packed source's
+// state); its display name, the file's or the member's name upper-cased,
+// into displayName. Reports a failure as openListText does and returns
+// false.
+bool openNamedText(TextInput *input, PackedMember *member, const char *path,
+                   char (&displayName)[KELVRA_PATH_MAX]);
+
 // Reports a scan that could not be made (error, an errno): the perror form
 // for base when it is too long for a path, else for the directory, named as
 // the base gives it ("fido/", also when a part of it is longer than a name)
@@ -52,10 +62,15 @@ void openFoundList(NodelistSession *session, const ListScan &scan, const FoundLi
 // is 0.
 bool reportScanFailure(const ListScan &scan, int error, const char *base);
 
-// Writes "No matching nodelist found".
-void sayNoMatchingNodelist();
+// Writes "No matching nodelist found", with " for @domain" when domain is
+// not NULL.
+void sayNoMatchingNodelist(const char *domain = nullptr);
 
-// Opens found (of scan's directory; its path into path) as input's text,
+// The path of found of scan: the directory it stands in, as given, and its
+// name; the name every line about it gives.
+void listPath(const ListScan &scan, const FoundList &found, char (&path)[KELVRA_PATH_MAX]);
+
+// Opens found (of scan; its path into path) as input's text,
 // member being the packed source's state: a nodediff's member is the one
 // the scan found (by its name), a list's the first that is a numbered list
 // of its stem. Reports a failure in the perror form (the archive library's

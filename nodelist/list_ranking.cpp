@@ -22,11 +22,11 @@ bool rankLists(const ListScan &scan, const char *stem, RankedLists *ranked) {
             ranked->count = 0;
             return false;
         }
-        ranked->lists[ranked->count++] = &list;
+        ranked->lists[ranked->count++] = i;
     }
     std::sort(ranked->lists, ranked->lists + ranked->count,
-              [](const FoundList *first, const FoundList *second) {
-                  return kelvra_private()->newerList(*first, *second);
+              [&scan](std::size_t first, std::size_t second) {
+                  return kelvra_private()->newerList(scan.lists[first], scan.lists[second]);
               });
     return true;
 }

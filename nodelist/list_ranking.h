@@ -8,7 +8,7 @@
 #include "kelvra_private.h"
 
 struct RankedLists {
-    const FoundList **lists; // into the scan's lists, newest first
+    std::size_t *lists; // the places of the scan's lists, newest first
     std::size_t count, capacity;
 };
 

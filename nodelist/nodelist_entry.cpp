@@ -77,6 +77,7 @@ const char *nodeKindName(NodeKind kind) {
     case NODE_ZONE: return "Zone";
     case NODE_REGION: return "Region";
     case NODE_HOST: return "Host";
+    case NODE_POINT: return "Point";
     case NODE_OTHER: break;
     }
     return "";
@@ -90,10 +91,16 @@ NodeKind keywordKind(const char *token) {
     return NODE_OTHER;
 }
 
-void splitEntry(const char *line, NodelistEntry *entry) {
-    setField(entry->work, line);
-    char *empty = entry->work + std::strlen(entry->work); // "" for every absent field
-    entry->cut = endsInsideField(line, static_cast<std::size_t>(empty - entry->work));
+namespace {
+
+void splitFields(const char *line, NodelistEntry *entry, bool whole) {
+    // Its first characters, terminated: past them only the next one is
+    // looked at, to tell whether they end inside a field.
+    std::size_t length = strnlen(line, sizeof entry->work - 1);
+    std::memcpy(entry->work, line, length);
+    entry->work[length] = '\0';
+    char *empty = entry->work + length; // "" for every absent field
+    entry->cut = endsInsideField(line, length);
     char **fields[] = {&entry->keyword, &entry->number, &entry->name, &entry->location,
                        &entry->sysop,   &entry->phone,  &entry->baud, &entry->flags};
     for (char **field : fields)
@@ -119,6 +126,8 @@ void splitEntry(const char *line, NodelistEntry *entry) {
     entry->number = number;
     char **texts[] = {&entry->name, &entry->location, &entry->sysop, &entry->phone, &entry->baud};
     for (char **text : texts) {
+        if (!whole && text == &entry->baud)
+            return;
         char *field = nextField(&cursor, true);
         if (!field)
             return;
@@ -126,6 +135,16 @@ void splitEntry(const char *line, NodelistEntry *entry) {
     }
     if (char *flags = restOfLine(cursor))
         entry->flags = flags;
+}
+
+} // namespace
+
+void splitEntry(const char *line, NodelistEntry *entry) {
+    splitFields(line, entry, true);
+}
+
+void splitEntryThroughPhone(const char *line, NodelistEntry *entry) {
+    splitFields(line, entry, false);
 }
 
 int32_t entryNumber(const NodelistEntry &entry) {

@@ -19,6 +19,7 @@ enum NodeKind : int32_t {
     NODE_ZONE = 5,
     NODE_REGION = 6,
     NODE_HOST = 7,
+    NODE_POINT = 8, // a point of a pointlist that no Pvt, Hold or Down keyword marks
 };
 
 // The keyword that names kind ("" for an ordinary node).
@@ -88,6 +89,10 @@ struct NodelistEntry {
 // the line end. cut tells whether the first 255 characters end inside a
 // field. line is not changed.
 void splitEntry(const char *line, NodelistEntry *entry);
+
+// The same, but the fields after the phone are left empty: for what shows
+// no baud and no flags (the search's lines), a shorter walk.
+void splitEntryThroughPhone(const char *line, NodelistEntry *entry);
 
 // The node number of the entry's number field (0 without one).
 int32_t entryNumber(const NodelistEntry &entry);

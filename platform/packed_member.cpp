@@ -343,17 +343,19 @@ PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule r
     member->descriptor = descriptor;
     member->format = packedFormatOf(first, static_cast<std::size_t>(length));
     PackedOpen result = PACKED_NOT_ONE;
+    // A single gzip file is zlib's; a tar archive in one is read as others.
     bool tar = false;
-    if (member->format == PACKED_ARC || member->format == PACKED_ARJ) {
+    bool gzip = member->format == PACKED_GZIP;
+    if (gzip)
+        result = openGzipMember(member, &tar);
+    if (gzip && !tar) {
+        // Read by zlib, or no member that rule takes.
+    } else if (member->format == PACKED_ARC || member->format == PACKED_ARJ) {
         std::snprintf(member->failure, sizeof member->failure, "%s archives are not read",
                       member->format == PACKED_ARC ? "ARC" : "ARJ");
         result = PACKED_UNREADABLE;
-    } else if (member->format == PACKED_GZIP &&
-               (result = openGzipMember(member, &tar)) != PACKED_NOT_ONE) {
-        // A single gzip file: zlib's.
-    } else if (member->format == PACKED_GZIP && !tar) {
-        // No member that rule takes.
-    } else if (peek && peekPackedMember(descriptor, member->format, rule, context, member->peekedText,
+    } else if (peek &&
+               peekPackedMember(descriptor, member->format, rule, context, member->peekedText,
                                 &member->peekedLength, member->member)) {
         member->peeked = true;
         result = PACKED_OPENED;

@@ -1,6 +1,10 @@
 #include "terminal_output.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +21,8 @@ struct Terminal {
     bool sharedOutput;   // standard output is that terminal too
     bool outputTerminal; // standard output is a terminal
     bool utf8;           // bytes 0x80 to 0xBF continue a character
-    bool open;           // the last byte written was no line end
+    volatile sig_atomic_t open; // the last byte written was no line end
+    volatile long lineEnds;     // written so far
     int column;
     FILE *error, *output; // the writer's streams, when routed
 };
@@ -28,6 +33,8 @@ Terminal terminal;
 void follow(const char *bytes, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n')
+            terminal.lineEnds = terminal.lineEnds + 1;
         if (c == '\n' || c == '\r')
             terminal.column = 0;
         else if (c == '\t')
@@ -125,6 +132,14 @@ bool outputSharesTheTerminal() {
     return terminal.sharedOutput;
 }
 
+long terminalLineEnds() {
+    return terminal.lineEnds;
+}
+
+bool terminalLineOpen() {
+    return terminal.routed && terminal.open;
+}
+
 int terminalColumn() {
     return terminal.column;
 }
@@ -140,4 +155,47 @@ void startOwnLine() {
 void writeInPlace(const char *bytes, unsigned long length) {
     if (terminal.routed)
         writeAll(STDERR_FILENO, bytes, length);
+}
+
+namespace {
+
+bool resultsFailureSaid;
+
+void writeLine(const char *format, va_list arguments) __attribute__((format(printf, 1, 0)));
+
+void writeLine(const char *format, va_list arguments) {
+    startOwnLine();
+    std::vfprintf(errorStream(), format, arguments);
+}
+
+void sayLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+void sayLine(const char *format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    writeLine(format, arguments);
+    va_end(arguments);
+}
+
+} // namespace
+
+bool flushResults() {
+    FILE *results = resultStream();
+    if (std::fflush(results) == 0 && !std::ferror(results))
+        return true;
+    if (!resultsFailureSaid) {
+        resultsFailureSaid = true;
+        sayLine("standard output: %s\n", std::strerror(errno ? errno : EIO));
+    }
+    return false;
+}
+
+void reportLine(const char *format, ...) {
+    int error = errno; // the line may name it
+    flushResults();
+    errno = error;
+    va_list arguments;
+    va_start(arguments, format);
+    writeLine(format, arguments);
+    va_end(arguments);
 }

@@ -62,7 +62,7 @@ expect "lumo -tt" "-tt" yes
 complete_words lumo -i node
 expect "lumo -i file names" "nodelist.352" no
 complete_words pinta -
-expect "pinta options" "--help --version -c -h -i -j -n -q -s" no
+expect "pinta options" "--help --version -c -h -i -j -n -p -q -s" no
 complete_words pinta -n ber
 expect "pinta -n takes a text" "" no
 complete_words pinta -c
@@ -72,8 +72,10 @@ complete_words pinta -ccou
 expect "pinta -c with a name begun" "-ccountries.txt -ccountry.lst" yes
 complete_words pinta -i nod
 expect "pinta -i file names" "nodelist.352" no
+complete_words pinta -p cou
+expect "pinta -p file names" "countries.txt country.lst" no
 complete_words kelvra-update -
-expect "kelvra-update options" "--help --version -c -h -i -j -k -n -q -v" no
+expect "kelvra-update options" "--help --version -c -d -h -i -j -k -n -q -v" no
 complete_words kelvra-update -k ''
 expect "kelvra-update -k takes a count" "1 2 3 4" no
 complete_words kelvra-update -i nod

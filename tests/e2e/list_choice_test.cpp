@@ -113,6 +113,14 @@ TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
          },
          {"NODELIST.067: no date in its first line (passed over)"},
          "Good"},
+        {"an undated list numbered above the dated one",
+         [](const TempDir &d) {
+             d.write("nodelist.999",
+                     nodelistText(";S no date\nZone,1\nHost,5,Undated\n,1,Undated\n"));
+             d.write("nodelist.067", list("Good", "Friday, March 6, 2026"));
+         },
+         {"nodelist.999: no date in its first line (passed over)"},
+         "Good"},
         {"a truncated zip beside a plain list",
          [&full](const TempDir &d) {
              d.write("nodelist.z59", cut(full, 120));
@@ -249,17 +257,16 @@ TEST(ListChoice, RanksADamagedPackedListByItsFirstLine) {
 
 // A gzip list cut anywhere is damaged, for every reader and for the check
 // of kelvra-update -c, in the words of the gzip reader: cut in its header,
-// however short (from its two bytes of magic on), it is passed over; cut after its first line, it is ranked
-// by that line and fails where reading meets the cut. (Before, the header
-// cut at 8 or 9 bytes was a CRC error, and shorter a list of no lines.)
+// however short (from its two bytes of magic on), it is passed over; cut after its first line, it
+// is ranked by that line and fails where reading meets the cut. (Before, the header cut at 8 or 9
+// bytes was a CRC error, and shorter a list of no lines.)
 TEST(ListChoice, TakesAGzipListCutAnywhereForADamagedOne) {
     const std::string whole = gzipOf("NODELIST.359", list("Gzipped", kLater));
     for (std::size_t length = 2; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         TempDir dir;
         dir.write("nodelist.gz", cut(whole, length));
-        ProgramResult checked =
-            runProgram(KELVRA_UPDATE_PATH, "kelvra-update", {"-c"}, dir.path());
+        ProgramResult checked = runProgram(KELVRA_UPDATE_PATH, "kelvra-update", {"-c"}, dir.path());
         EXPECT_EQ(checked.status, 2);
         EXPECT_EQ(checked.out, "");
         EXPECT_EQ(checked.err.rfind("nodelist.gz: truncated gzip input", 0), 0u) << checked.err;
@@ -676,7 +683,8 @@ TEST(ListChoice, MeetsAPackedListsCheckWhereReadingReachesIt) {
         const struct {
             const char *program, *name;
             std::vector<std::string> arguments;
-        } runs[] = {{LUMO_PATH, "lumo", {"-q", "1:5"}}, {PINTA_PATH, "pinta", {"-q", "-n", "Packed"}}};
+        } runs[] = {{LUMO_PATH, "lumo", {"-q", "1:5"}},
+                    {PINTA_PATH, "pinta", {"-q", "-n", "Packed"}}};
         for (const auto &run : runs) {
             SCOPED_TRACE(run.name);
             ProgramResult unwritten =

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "call_shim.h"
@@ -90,6 +90,14 @@ TEST(MadeList, IsPutInPlaceByCallsThatKeepItSafe) {
         {"a hidden file where the file system makes none without a name",
          "tmpfile:95",
          {"tmpfile", "fchmod 0640", "fsync file", "renameat2 0x1", "fsync directory"}},
+        {"a hidden file where the kernel knows no file without a name",
+         "tmpfile:21",
+         {"tmpfile", "fchmod 0640", "fsync file", "renameat2 0x1", "fsync directory"}},
+        {"a link, then the hidden name removed, where the file system cannot move without "
+         "replacing",
+         "tmpfile:95,renameat2:22",
+         {"tmpfile", "fchmod 0640", "fsync file", "renameat2 0x1", "link NODELIST.359",
+          "unlink .kelvra-XXXXXX", "fsync directory"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -97,7 +105,12 @@ TEST(MadeList, IsPutInPlaceByCallsThatKeepItSafe) {
         writeWeek(dir, 0640);
         Update run = update(dir, {"-q"}, shimmed(dir, c.fail));
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(recordedCalls(dir.file("calls.log")), c.calls);
+        std::vector<std::string> calls = recordedCalls(dir.file("calls.log"));
+        for (std::string &call : calls) {
+            if (call.rfind("unlink .kelvra-", 0) == 0 && call.size() == 21)
+                call.replace(15, 6, "XXXXXX"); // the hidden name's random part
+        }
+        EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(names(dir),
                   (std::set<std::string>{"NODEDIFF.359", "NODELIST.352", "NODELIST.359"}));
         EXPECT_EQ(dir.read("NODELIST.359"), kNewList);
@@ -253,7 +266,8 @@ TEST(MadeList, IsMadeInADryRunWhereNothingCanBeWritten) {
 }
 
 // Two runs at once in one directory: the second waits for the first and
-// then finds the list current; neither fails, nothing is left behind. The
+// then finds the list current (quiet, it says nothing of it); neither
+// fails, nothing is left behind. The
 // lists are long enough that each run takes a while.
 TEST(MadeList, TakesTwoRunsAtOnce) {
     std::vector<std::string> old = kOld, made = kNew;
@@ -275,7 +289,9 @@ TEST(MadeList, TakesTwoRunsAtOnce) {
         other.join();
         EXPECT_EQ(first.status, 0) << first.err;
         EXPECT_EQ(second.status, 0) << second.err;
-        EXPECT_NE((first.err + second.err).find("NODELIST.359 is current"), std::string::npos);
+        // One made it; the other, quiet, found it current and said nothing.
+        EXPECT_EQ(first.err.empty() + second.err.empty(), 1) << first.err << second.err;
+        EXPECT_EQ((first.err + second.err).rfind("NODELIST.359 made from", 0), 0u);
         EXPECT_EQ(names(dir),
                   (std::set<std::string>{"NODEDIFF.359", "NODELIST.352", "NODELIST.359"}));
         EXPECT_EQ(dir.read("NODELIST.359"), newList);

@@ -491,6 +491,41 @@ Weeks fourWeeks() {
     return weeks;
 }
 
+// -k keeps the newest lists, but never removes a list the run itself made,
+// even one that falls outside the count kept (a week caught up with on the
+// way): it goes next week; the nodediffs done with go now.
+TEST(Update, NeverClearsAListThisRunMade) {
+    const Weeks weeks = fourWeeks();
+    TempDir dir;
+    dir.write("NODELIST.352", weeks.lists[0]);
+    dir.write("NODEDIFF.359", weeks.diffFrom(0));
+    dir.write("NODEDIFF.001", weeks.diffFrom(1));
+    Update run = update(dir, {"-q", "-k", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.001", "NODELIST.359"}));
+    const std::string kept = " (kept NODELIST.001)\n";
+    EXPECT_NE(run.err.find("NODELIST.352 removed" + kept), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("NODELIST.359 removed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NODEDIFF.001 removed" + kept), std::string::npos) << run.err;
+}
+
+// A list whose first line names no network (";A  Nodelist for ...") is
+// kept by -k, as it cannot be told for the network's: said once, but not
+// when quiet, as every run keeps it.
+TEST(Update, SaysWhichListItKeepsForItsFirstLine) {
+    TempDir dir;
+    dir.write("NODELIST.345", list("Friday, December 11, 2026", 345, kWeek1, ""));
+    dir.write("NODELIST.352", kList1);
+    Update run = update(dir, {"-k", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "NODELIST.352 is current: no nodediff applies to it\n"
+                       "NODELIST.345 kept: its first line names no network\n");
+    run = update(dir, {"-q", "-k", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(dir.exists("NODELIST.345"));
+}
+
 // A packed nodediff's member: the first named as a nodediff, past what
 // hubs pack beside it, else the first whose text is one.
 TEST(Update, TakesThePackedNodediffsMemberByNameThenByText) {
@@ -543,7 +578,7 @@ TEST(Update, SaysWhatWasNotApplied) {
         {"a nodediff already superseded",
          {{"NODELIST.359", weeks.lists[1]}, {"NODEDIFF.359", weeks.diffFrom(0)}},
          0,
-         "NODELIST.359 is current: no nodediff applies to it\n"},
+         ""},
         {"cut inside its first line",
          {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", header.substr(0, 40)}},
          2,
@@ -574,9 +609,13 @@ TEST(Update, SaysWhatWasNotApplied) {
          {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "x"}},
          2,
          "NODEDIFF.359: not a nodediff\n"},
-        {"a comment mark alone", {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", ";"}}, 2,
+        {"a comment mark alone",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", ";"}},
+         2,
          "NODEDIFF.359: not a nodediff\n"},
-        {"a blank line", {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "\r\n"}}, 2,
+        {"a blank line",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "\r\n"}},
+         2,
          "NODEDIFF.359: not a nodediff\n"},
         {"a list under a nodediff's name",
          {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", weeks.lists[1]}},

@@ -8,17 +8,17 @@
 //   linkat FLAGS         (hexadecimal)
 //   renameat2 FLAGS      (hexadecimal)
 //   rename NAME          (the last part of the name it gives)
+//   link NAME            (the last part of the name it gives)
 //   read, pread          of a file (not a standard stream): failed alone,
 //                        never recorded
 //   unlink NAME          (its last part)
 // KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95), "CALL:KILL" or
 // "CALL:TERM", several joined by commas, CALL one of tmpfile, fchmod, fsync,
-// linkat, renameat2, rename, unlink, read and pread: that call then fails with that errno each
-// time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM
-// (which it may) there, before the call is made. What the program does
-// is otherwise not changed. With KELVRA_CALL_CLOCK=fast, a nanosleep returns
-// at once and the monotonic clock moves on by what it would have slept, so
-// that a run that waits minutes for something takes no time.
+// linkat, renameat2, rename, link, unlink, read and pread: that call then fails with that errno
+// each time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM (which it may)
+// there, before the call is made. What the program does is otherwise not changed. With
+// KELVRA_CALL_CLOCK=fast, a nanosleep returns at once and the monotonic clock moves on by what it
+// would have slept, so that a run that waits minutes for something takes no time.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -249,4 +249,12 @@ extern "C" ssize_t pread64(int descriptor, void *bytes, size_t length, off_t off
         return -1;
     static auto call = realCall<ssize_t (*)(int, void *, size_t, off_t)>("pread64");
     return call(descriptor, bytes, length, offset);
+}
+
+extern "C" int link(const char *from, const char *to) {
+    const char *name = std::strrchr(to, '/');
+    if (recordAndFail("link", "%s", name ? name + 1 : to))
+        return -1;
+    static auto call = realCall<int (*)(const char *, const char *)>("link");
+    return call(from, to);
 }
