@@ -1,0 +1,266 @@
+#include "history_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "failure_report.h"
+#include "growing_array.h"
+#include "terminal_output.h"
+#include "text_scan.h"
+
+namespace {
+
+enum {
+    STORE_VERSION = 1,
+    // Another add takes a list in a second or two: a writer waits for it
+    // far longer than any list takes.
+    BUSY_TIMEOUT_MS = 10 * 60 * 1000,
+    CACHE_KIB = 16 * 1024,
+    FIRST_ITEMS = 16,
+};
+
+const char kSchema[] =
+    "CREATE TABLE networks ("
+    " id INTEGER PRIMARY KEY,"
+    " domain TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE lists ("
+    " network INTEGER NOT NULL REFERENCES networks(id),"
+    " date INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " file TEXT NOT NULL,"
+    " header BLOB NOT NULL,"
+    " entries INTEGER NOT NULL,"
+    " digest INTEGER NOT NULL,"
+    " PRIMARY KEY (network, date)) WITHOUT ROWID;"
+    "CREATE TABLE lines ("
+    " id INTEGER PRIMARY KEY,"
+    " network INTEGER NOT NULL REFERENCES networks(id),"
+    " zone INTEGER, net INTEGER, node INTEGER,"
+    " first INTEGER NOT NULL,"
+    " last INTEGER NOT NULL,"
+    " place INTEGER NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " marks INTEGER NOT NULL,"
+    " hash INTEGER NOT NULL,"
+    " text BLOB NOT NULL);"
+    "CREATE INDEX lines_by_address ON lines(network, zone, net, node);"
+    "CREATE INDEX lines_by_first ON lines(network, first);"
+    "CREATE INDEX lines_by_last ON lines(network, last, first);"
+    "PRAGMA user_version = 1;";
+
+bool execute(HistoryStore *store, const char *sql) {
+    if (sqlite3_exec(store->db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    reportStoreFailure(*store);
+    return false;
+}
+
+// The store's version: 0 for a file without tables of its own.
+bool storeVersion(HistoryStore *store, int *version) {
+    sqlite3_stmt *statement = prepare(store, "PRAGMA user_version");
+    bool row = false;
+    bool read = statement && step(store, statement, &row) && row;
+    if (read)
+        *version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return read;
+}
+
+bool hasTables(HistoryStore *store, bool *any) {
+    sqlite3_stmt *statement = prepare(store, "SELECT count(*) FROM sqlite_schema");
+    bool row = false;
+    bool read = statement && step(store, statement, &row) && row;
+    if (read)
+        *any = sqlite3_column_int(statement, 0) > 0;
+    sqlite3_finalize(statement);
+    return read;
+}
+
+// Makes the tables of a new store, once: a second add that made them at
+// the same moment finds them made.
+bool makeTables(HistoryStore *store) {
+    if (!execute(store, "PRAGMA journal_mode = WAL") || !beginWrite(store))
+        return false;
+    int version = 0;
+    bool any = false;
+    if (!storeVersion(store, &version) || !hasTables(store, &any)) {
+        rollback(store);
+        return false;
+    }
+    if (!any && !execute(store, kSchema)) {
+        rollback(store);
+        return false;
+    }
+    return commit(store);
+}
+
+bool refuse(HistoryStore *store, const char *why) {
+    std::fprintf(errorStream(), "%s: %s\n", store->path, why);
+    return false;
+}
+
+} // namespace
+
+bool openStore(HistoryStore *store, const char *path, bool create) {
+    store->path = path;
+    store->db = nullptr;
+    struct stat status;
+    if (!create && stat(path, &status) != 0) {
+        reportFileError(path);
+        return false;
+    }
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path, &store->db, flags, nullptr) != SQLITE_OK) {
+        reportStoreFailure(*store);
+        closeStore(store);
+        return false;
+    }
+    sqlite3_extended_result_codes(store->db, 1);
+    sqlite3_busy_timeout(store->db, BUSY_TIMEOUT_MS);
+    char pragmas[128];
+    std::snprintf(pragmas, sizeof pragmas,
+                  "PRAGMA synchronous = FULL; PRAGMA cache_size = -%d; PRAGMA foreign_keys = ON",
+                  CACHE_KIB);
+    int version = 0;
+    bool any = false;
+    bool opened = execute(store, pragmas) && storeVersion(store, &version) &&
+                  (version != 0 || hasTables(store, &any));
+    if (opened && version == 0 && (any || !create))
+        opened = refuse(store, "not a kelvra-history store");
+    else if (opened && version == 0)
+        opened = makeTables(store) && storeVersion(store, &version);
+    if (opened && version != STORE_VERSION)
+        opened = refuse(store, "a kelvra-history store of another version");
+    if (!opened)
+        closeStore(store);
+    return opened;
+}
+
+void closeStore(HistoryStore *store) {
+    sqlite3_close(store->db);
+    store->db = nullptr;
+}
+
+void reportStoreFailure(const HistoryStore &store) {
+    startOwnLine();
+    int error = store.db ? sqlite3_system_errno(store.db) : 0;
+    int code = store.db ? sqlite3_errcode(store.db) : SQLITE_NOMEM;
+    // A file the system refused is said in the system's words.
+    if (error != 0 && (code & 0xFF) == SQLITE_CANTOPEN) {
+        errno = error;
+        reportFileError(store.path);
+        return;
+    }
+    std::fprintf(errorStream(), "%s: %s\n", store.path,
+                 store.db ? sqlite3_errmsg(store.db) : sqlite3_errstr(code));
+}
+
+bool beginRead(HistoryStore *store) {
+    return execute(store, "BEGIN");
+}
+
+bool beginWrite(HistoryStore *store) {
+    return execute(store, "BEGIN IMMEDIATE");
+}
+
+bool commit(HistoryStore *store) {
+    if (execute(store, "COMMIT"))
+        return true;
+    rollback(store);
+    return false;
+}
+
+void rollback(HistoryStore *store) {
+    if (!sqlite3_get_autocommit(store->db))
+        sqlite3_exec(store->db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt *prepare(HistoryStore *store, const char *sql) {
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(store->db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        reportStoreFailure(*store);
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+bool step(HistoryStore *store, sqlite3_stmt *statement, bool *row) {
+    int result = sqlite3_step(statement);
+    *row = result == SQLITE_ROW;
+    if (result == SQLITE_ROW || result == SQLITE_DONE)
+        return true;
+    reportStoreFailure(*store);
+    return false;
+}
+
+bool run(HistoryStore *store, sqlite3_stmt *statement) {
+    bool row = false;
+    bool done = step(store, statement, &row);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+}
+
+const char *columnText(sqlite3_stmt *statement, int column, std::size_t *length) {
+    const void *bytes = sqlite3_column_blob(statement, column);
+    *length = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+    return bytes ? static_cast<const char *>(bytes) : "";
+}
+
+bool storeNetworks(HistoryStore *store, StoreNetwork **networks, std::size_t *count) {
+    *networks = nullptr;
+    *count = 0;
+    std::size_t capacity = 0;
+    sqlite3_stmt *statement = prepare(store, "SELECT id, domain FROM networks ORDER BY domain");
+    if (!statement)
+        return false;
+    bool row = false, read;
+    while ((read = step(store, statement, &row)) && row) {
+        if (!roomForItem(networks, *count, &capacity, FIRST_ITEMS)) {
+            read = false;
+            errno = ENOMEM;
+            reportFileError(store->path);
+            break;
+        }
+        StoreNetwork &network = (*networks)[(*count)++];
+        network.id = sqlite3_column_int64(statement, 0);
+        std::size_t length;
+        const char *domain = columnText(statement, 1, &length);
+        std::snprintf(network.domain, sizeof network.domain, "%.*s", static_cast<int>(length),
+                      domain);
+    }
+    sqlite3_finalize(statement);
+    return read;
+}
+
+bool networkDates(HistoryStore *store, int64_t network, int32_t **dates, std::size_t *count) {
+    *dates = nullptr;
+    *count = 0;
+    std::size_t capacity = 0;
+    sqlite3_stmt *statement =
+        prepare(store, "SELECT date FROM lists WHERE network = ?1 ORDER BY date");
+    if (!statement)
+        return false;
+    sqlite3_bind_int64(statement, 1, network);
+    bool row = false, read;
+    while ((read = step(store, statement, &row)) && row) {
+        if (!roomForItem(dates, *count, &capacity, FIRST_ITEMS)) {
+            read = false;
+            errno = ENOMEM;
+            reportFileError(store->path);
+            break;
+        }
+        (*dates)[(*count)++] = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return read;
+}
+
+long dateOnOrBefore(const int32_t *dates, std::size_t count, int32_t date) {
+    return static_cast<long>(std::upper_bound(dates, dates + count, date) - dates) - 1;
+}
