@@ -3,13 +3,26 @@
 // of the weeks before it, each a ZIP archive as PKZIP writes them holding
 // NODELIST.ddd with its own dated first line, all with the text of a
 // generated list.
+//
+// With --archive, writes instead an archive of WEEKS weekly lists filed by
+// year (DIRECTORY/2017/nodelist.z06 ...), the first with the entries of
+// LIST, each next one with about PERMILLE per thousand of its entries
+// changed, removed or added (a third each), each with its own dated first
+// line and CRC; the week before the last is also written plain, with the
+// nodediff that makes the last, into DIRECTORY/update/. Prints the bytes of
+// the first list, the bytes of every entry line changed or added since,
+// and the address of an entry of the last list.
 // Usage: make_weekly_lists LIST DIRECTORY
+//        make_weekly_lists --archive LIST DIRECTORY WEEKS PERMILLE
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
+#include "nodelist_crc.h"
 #include "zip_writer.h"
 
 namespace {
@@ -58,9 +71,205 @@ void writeZip(const std::string &path, const std::string &member, const std::str
     }
 }
 
+void writeFile(const std::string &path, const std::string &text) {
+    FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+        std::fclose(file) != 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+}
+
+uint32_t state = 88172645u;
+
+uint32_t nextRandom() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// The lines of a CR LF text up to its 0x1A, without their line ends.
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0, end = text.find('\x1a');
+    if (end == std::string::npos)
+        end = text.size();
+    while (from < end) {
+        std::size_t at = text.find('\n', from);
+        if (at == std::string::npos || at > end)
+            at = end;
+        std::size_t stop = at > from && text[at - 1] == '\r' ? at - 1 : at;
+        lines.push_back(text.substr(from, stop - from));
+        from = at + 1;
+    }
+    return lines;
+}
+
+// One week's changes, made line by line: the new list's lines after its
+// first, and the nodediff's commands that make them.
+struct Week {
+    std::vector<std::string> made;
+    std::string commands;
+    int copied = 0;
+    std::size_t changedBytes = 0;
+
+    void flushCopies() {
+        if (copied > 0)
+            commands += "C" + std::to_string(copied) + "\r\n";
+        copied = 0;
+    }
+    void copy(const std::string &line) {
+        ++copied;
+        made.push_back(line);
+    }
+    void drop() {
+        flushCopies();
+        commands += "D1\r\n";
+    }
+    void add(const std::string &line) {
+        flushCopies();
+        commands += "A1\r\n" + line + "\r\n";
+        made.push_back(line);
+        changedBytes += line.size();
+    }
+};
+
+int addedNumber = 0;
+
+// Changes about permille per thousand of the entries of lines (after the
+// first): a third get another phone number, a third are removed, and a
+// third get a new node after them.
+Week changeWeek(const std::vector<std::string> &lines, int permille) {
+    Week week;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
+        bool ordinary = !line.empty() && line[0] == ',';
+        if (!ordinary || static_cast<int>(nextRandom() % 1000) >= permille) {
+            week.copy(line);
+            continue;
+        }
+        switch (nextRandom() % 3) {
+        case 0: {
+            std::string changed = line;
+            std::size_t phone = 0;
+            for (int comma = 0; comma < 5 && phone != std::string::npos; ++comma)
+                phone = changed.find(',', phone + 1);
+            if (phone != std::string::npos && phone + 4 < changed.size())
+                changed[phone + 4] = static_cast<char>('0' + nextRandom() % 10);
+            week.drop();
+            week.add(changed + (changed == line ? ",CHG" : ""));
+            break;
+        }
+        case 1: week.drop(); break;
+        default:
+            week.copy(line);
+            week.add("," + std::to_string(40000 + addedNumber++ % 20000) +
+                     ",Added_System,Somewhere,New_Sysop,-Unpublished-,9600,CM,IBN");
+            break;
+        }
+    }
+    week.flushCopies();
+    return week;
+}
+
+// The first line of the list of week (0: Friday, January 6, 2017) and its
+// day number, with the CRC of its text.
+std::string weekHeader(int week, int *day, int *year, uint16_t crc) {
+    std::tm date = {};
+    date.tm_year = 2017 - 1900;
+    date.tm_mon = 0;
+    date.tm_mday = 6 + 7 * week;
+    date.tm_hour = 12;
+    std::time_t when = timegm(&date);
+    gmtime_r(&when, &date);
+    char text[128];
+    std::strftime(text, sizeof text, ";A Made-up Nodelist for %A, %B %d, %Y", &date);
+    *day = date.tm_yday + 1;
+    *year = date.tm_year + 1900;
+    char number[40];
+    std::snprintf(number, sizeof number, " -- Day number %03d : %05u", *day,
+                  static_cast<unsigned>(crc));
+    return text + std::string(number);
+}
+
+std::string listText(const std::string &header, const std::vector<std::string> &lines) {
+    std::string text = header + "\r\n";
+    for (const std::string &line : lines)
+        text += line + "\r\n";
+    return text + "\x1a";
+}
+
+uint16_t linesCrc(const std::vector<std::string> &lines) {
+    uint16_t crc = 0;
+    for (const std::string &line : lines) {
+        crc = crc16Update(crc, line.data(), line.size());
+        crc = crc16Update(crc, "\r\n", 2);
+    }
+    return crc;
+}
+
+int makeArchive(const char *listPath, const std::string &directory, int weeks, int permille) {
+    std::vector<std::string> lines = linesOf(readFile(listPath));
+    std::size_t firstBytes = 0, changedBytes = 0;
+    std::string previous;
+    mkdir(directory.c_str(), 0755);
+    mkdir((directory + "/update").c_str(), 0755);
+    for (int week = 0; week < weeks; ++week) {
+        Week changes;
+        if (week > 0) {
+            changes = changeWeek(lines, permille);
+            changedBytes += changes.changedBytes;
+            changes.made.insert(changes.made.begin(), lines[0]);
+        } else {
+            changes.made = lines;
+        }
+        std::vector<std::string> body(changes.made.begin() + 1, changes.made.end());
+        int day, year;
+        std::string header = weekHeader(week, &day, &year, linesCrc(body));
+        std::string text = listText(header, body);
+        if (week == 0)
+            firstBytes = text.size();
+        char folder[16], name[32], member[32];
+        std::snprintf(folder, sizeof folder, "/%d", year);
+        // The hundreds of the day number in the letter, as no two
+        // archives of a year may share a name.
+        std::snprintf(name, sizeof name, "/nodelist.%c%02d", "zyxw"[day / 100], day % 100);
+        std::snprintf(member, sizeof member, "NODELIST.%03d", day);
+        mkdir((directory + folder).c_str(), 0755);
+        writeZip(directory + folder + name, member, text);
+        if (week == weeks - 2)
+            writeFile(directory + "/update/nodelist." + std::string(member + 9), text);
+        if (week == weeks - 1 && week > 0)
+            writeFile(directory + "/update/nodediff." + std::string(member + 9),
+                      previous + "\r\nD1\r\nA1\r\n" + header + "\r\n" + changes.commands +
+                          "\x1a");
+        previous = header;
+        changes.made[0] = header;
+        lines.swap(changes.made);
+    }
+    // An ordinary entry of the last list: its zone and net from the
+    // section lines before it.
+    int zone = 0, net = 0, node = 0;
+    for (std::size_t i = lines.size(); i-- > 1 && node == 0;) {
+        if (lines[i][0] == ',')
+            node = std::atoi(lines[i].c_str() + 1);
+    }
+    for (const std::string &line : lines) {
+        if (line.rfind("Zone,", 0) == 0)
+            zone = net = std::atoi(line.c_str() + 5);
+        else if (line.rfind("Host,", 0) == 0 || line.rfind("Region,", 0) == 0)
+            net = std::atoi(line.c_str() + line.find(',') + 1);
+    }
+    std::printf("%zu %zu %d:%d/%d\n", firstBytes, changedBytes, zone, net, node);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    if (argc == 6 && std::string(argv[1]) == "--archive")
+        return makeArchive(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_weekly_lists LIST DIRECTORY\n");
         return 1;

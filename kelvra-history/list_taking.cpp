@@ -29,6 +29,9 @@ namespace {
 enum {
     FIRST_ENTRIES = 1024,
     FIRST_LINE_BYTES = 1024,
+    // A line is read in pieces of this size: the reader moves what is left
+    // of its buffer to the front only when less than a piece is.
+    LINE_PIECE_SIZE = 4096,
     PERCENT_TEXT_SIZE = 8, // "100%"
 };
 
@@ -42,20 +45,23 @@ struct OldLine {
     int32_t first, last;
     bool addressed;
     bool before;    // it stands in P; else it begins in N
-    bool matched;   // an entry of the new list stands as it does (bytes and all)
-    bool continued; // and that entry continues its row
+    bool continued; // an entry of the new list continues its row
+    int32_t taker;  // the entry that stands as it does (bytes and all), or -1
     uint32_t next;  // 1 + the next old line of its address, or 0
 };
 
 // An entry line of the list taken, in its order.
 struct TakenEntry {
-    int64_t row;   // its row: an old line's, or its own new one
+    int64_t row;   // its own new row, or the old line's it continues or copies
     int64_t place; // -1 until it has one
+    uint64_t hash; // of its bytes
     uint64_t shown;
     int32_t zone, net, node;
     int32_t old; // the old line it stands as, or -1
     bool addressed;
-    bool placed; // a new row given its place as it was written
+    bool own;        // row is its own
+    bool shownKnown; // shown is set
+    bool placed;     // a new row given its place as it was written
 };
 
 // The list around which the one taken is put.
@@ -162,6 +168,7 @@ bool loadOldLines(Taking *taking, sqlite3_stmt *statement, bool before) {
         line.place = sqlite3_column_int64(statement, 6);
         line.hash = static_cast<uint64_t>(sqlite3_column_int64(statement, 7));
         line.before = before;
+        line.taker = -1;
     }
     sqlite3_finalize(statement);
     return read;
@@ -209,7 +216,7 @@ int32_t findOldLine(const Taking &taking, bool addressed, int32_t zone, int32_t 
     for (bool before : {true, false}) {
         for (uint32_t at = taking.slots[slot]; at; at = taking.old[at - 1].next) {
             const OldLine &line = taking.old[at - 1];
-            if (line.before == before && !line.matched && line.hash == hash)
+            if (line.before == before && line.taker < 0 && line.hash == hash)
                 return static_cast<int32_t>(at - 1);
         }
     }
@@ -245,7 +252,8 @@ bool insertLine(Taking *taking, const TakenEntry &entry, const NodelistEntry &sp
 bool takeEntryLine(Taking *taking) {
     const char *text = taking->line;
     std::size_t length = taking->lineLength;
-    taking->digest = hashBytes(hashBytes(taking->digest, text, length), "\n", 1);
+    uint64_t hash = hashBytes(kTextHashStart, text, length);
+    taking->digest = hashBytes(taking->digest, reinterpret_cast<const char *>(&hash), sizeof hash);
     if (taking->digestOnly)
         return true;
     NodelistEntry split;
@@ -259,15 +267,20 @@ bool takeEntryLine(Taking *taking) {
         entry.net = taking->walk.net;
         entry.node = opensSection(split.kind) ? 0 : entryNumber(split);
     }
-    entry.shown = entryShownHash(split);
-    uint64_t hash = hashBytes(kTextHashStart, text, length);
+    entry.hash = hash;
     entry.old = findOldLine(*taking, entry.addressed, entry.zone, entry.net, entry.node, hash);
+    // What it shows counts only where it is no line of P as it stood.
+    entry.shownKnown = entry.old < 0 || !taking->old[entry.old].before;
+    if (entry.shownKnown)
+        entry.shown = entryShownHash(split);
     if (entry.old >= 0) {
         OldLine &line = taking->old[entry.old];
-        line.matched = line.continued = true;
+        line.continued = true;
+        line.taker = static_cast<int32_t>(taking->entryCount);
         entry.row = line.id;
         entry.place = line.place;
     } else {
+        entry.own = true;
         // The network's first lines are placed as they come.
         entry.placed = taking->oldCount == 0 && !taking->around.after;
         entry.place = entry.placed ? static_cast<int64_t>(taking->entryCount + 1) * kPlaceGap : -1;
@@ -317,7 +330,7 @@ bool readLines(Taking *taking, TextInput *input, const char *path) {
     TextLine piece;
     bool comment = false, open = false; // a line begun and not yet taken
     int64_t lines = 0;
-    while (findTextLine(input, TEXT_INPUT_CAPACITY, &piece)) {
+    while (findTextLine(input, LINE_PIECE_SIZE, &piece)) {
         bool ends = endsItsLine(piece) || piece.endsText;
         if (!piece.continuesLine) {
             taking->lineLength = 0;
@@ -413,41 +426,107 @@ bool copyRow(Taking *taking, sqlite3_stmt *statement, int64_t id, int32_t first,
     return true;
 }
 
-// The entries that stand as an old line does but out of the order of the
-// places around them get rows of their own (moved lines).
-bool keepOrder(Taking *taking, sqlite3_stmt *copy) {
+// The old line at the entry's address that stands as it does, continues
+// no other entry, and whose place lies between low and high; -1 when none.
+int32_t fittingOldLine(const Taking &taking, const TakenEntry &entry, int64_t low, int64_t high) {
+    std::size_t slot = slotOf(taking, entry.addressed, entry.zone, entry.net, entry.node);
+    for (uint32_t at = taking.slots[slot]; at; at = taking.old[at - 1].next) {
+        const OldLine &line = taking.old[at - 1];
+        if (!line.continued && line.hash == entry.hash && line.place > low && line.place < high)
+            return static_cast<int32_t>(at - 1);
+    }
+    return -1;
+}
+
+// Lets the entry at index continue the old line at line, whose place fits
+// its neighbours' (a line given twice, as it was, may have matched the
+// other line first). Its own row goes; an entry that merely stood as the
+// old line stands as none.
+bool adoptOldLine(Taking *taking, std::size_t index, int32_t at, sqlite3_stmt *drop) {
+    TakenEntry &entry = taking->entries[index];
+    OldLine &line = taking->old[at];
+    if (entry.own && !runWith(taking->store, drop, &entry.row, 1))
+        return false;
+    if (line.taker >= 0 && static_cast<std::size_t>(line.taker) != index)
+        taking->entries[line.taker].old = -1;
+    if (entry.old >= 0 && taking->old[entry.old].taker == static_cast<int32_t>(index))
+        taking->old[entry.old].taker = -1;
+    line.continued = true;
+    line.taker = static_cast<int32_t>(index);
+    entry.old = at;
+    entry.own = false;
+    entry.row = line.id;
+    entry.place = line.place;
+    return true;
+}
+
+// Marks the entries whose old lines keep their places: the most that rise
+// in the list's order; the others lose their places.
+bool keepRising(Taking *taking) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < taking->entryCount; ++i)
-        count += taking->entries[i].old >= 0;
+        count += !taking->entries[i].own;
     int64_t *places = static_cast<int64_t *>(std::malloc((count + 1) * sizeof *places));
     bool *kept = static_cast<bool *>(std::malloc(count + 1));
     bool ordered = places && kept;
     if (ordered) {
         std::size_t at = 0;
         for (std::size_t i = 0; i < taking->entryCount; ++i) {
-            if (taking->entries[i].old >= 0)
+            if (!taking->entries[i].own)
                 places[at++] = taking->entries[i].place;
         }
         ordered = keepRisingPlaces(places, count, kept);
     }
-    if (!ordered) {
-        std::free(places);
-        std::free(kept);
-        return outOfMemory(taking, taking->store->path);
-    }
-    std::size_t at = 0;
-    bool copied = true;
-    for (std::size_t i = 0; i < taking->entryCount && copied; ++i) {
+    for (std::size_t i = 0, at = 0; ordered && i < taking->entryCount; ++i) {
         TakenEntry &entry = taking->entries[i];
-        if (entry.old < 0 || kept[at++])
+        if (entry.own || kept[at++])
             continue;
         taking->old[entry.old].continued = false;
         entry.place = -1;
-        copied = copyRow(taking, copy, entry.row, taking->date, lastOfNew(*taking), 0, &entry.row);
     }
     std::free(places);
     std::free(kept);
-    return copied;
+    return ordered || outOfMemory(taking, taking->store->path);
+}
+
+// The entries that stand as an old line does but out of the order of the
+// places around them get rows of their own (moved lines), unless another
+// old line that stands as they do fits there.
+bool keepOrder(Taking *taking, sqlite3_stmt *copy) {
+    if (!keepRising(taking))
+        return false;
+    int64_t *after = static_cast<int64_t *>(std::malloc((taking->entryCount + 1) * sizeof *after));
+    sqlite3_stmt *drop = prepare(taking->store, "DELETE FROM lines WHERE id = ?1");
+    bool kept = after && drop;
+    if (!after)
+        outOfMemory(taking, taking->store->path);
+    // The place of the next entry that keeps one, for each entry.
+    int64_t next = INT64_MAX;
+    for (std::size_t i = taking->entryCount; kept && i-- > 0;) {
+        after[i] = next;
+        if (taking->entries[i].place >= 0)
+            next = taking->entries[i].place;
+    }
+    int64_t before = 0;
+    for (std::size_t i = 0; kept && i < taking->entryCount; ++i) {
+        TakenEntry &entry = taking->entries[i];
+        if (entry.place < 0 && taking->oldCount > 0) {
+            int32_t at = fittingOldLine(*taking, entry, before, after[i]);
+            kept = at < 0 || adoptOldLine(taking, i, at, drop);
+        }
+        if (entry.place >= 0)
+            before = entry.place;
+    }
+    for (std::size_t i = 0; kept && i < taking->entryCount; ++i) {
+        TakenEntry &entry = taking->entries[i];
+        if (entry.own || entry.place >= 0)
+            continue;
+        kept = copyRow(taking, copy, entry.row, taking->date, lastOfNew(*taking), 0, &entry.row);
+        entry.own = true;
+    }
+    std::free(after);
+    sqlite3_finalize(drop);
+    return kept;
 }
 
 // Deals the places of the network's rows anew, in their order, kPlaceGap
@@ -463,7 +542,7 @@ bool dealPlacesAnew(Taking *taking) {
     bool dealt = deal && read && runWith(taking->store, deal, values, 2);
     for (std::size_t i = 0; i < taking->entryCount && dealt; ++i) {
         TakenEntry &entry = taking->entries[i];
-        if (entry.place < 0 || entry.placed)
+        if (entry.own)
             continue;
         bool row = false;
         sqlite3_bind_int64(read, 1, entry.row);
@@ -592,14 +671,15 @@ bool countChanges(Taking *taking, Counts *counts) {
     for (std::size_t i = 0; i < taking->entryCount; ++i) {
         const TakenEntry &entry = taking->entries[i];
         counts->entries += entry.addressed;
-        bool same = entry.old >= 0 && taking->old[entry.old].before;
+        bool same = entry.old >= 0 && taking->old[entry.old].before &&
+                    taking->old[entry.old].taker == static_cast<int32_t>(i);
         if (entry.addressed && !same)
             candidates[count++] = {entry.zone, entry.net, entry.node, true, static_cast<int64_t>(i),
                                    static_cast<int64_t>(i)};
     }
     for (std::size_t i = 0; i < taking->oldCount; ++i) {
         const OldLine &line = taking->old[i];
-        if (line.addressed && line.before && !line.matched)
+        if (line.addressed && line.before && line.taker < 0)
             candidates[count++] = {line.zone, line.net, line.node, false, static_cast<int64_t>(i),
                                    line.place};
     }
@@ -620,8 +700,11 @@ bool countChanges(Taking *taking, Counts *counts) {
         }
         for (std::size_t i = from; i < to && fine; ++i) {
             const Candidate &candidate = candidates[i];
-            if (candidate.now)
-                pairs[i].shown = taking->entries[candidate.item].shown;
+            const TakenEntry *entry = candidate.now ? &taking->entries[candidate.item] : nullptr;
+            if (entry && entry->shownKnown)
+                pairs[i].shown = entry->shown;
+            else if (entry) // it stands as an old line: its row holds its text
+                fine = shownOfOld(taking, read, entry->row, &pairs[i].shown);
             else
                 fine = shownOfOld(taking, read, taking->old[candidate.item].id, &pairs[i].shown);
         }
