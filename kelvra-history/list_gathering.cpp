@@ -259,7 +259,7 @@ int addStatus() {
         std::fputs("No matching nodelist found\n", errorStream());
         return HISTORY_NONE_FOUND;
     }
-    if (addRun.taken == 0 && !historySettings.quiet && !addRun.storeFailed)
+    if (addRun.taken == 0 && addRun.found > 0 && !historySettings.quiet && !addRun.storeFailed)
         std::fprintf(resultStream(), "No list taken: %lld found, %lld of them in the store already\n",
                      static_cast<long long>(addRun.found), static_cast<long long>(addRun.held));
     return addRun.failed ? HISTORY_FAILED : HISTORY_DONE;
