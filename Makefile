@@ -16,7 +16,7 @@ WERROR       ?= ON
 # Every tests/fuzz/NAME_fuzz.cpp is a fuzz target, here as in its CMake list.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 ROOMS        := textscan platform lib program display nodelist output lumo pinta kelvra-update \
-                kelvra-binkd
+                kelvra-binkd kelvra-history
 SOURCES      := $(shell find $(ROOMS) -name '*.cpp')
 FORMATTED    := $(shell find $(ROOMS) tests bench -name '*.cpp' -o -name '*.h')
 
@@ -35,8 +35,9 @@ build:
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
 # Lists a net of the bundled example nodelist, raw and as a table, looks up
-# one node with and without its country, checks its CRC and writes the binkd
-# node lines of its binkp systems.
+# one node with and without its country, checks its CRC, writes the binkd
+# node lines of its binkp systems and takes it into a history store (in the
+# build tree) and counts its entries.
 demo: build
 	cd examples && ../$(RELEASE)/bin/lumo 2:240
 	cd examples && ../$(RELEASE)/bin/lumo 2:24
@@ -46,6 +47,9 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101
 	cd examples && ../$(RELEASE)/bin/kelvra-update -c
 	cd examples && ../$(RELEASE)/bin/kelvra-binkd
+	rm -f $(RELEASE)/demo-history.sqlite*
+	cd examples && ../$(RELEASE)/bin/kelvra-history add -d ../$(RELEASE)/demo-history.sqlite
+	cd examples && ../$(RELEASE)/bin/kelvra-history stats -d ../$(RELEASE)/demo-history.sqlite
 
 # Every test, against a sanitizer build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and against the release build, then a short run

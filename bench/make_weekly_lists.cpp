@@ -5,7 +5,7 @@
 // generated list.
 //
 // With --archive, writes instead an archive of WEEKS weekly lists filed by
-// year (DIRECTORY/2017/nodelist.z06 ...), the first with the entries of
+// year (DIRECTORY/2017/nodelist.w06 ...), the first with the entries of
 // LIST, each next one with about PERMILLE per thousand of its entries
 // changed, removed or added (a third each), each with its own dated first
 // line and CRC; the week before the last is also written plain, with the
@@ -232,9 +232,9 @@ int makeArchive(const char *listPath, const std::string &directory, int weeks, i
             firstBytes = text.size();
         char folder[16], name[32], member[32];
         std::snprintf(folder, sizeof folder, "/%d", year);
-        // The hundreds of the day number in the letter, as no two
+        // The hundreds of the day number in the letter (w to z), as no two
         // archives of a year may share a name.
-        std::snprintf(name, sizeof name, "/nodelist.%c%02d", "zyxw"[day / 100], day % 100);
+        std::snprintf(name, sizeof name, "/nodelist.%c%02d", "wxyz"[day / 100], day % 100);
         std::snprintf(member, sizeof member, "NODELIST.%03d", day);
         mkdir((directory + folder).c_str(), 0755);
         writeZip(directory + folder + name, member, text);

@@ -7,7 +7,7 @@
 # Usage: check_layers.sh SOURCE_DIR
 set -u
 source=$1
-programs="lumo pinta kelvra-update kelvra-binkd"
+programs="lumo pinta kelvra-update kelvra-binkd kelvra-history"
 failures=0
 headers_of() {
     for dir in "$@"; do
