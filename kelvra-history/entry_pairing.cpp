@@ -1,10 +1,13 @@
 #include "entry_pairing.h"
 
 void pairEntries(PairedEntry *old, std::size_t oldCount, PairedEntry *now, std::size_t nowCount) {
-    for (std::size_t i = 0; i < oldCount; ++i)
+    for (std::size_t i = 0; i < oldCount; ++i) {
         old[i].partner = -1;
+        old[i].same = false;
+    }
     for (std::size_t i = 0; i < nowCount; ++i) {
         now[i].partner = -1;
+        now[i].same = false;
         for (std::size_t j = 0; j < oldCount; ++j) {
             if (old[j].partner < 0 && old[j].shown == now[i].shown) {
                 now[i].partner = static_cast<long>(j);

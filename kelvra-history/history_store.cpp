@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "failure_report.h"
 #include "growing_array.h"
@@ -20,6 +21,7 @@ enum {
     // far longer than any list takes.
     BUSY_TIMEOUT_MS = 10 * 60 * 1000,
     CACHE_KIB = 16 * 1024,
+    WAL_RETRY_MS = 10,
     FIRST_ITEMS = 16,
 };
 
@@ -59,35 +61,46 @@ bool execute(HistoryStore *store, const char *sql) {
     return false;
 }
 
-// The store's version: 0 for a file without tables of its own.
-bool storeVersion(HistoryStore *store, int *version) {
-    sqlite3_stmt *statement = prepare(store, "PRAGMA user_version");
+// The store's version (0 for a file without tables of its own) and whether
+// it holds any table, read at one moment: another run may be making them.
+bool storeState(HistoryStore *store, int *version, bool *any) {
+    sqlite3_stmt *statement = prepare(store, "SELECT (SELECT user_version FROM pragma_user_version),"
+                                             " (SELECT count(*) FROM sqlite_schema)");
     bool row = false;
     bool read = statement && step(store, statement, &row) && row;
-    if (read)
+    if (read) {
         *version = sqlite3_column_int(statement, 0);
+        *any = sqlite3_column_int(statement, 1) > 0;
+    }
     sqlite3_finalize(statement);
     return read;
 }
 
-bool hasTables(HistoryStore *store, bool *any) {
-    sqlite3_stmt *statement = prepare(store, "SELECT count(*) FROM sqlite_schema");
-    bool row = false;
-    bool read = statement && step(store, statement, &row) && row;
-    if (read)
-        *any = sqlite3_column_int(statement, 0) > 0;
-    sqlite3_finalize(statement);
-    return read;
+// Puts the store in WAL mode. Its file is new, still in the mode that
+// takes a lock on the whole file to change: another run opening it at the
+// same moment may hold that lock, which SQLite does not wait for here
+// (to stay out of a deadlock), so the change is tried again a while.
+bool enterWalMode(HistoryStore *store) {
+    for (int waited = 0;; waited += WAL_RETRY_MS) {
+        int result = sqlite3_exec(store->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+            return true;
+        if ((result & 0xFF) != SQLITE_BUSY || waited >= BUSY_TIMEOUT_MS) {
+            reportStoreFailure(*store);
+            return false;
+        }
+        usleep(WAL_RETRY_MS * 1000);
+    }
 }
 
 // Makes the tables of a new store, once: a second add that made them at
 // the same moment finds them made.
 bool makeTables(HistoryStore *store) {
-    if (!execute(store, "PRAGMA journal_mode = WAL") || !beginWrite(store))
+    if (!enterWalMode(store) || !beginWrite(store))
         return false;
     int version = 0;
     bool any = false;
-    if (!storeVersion(store, &version) || !hasTables(store, &any)) {
+    if (!storeState(store, &version, &any)) {
         rollback(store);
         return false;
     }
@@ -127,12 +140,11 @@ bool openStore(HistoryStore *store, const char *path, bool create) {
                   CACHE_KIB);
     int version = 0;
     bool any = false;
-    bool opened = execute(store, pragmas) && storeVersion(store, &version) &&
-                  (version != 0 || hasTables(store, &any));
+    bool opened = execute(store, pragmas) && storeState(store, &version, &any);
     if (opened && version == 0 && (any || !create))
         opened = refuse(store, "not a kelvra-history store");
     else if (opened && version == 0)
-        opened = makeTables(store) && storeVersion(store, &version);
+        opened = makeTables(store) && storeState(store, &version, &any);
     if (opened && version != STORE_VERSION)
         opened = refuse(store, "a kelvra-history store of another version");
     if (!opened)
