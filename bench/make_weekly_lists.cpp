@@ -242,8 +242,7 @@ int makeArchive(const char *listPath, const std::string &directory, int weeks, i
             writeFile(directory + "/update/nodelist." + std::string(member + 9), text);
         if (week == weeks - 1 && week > 0)
             writeFile(directory + "/update/nodediff." + std::string(member + 9),
-                      previous + "\r\nD1\r\nA1\r\n" + header + "\r\n" + changes.commands +
-                          "\x1a");
+                      previous + "\r\nD1\r\nA1\r\n" + header + "\r\n" + changes.commands + "\x1a");
         previous = header;
         changes.made[0] = header;
         lines.swap(changes.made);

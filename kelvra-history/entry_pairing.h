@@ -11,9 +11,9 @@
 #include <cstdint>
 
 struct PairedEntry {
-    uint64_t shown;  // what the entry shows (entryShownHash)
-    long partner;    // the paired entry of the other list, or -1
-    bool same;       // it shows alike with its partner
+    uint64_t shown; // what the entry shows (entryShownHash)
+    long partner;   // the paired entry of the other list, or -1
+    bool same;      // it shows alike with its partner
 };
 
 // Pairs old (oldCount, the older list's entries of the address, in its

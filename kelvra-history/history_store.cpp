@@ -25,34 +25,33 @@ enum {
     FIRST_ITEMS = 16,
 };
 
-const char kSchema[] =
-    "CREATE TABLE networks ("
-    " id INTEGER PRIMARY KEY,"
-    " domain TEXT NOT NULL UNIQUE);"
-    "CREATE TABLE lists ("
-    " network INTEGER NOT NULL REFERENCES networks(id),"
-    " date INTEGER NOT NULL,"
-    " name TEXT NOT NULL,"
-    " file TEXT NOT NULL,"
-    " header BLOB NOT NULL,"
-    " entries INTEGER NOT NULL,"
-    " digest INTEGER NOT NULL,"
-    " PRIMARY KEY (network, date)) WITHOUT ROWID;"
-    "CREATE TABLE lines ("
-    " id INTEGER PRIMARY KEY,"
-    " network INTEGER NOT NULL REFERENCES networks(id),"
-    " zone INTEGER, net INTEGER, node INTEGER,"
-    " first INTEGER NOT NULL,"
-    " last INTEGER NOT NULL,"
-    " place INTEGER NOT NULL,"
-    " kind TEXT NOT NULL,"
-    " marks INTEGER NOT NULL,"
-    " hash INTEGER NOT NULL,"
-    " text BLOB NOT NULL);"
-    "CREATE INDEX lines_by_address ON lines(network, zone, net, node);"
-    "CREATE INDEX lines_by_first ON lines(network, first);"
-    "CREATE INDEX lines_by_last ON lines(network, last, first);"
-    "PRAGMA user_version = 1;";
+const char kSchema[] = "CREATE TABLE networks ("
+                       " id INTEGER PRIMARY KEY,"
+                       " domain TEXT NOT NULL UNIQUE);"
+                       "CREATE TABLE lists ("
+                       " network INTEGER NOT NULL REFERENCES networks(id),"
+                       " date INTEGER NOT NULL,"
+                       " name TEXT NOT NULL,"
+                       " file TEXT NOT NULL,"
+                       " header BLOB NOT NULL,"
+                       " entries INTEGER NOT NULL,"
+                       " digest INTEGER NOT NULL,"
+                       " PRIMARY KEY (network, date)) WITHOUT ROWID;"
+                       "CREATE TABLE lines ("
+                       " id INTEGER PRIMARY KEY,"
+                       " network INTEGER NOT NULL REFERENCES networks(id),"
+                       " zone INTEGER, net INTEGER, node INTEGER,"
+                       " first INTEGER NOT NULL,"
+                       " last INTEGER NOT NULL,"
+                       " place INTEGER NOT NULL,"
+                       " kind TEXT NOT NULL,"
+                       " marks INTEGER NOT NULL,"
+                       " hash INTEGER NOT NULL,"
+                       " text BLOB NOT NULL);"
+                       "CREATE INDEX lines_by_address ON lines(network, zone, net, node);"
+                       "CREATE INDEX lines_by_first ON lines(network, first);"
+                       "CREATE INDEX lines_by_last ON lines(network, last, first);"
+                       "PRAGMA user_version = 1;";
 
 bool execute(HistoryStore *store, const char *sql) {
     if (sqlite3_exec(store->db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -64,8 +63,9 @@ bool execute(HistoryStore *store, const char *sql) {
 // The store's version (0 for a file without tables of its own) and whether
 // it holds any table, read at one moment: another run may be making them.
 bool storeState(HistoryStore *store, int *version, bool *any) {
-    sqlite3_stmt *statement = prepare(store, "SELECT (SELECT user_version FROM pragma_user_version),"
-                                             " (SELECT count(*) FROM sqlite_schema)");
+    sqlite3_stmt *statement =
+        prepare(store, "SELECT (SELECT user_version FROM pragma_user_version),"
+                       " (SELECT count(*) FROM sqlite_schema)");
     bool row = false;
     bool read = statement && step(store, statement, &row) && row;
     if (read) {
@@ -82,7 +82,8 @@ bool storeState(HistoryStore *store, int *version, bool *any) {
 // (to stay out of a deadlock), so the change is tried again a while.
 bool enterWalMode(HistoryStore *store) {
     for (int waited = 0;; waited += WAL_RETRY_MS) {
-        int result = sqlite3_exec(store->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        int result =
+            sqlite3_exec(store->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
         if (result == SQLITE_OK)
             return true;
         if ((result & 0xFF) != SQLITE_BUSY || waited >= BUSY_TIMEOUT_MS) {

@@ -16,13 +16,13 @@
 namespace {
 
 struct Comparison {
-    const NetworkLists *lists;
+    const NetworkWeeks *lists;
     std::size_t older, newer; // indexes of the two lists
 };
 
 // The two lists of the network that -f and -t choose: by default its two
 // newest. False when it has no two such lists.
-bool chooseLists(const NetworkLists &lists, Comparison *comparison) {
+bool chooseLists(const NetworkWeeks &lists, Comparison *comparison) {
     long newer = static_cast<long>(lists.count) - 1;
     if (historySettings.toDate)
         newer = dateOnOrBefore(lists.dates, lists.count, historySettings.toDate);
@@ -38,10 +38,10 @@ bool chooseLists(const NetworkLists &lists, Comparison *comparison) {
 // The lines of the network that stand in one of the two lists alone.
 bool differingLines(HistoryStore *store, const Comparison &comparison, StoredLine **lines,
                     std::size_t *count) {
-    sqlite3_stmt *statement = prepare(
-        store, "SELECT id, zone, net, node, first, last, place, text FROM lines"
-               " WHERE network = ?1 AND zone IS NOT NULL AND"
-               " ((first > ?2 AND first <= ?3) OR (last >= ?2 AND last < ?3))");
+    sqlite3_stmt *statement =
+        prepare(store, "SELECT id, zone, net, node, first, last, place, text FROM lines"
+                       " WHERE network = ?1 AND zone IS NOT NULL AND"
+                       " ((first > ?2 AND first <= ?3) OR (last >= ?2 AND last < ?3))");
     if (!statement)
         return false;
     int32_t older = comparison.lists->dates[comparison.older];
@@ -64,9 +64,9 @@ std::size_t keepCompared(StoredLine *lines, std::size_t count, const Comparison 
     for (std::size_t i = 0; i < count; ++i) {
         StoredLine &line = lines[i];
         bool inOlder = standsIn(line, older), inNewer = standsIn(line, newer);
-        if (inOlder == inNewer || !selectsAddress(selections, selectionCount,
-                                                  comparison.lists->network.domain, line.zone,
-                                                  line.net, line.node)) {
+        if (inOlder == inNewer ||
+            !selectsAddress(selections, selectionCount, comparison.lists->network.domain, line.zone,
+                            line.net, line.node)) {
             std::free(line.text);
             continue;
         }
@@ -81,7 +81,7 @@ const char *entryNoun(int64_t count) {
 }
 
 void writeTitle(const Comparison &comparison, const int64_t (&counts)[3]) {
-    const NetworkLists &lists = *comparison.lists;
+    const NetworkWeeks &lists = *comparison.lists;
     char older[DATE_TEXT_SIZE], newer[DATE_TEXT_SIZE];
     formatDate(lists.dates[comparison.older], older);
     formatDate(lists.dates[comparison.newer], newer);
@@ -93,26 +93,28 @@ void writeTitle(const Comparison &comparison, const int64_t (&counts)[3]) {
                  static_cast<long long>(counts[2]), entryNoun(counts[2]));
 }
 
-bool placeBefore(const StoredLine *a, const StoredLine *b) {
-    return a->place < b->place;
-}
-
 void writeChange(const Comparison &comparison, const char *kind, StoredLine *line,
                  StoredLine *was) {
     static NodelistEntry entry, old;
     splitStoredLine(line, &entry);
     if (was)
         splitStoredLine(was, &old);
-    const NetworkLists &lists = *comparison.lists;
+    const NetworkWeeks &lists = *comparison.lists;
     if (historySettings.json) {
-        ChangeEvent event = {lists.dates[comparison.newer], lists.names[comparison.newer],
-                             lists.network.domain, kind, line->zone, line->net, line->node,
-                             &entry, was ? &old : nullptr};
+        ChangeEvent event = {lists.dates[comparison.newer],
+                             lists.names[comparison.newer],
+                             lists.network.domain,
+                             kind,
+                             line->zone,
+                             line->net,
+                             line->node,
+                             &entry,
+                             was ? &old : nullptr};
         writeEventJson(event);
         return;
     }
-    writeChangeWords(resultStream(), kind, line->zone, line->net, line->node,
-                     lists.network.domain, entry, was ? &old : nullptr);
+    writeChangeWords(resultStream(), kind, line->zone, line->net, line->node, lists.network.domain,
+                     entry, was ? &old : nullptr);
 }
 
 // Writes the comparison's title and its changes. False when memory ran out.
@@ -121,39 +123,40 @@ bool writeComparison(const Comparison &comparison, StoredLine *lines, std::size_
     for (std::size_t i = 0; i < count; ++i)
         splitStoredLine(&lines[i], &entry);
     std::sort(lines, lines + count, addressBefore);
-    StoredLine **order = static_cast<StoredLine **>(std::malloc((count + 1) * sizeof *order));
+    std::size_t *order = static_cast<std::size_t *>(std::malloc((count + 1) * sizeof *order));
     if (!order || !pairStoredLines(lines, count)) {
         std::free(order);
         return false;
     }
+    auto placeBefore = [lines](std::size_t a, std::size_t b) {
+        return lines[a].place < lines[b].place;
+    };
     int64_t counts[3] = {}; // added, removed, changed
     std::size_t news = 0, olds = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const StoredLine &line = lines[i];
         if (line.older) {
             counts[1] += line.partner < 0;
-            olds += line.partner < 0;
         } else if (line.partner < 0 || !line.same) {
             counts[line.partner < 0 ? 0 : 2] += 1;
-            order[news++] = &lines[i];
+            order[news++] = i;
         }
     }
     std::sort(order, order + news, placeBefore);
     if (!historySettings.json)
         writeTitle(comparison, counts);
     for (std::size_t i = 0; i < news; ++i) {
-        StoredLine *line = order[i];
+        StoredLine *line = &lines[order[i]];
         writeChange(comparison, line->partner < 0 ? "added" : "changed", line,
                     line->partner < 0 ? nullptr : &lines[line->partner]);
     }
-    news = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (lines[i].older && lines[i].partner < 0)
-            order[news++] = &lines[i];
+            order[olds++] = i;
     }
     std::sort(order, order + olds, placeBefore);
     for (std::size_t i = 0; i < olds; ++i)
-        writeChange(comparison, "removed", order[i], nullptr);
+        writeChange(comparison, "removed", &lines[order[i]], nullptr);
     std::free(order);
     return true;
 }
@@ -170,7 +173,7 @@ int runChanges(const AddressSelection *selections, std::size_t selectionCount) {
     for (std::size_t n = 0; n < networkCount && !failed; ++n) {
         if (!selectsAnyOf(selections, selectionCount, networks[n].domain))
             continue;
-        NetworkLists lists;
+        NetworkWeeks lists;
         Comparison comparison;
         StoredLine *lines = nullptr;
         std::size_t count = 0;

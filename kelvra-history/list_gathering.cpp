@@ -83,7 +83,7 @@ void takeCandidate(const Candidate &candidate) {
     switch (takeList(&addRun.store, *candidate.scan, *candidate.list, path)) {
     case TAKE_TAKEN: ++addRun.taken; break;
     case TAKE_HELD: ++addRun.held; break;
-    case TAKE_REFUSED: addRun.failed = true; break;
+    case TAKE_REFUSED: // said, as a list that could not be read is
     case TAKE_FAILED: addRun.failed = true; break;
     case TAKE_STORE_FAILED: addRun.failed = addRun.storeFailed = true; break;
     }
@@ -260,7 +260,8 @@ int addStatus() {
         return HISTORY_NONE_FOUND;
     }
     if (addRun.taken == 0 && addRun.found > 0 && !historySettings.quiet && !addRun.storeFailed)
-        std::fprintf(resultStream(), "No list taken: %lld found, %lld of them in the store already\n",
+        std::fprintf(resultStream(),
+                     "No list taken: %lld found, %lld of them in the store already\n",
                      static_cast<long long>(addRun.found), static_cast<long long>(addRun.held));
     return addRun.failed ? HISTORY_FAILED : HISTORY_DONE;
 }

@@ -44,14 +44,14 @@ int runList(const char *domain, int32_t date) {
     for (std::size_t n = 0; n < count; ++n) {
         if (!equalsIgnoringCase(networks[n].domain, domain))
             continue;
-        NetworkLists lists;
+        NetworkWeeks lists;
         bool read = readNetworkLists(&store, networks[n], &lists);
         long at = read ? dateOnOrBefore(lists.dates, lists.count, date) : -1;
         if (!read)
             status = HISTORY_FAILED;
         else if (at >= 0)
-            status = writeLines(&store, networks[n].id, lists.dates[at]) ? HISTORY_DONE
-                                                                          : HISTORY_FAILED;
+            status =
+                writeLines(&store, networks[n].id, lists.dates[at]) ? HISTORY_DONE : HISTORY_FAILED;
         freeNetworkLists(&lists);
     }
     closeAnswer(&store, networks);

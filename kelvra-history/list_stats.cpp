@@ -37,17 +37,17 @@ enum Count {
 };
 
 // The names of the counts as the lines and JSON show them.
-const char *const kCountNames[COUNTS] = {"entries", "Zone", "Region", "Host", "Hub",  "Pvt",
-                                         "Hold",    "Down", "ordinary", "IBN", "ITN", "IFC",
-                                         "Internet"};
-const char *const kJsonNames[COUNTS] = {"entries", "Zone", "Region", "Host", "Hub",  "Pvt",
-                                        "Hold",    "Down", "ordinary", "IBN", "ITN", "IFC",
-                                        "internet"};
+const char *const kCountNames[COUNTS] = {"entries", "Zone", "Region",  "Host",     "Hub",
+                                         "Pvt",     "Hold", "Down",    "ordinary", "IBN",
+                                         "ITN",     "IFC",  "Internet"};
+const char *const kJsonNames[COUNTS] = {"entries", "Zone", "Region",  "Host",     "Hub",
+                                        "Pvt",     "Hold", "Down",    "ordinary", "IBN",
+                                        "ITN",     "IFC",  "internet"};
 
 enum { STATS_LINE_SIZE = 512 };
 
 struct ListCounts {
-    const NetworkLists *lists;
+    const NetworkWeeks *lists;
     std::size_t index;
     int64_t counts[COUNTS];
 };
@@ -79,7 +79,7 @@ void addLine(int64_t (&counts)[COUNTS], int kind, int32_t marks, int sign) {
 }
 
 // Counts the network's lists into counts (lists.count of them, zeroed).
-bool countNetwork(HistoryStore *store, const NetworkLists &lists,
+bool countNetwork(HistoryStore *store, const NetworkWeeks &lists,
                   const AddressSelection *selections, std::size_t selectionCount,
                   ListCounts *counts) {
     sqlite3_stmt *statement =
@@ -161,8 +161,7 @@ int runStats(const AddressSelection *selections, std::size_t selectionCount) {
     std::size_t networkCount;
     if (!openForAnswer(&store, &networks, &networkCount))
         return HISTORY_FAILED;
-    NetworkLists *lists =
-        static_cast<NetworkLists *>(std::calloc(networkCount + 1, sizeof *lists));
+    NetworkWeeks *lists = static_cast<NetworkWeeks *>(std::calloc(networkCount + 1, sizeof *lists));
     ListCounts *counts = nullptr;
     std::size_t count = 0, capacity = 0;
     bool failed = lists == nullptr;
@@ -176,8 +175,8 @@ int runStats(const AddressSelection *selections, std::size_t selectionCount) {
             if (!failed)
                 counts[count++] = ListCounts{&lists[n], i, {}};
         }
-        failed = failed ||
-                 !countNetwork(&store, lists[n], selections, selectionCount, counts + from);
+        failed =
+            failed || !countNetwork(&store, lists[n], selections, selectionCount, counts + from);
     }
     if (!failed) {
         std::sort(counts, counts + count, countsBefore);

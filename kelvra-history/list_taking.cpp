@@ -298,7 +298,8 @@ bool growLine(Taking *taking, std::size_t more) {
     std::size_t needed = taking->lineLength + more;
     if (needed <= taking->lineCapacity)
         return true;
-    std::size_t capacity = taking->lineCapacity ? taking->lineCapacity : std::size_t{FIRST_LINE_BYTES};
+    std::size_t capacity =
+        taking->lineCapacity ? taking->lineCapacity : std::size_t{FIRST_LINE_BYTES};
     while (capacity < needed)
         capacity *= 2;
     char *grown = static_cast<char *>(std::realloc(taking->line, capacity));
@@ -381,11 +382,10 @@ bool findNeighbours(Taking *taking) {
     Neighbours &around = taking->around;
     around = Neighbours{};
     sqlite3_stmt *statement = prepare(
-        taking->store,
-        "SELECT (SELECT max(date) FROM lists WHERE network = ?1 AND date < ?2),"
-        " (SELECT min(date) FROM lists WHERE network = ?1 AND date > ?2),"
-        " (SELECT digest FROM lists WHERE network = ?1 AND date = ?2),"
-        " (SELECT name FROM lists WHERE network = ?1 AND date = ?2)");
+        taking->store, "SELECT (SELECT max(date) FROM lists WHERE network = ?1 AND date < ?2),"
+                       " (SELECT min(date) FROM lists WHERE network = ?1 AND date > ?2),"
+                       " (SELECT digest FROM lists WHERE network = ?1 AND date = ?2),"
+                       " (SELECT name FROM lists WHERE network = ?1 AND date = ?2)");
     if (!statement)
         return false;
     sqlite3_bind_int64(statement, 1, taking->network);
@@ -532,11 +532,11 @@ bool keepOrder(Taking *taking, sqlite3_stmt *copy) {
 // Deals the places of the network's rows anew, in their order, kPlaceGap
 // apart, and reads those of the rows the entries continue.
 bool dealPlacesAnew(Taking *taking) {
-    sqlite3_stmt *deal = prepare(taking->store,
-                                 "UPDATE lines SET place = ranked.rank * ?2 FROM"
-                                 " (SELECT id, dense_rank() OVER (ORDER BY place) AS rank"
-                                 " FROM lines WHERE network = ?1) AS ranked"
-                                 " WHERE lines.id = ranked.id");
+    sqlite3_stmt *deal =
+        prepare(taking->store, "UPDATE lines SET place = ranked.rank * ?2 FROM"
+                               " (SELECT id, dense_rank() OVER (ORDER BY place) AS rank"
+                               " FROM lines WHERE network = ?1) AS ranked"
+                               " WHERE lines.id = ranked.id");
     sqlite3_stmt *read = prepare(taking->store, "SELECT place FROM lines WHERE id = ?1");
     const int64_t values[] = {taking->network, kPlaceGap};
     bool dealt = deal && read && runWith(taking->store, deal, values, 2);
@@ -573,8 +573,8 @@ bool placeRows(Taking *taking) {
             break;
         }
     }
-    sqlite3_stmt *update = placed ? prepare(taking->store, "UPDATE lines SET place = ?1 WHERE id = ?2")
-                                  : nullptr;
+    sqlite3_stmt *update =
+        placed ? prepare(taking->store, "UPDATE lines SET place = ?1 WHERE id = ?2") : nullptr;
     placed = placed && update;
     for (std::size_t i = 0; i < taking->entryCount && placed; ++i) {
         TakenEntry &entry = taking->entries[i];
@@ -674,7 +674,11 @@ bool countChanges(Taking *taking, Counts *counts) {
         bool same = entry.old >= 0 && taking->old[entry.old].before &&
                     taking->old[entry.old].taker == static_cast<int32_t>(i);
         if (entry.addressed && !same)
-            candidates[count++] = {entry.zone, entry.net, entry.node, true, static_cast<int64_t>(i),
+            candidates[count++] = {entry.zone,
+                                   entry.net,
+                                   entry.node,
+                                   true,
+                                   static_cast<int64_t>(i),
                                    static_cast<int64_t>(i)};
     }
     for (std::size_t i = 0; i < taking->oldCount; ++i) {
@@ -724,9 +728,9 @@ bool countChanges(Taking *taking, Counts *counts) {
 }
 
 bool recordList(Taking *taking, const FoundList &found, const char *path, const Counts &counts) {
-    sqlite3_stmt *insert = prepare(taking->store,
-                                   "INSERT INTO lists (network, date, name, file, header, entries,"
-                                   " digest) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    sqlite3_stmt *insert =
+        prepare(taking->store, "INSERT INTO lists (network, date, name, file, header, entries,"
+                               " digest) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!insert)
         return false;
     char name[LIST_NAME_SIZE];
@@ -746,10 +750,10 @@ bool recordList(Taking *taking, const FoundList &found, const char *path, const 
 
 // Puts the lines read into their rows and places, and records the list.
 bool fitList(Taking *taking, const FoundList &found, const char *path, Counts *counts) {
-    sqlite3_stmt *copy = prepare(taking->store,
-                                 "INSERT INTO lines (network, zone, net, node, first, last, place,"
-                                 " kind, marks, hash, text) SELECT network, zone, net, node, ?1,"
-                                 " ?2, ?3, kind, marks, hash, text FROM lines WHERE id = ?4");
+    sqlite3_stmt *copy =
+        prepare(taking->store, "INSERT INTO lines (network, zone, net, node, first, last, place,"
+                               " kind, marks, hash, text) SELECT network, zone, net, node, ?1,"
+                               " ?2, ?3, kind, marks, hash, text FROM lines WHERE id = ?4");
     bool fitted = copy && keepOrder(taking, copy) && placeRows(taking) && fitRuns(taking, copy) &&
                   countChanges(taking, counts) && recordList(taking, found, path, *counts);
     sqlite3_finalize(copy);
@@ -825,10 +829,10 @@ TakeOutcome takeInTransaction(Taking *taking, const ListScan &scan, const FoundL
         return TAKE_FAILED;
     taking->digestOnly = taking->around.held;
     if (!taking->digestOnly) {
-        taking->insertLine = prepare(taking->store,
-                                     "INSERT INTO lines (network, zone, net, node, first, last,"
-                                     " place, kind, marks, hash, text) VALUES (?1, ?2, ?3, ?4, ?5,"
-                                     " ?6, ?7, ?8, ?9, ?10, ?11)");
+        taking->insertLine =
+            prepare(taking->store, "INSERT INTO lines (network, zone, net, node, first, last,"
+                                   " place, kind, marks, hash, text) VALUES (?1, ?2, ?3, ?4, ?5,"
+                                   " ?6, ?7, ?8, ?9, ?10, ?11)");
         if (!taking->insertLine || !loadNeighbourLines(taking))
             return TAKE_FAILED;
     }

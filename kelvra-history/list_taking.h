@@ -14,10 +14,10 @@
 #include "kelvra_private.h"
 
 enum TakeOutcome {
-    TAKE_TAKEN,   // its line written
-    TAKE_HELD,    // the store holds it already: nothing said
-    TAKE_REFUSED, // passed over with its line (its CRC, another list of its date)
-    TAKE_FAILED,  // it could not be read: said
+    TAKE_TAKEN,        // its line written
+    TAKE_HELD,         // the store holds it already: nothing said
+    TAKE_REFUSED,      // passed over with its line (its CRC, another list of its date)
+    TAKE_FAILED,       // it could not be read: said
     TAKE_STORE_FAILED, // the store could not take it (or memory ran out): said
 };
 

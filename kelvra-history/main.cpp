@@ -32,8 +32,7 @@ constexpr ProgramOption kHelpOption = {'h', OPTION_ALONE,
 const ProgramOption kAddOptions[] = {
     kStoreOption,
     kQuietOption,
-    {'f', OPTION_ALONE,
-     "    -f                     Take a list whose CRC fails all the same\n"},
+    {'f', OPTION_ALONE, "    -f                     Take a list whose CRC fails all the same\n"},
     kHelpOption,
 };
 const ProgramOption kJsonOptions[] = {kStoreOption, kJsonOption, kHelpOption};
@@ -64,16 +63,19 @@ struct VerbForm {
 const VerbForm kVerbs[VERBS] = {
     {"add",
      {"kelvra-history", PRODUCT_VERSION, kAddOptions, countOf(kAddOptions),
-      HISTORY_USAGE_HEAD("add <options> [path ...]") "\n where <options> are any combination of:\n\n",
+      HISTORY_USAGE_HEAD(
+          "add <options> [path ...]") "\n where <options> are any combination of:\n\n",
       "\n Takes every nodelist of the current directory, or the lists named and\n"
       " every list under the directories named, into the store.\n"}},
     {"node",
      {"kelvra-history", PRODUCT_VERSION, kJsonOptions, countOf(kJsonOptions),
-      HISTORY_USAGE_HEAD("node <options> <zone:net/node[@domain]>") "\n where <options> are any combination of:\n\n",
+      HISTORY_USAGE_HEAD("node <options> <zone:net/node[@domain]>") "\n where <options> are any "
+                                                                    "combination of:\n\n",
       "\n The entry's history, oldest first: when it was added, changed and removed.\n"}},
     {"changes",
      {"kelvra-history", PRODUCT_VERSION, kChangesOptions, countOf(kChangesOptions),
-      HISTORY_USAGE_HEAD("changes <options> [address ...]") "\n where <options> are any combination of:\n\n",
+      HISTORY_USAGE_HEAD(
+          "changes <options> [address ...]") "\n where <options> are any combination of:\n\n",
       "\n What changed between two lists of each network, its two newest by default;\n"
       " addresses (zone, zone:net or zone:net/node, @domain to name a network) keep\n"
       " the changes to those systems.\n"}},
@@ -83,11 +85,13 @@ const VerbForm kVerbs[VERBS] = {
       "\n Every address whose sysop name held text, with its first and last date.\n"}},
     {"list",
      {"kelvra-history", PRODUCT_VERSION, kListOptions, countOf(kListOptions),
-      HISTORY_USAGE_HEAD("list <options> <network> <YYYY-MM-DD>") "\n where <options> are any combination of:\n\n",
+      HISTORY_USAGE_HEAD(
+          "list <options> <network> <YYYY-MM-DD>") "\n where <options> are any combination of:\n\n",
       "\n The entry lines of the network's list on or before the date, as they stood.\n"}},
     {"stats",
      {"kelvra-history", PRODUCT_VERSION, kJsonOptions, countOf(kJsonOptions),
-      HISTORY_USAGE_HEAD("stats <options> [address ...]") "\n where <options> are any combination of:\n\n",
+      HISTORY_USAGE_HEAD(
+          "stats <options> [address ...]") "\n where <options> are any combination of:\n\n",
       "\n The entries of every list in the store, by kind and by Internet flag;\n"
       " addresses keep the counts to those zones or nets.\n"}},
 };
@@ -148,7 +152,10 @@ void readOptions(Verb verb, int argc, char *argv[]) {
     while ((option = nextProgramOption(program, argc, argv)) != -1) {
         switch (option) {
         case 'd': historySettings.storePath = optarg; break;
-        case 'q': historySettings.quiet = true; NOISYMODE = 0; break;
+        case 'q':
+            historySettings.quiet = true;
+            NOISYMODE = 0;
+            break;
         case 'j': historySettings.json = true; break;
         case 'f':
             if (verb == VERB_ADD)

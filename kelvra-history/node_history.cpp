@@ -65,7 +65,7 @@ void writeEvent(const ChangeEvent &event, bool removed) {
 }
 
 // Writes the events of the list at index: its state against the one before.
-int64_t writeEventsAt(const NetworkLists &lists, std::size_t index, StoredLine *lines,
+int64_t writeEventsAt(const NetworkWeeks &lists, std::size_t index, StoredLine *lines,
                       std::size_t count, StoredLine *state) {
     std::size_t olds = index > 0 ? stateAt(lines, count, lists.dates[index - 1], true, state) : 0;
     std::size_t all = olds + stateAt(lines, count, lists.dates[index], false, state + olds);
@@ -75,8 +75,15 @@ int64_t writeEventsAt(const NetworkLists &lists, std::size_t index, StoredLine *
     if (!pairStoredLines(state, all))
         return -1;
     int64_t events = 0;
-    ChangeEvent event = {lists.dates[index], lists.names[index], lists.network.domain, "", 0, 0, 0,
-                         &entries[0], nullptr};
+    ChangeEvent event = {lists.dates[index],
+                         lists.names[index],
+                         lists.network.domain,
+                         "",
+                         0,
+                         0,
+                         0,
+                         &entries[0],
+                         nullptr};
     for (bool older : {false, true}) {
         for (std::size_t i = 0; i < all; ++i) {
             StoredLine &line = state[i];
@@ -100,7 +107,7 @@ int64_t writeEventsAt(const NetworkLists &lists, std::size_t index, StoredLine *
 }
 
 // The events of one network's lines of the address. -1 when memory ran out.
-int64_t networkEvents(const NetworkLists &lists, StoredLine *lines, std::size_t count) {
+int64_t networkEvents(const NetworkWeeks &lists, StoredLine *lines, std::size_t count) {
     // The state changes only where a line begins, or after one ends.
     std::size_t *marks = static_cast<std::size_t *>(std::malloc((2 * count + 1) * sizeof *marks));
     StoredLine *state = static_cast<StoredLine *>(std::malloc((2 * count + 1) * sizeof *state));
@@ -155,7 +162,7 @@ int runNode(const AddressSelection &address) {
             continue;
         StoredLine *lines = nullptr;
         std::size_t count = 0;
-        NetworkLists lists;
+        NetworkWeeks lists;
         failed = !addressLines(&store, networks[n], address, &lines, &count) ||
                  !readNetworkLists(&store, networks[n], &lists);
         if (!failed && count > 0) {

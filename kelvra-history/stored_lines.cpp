@@ -27,8 +27,8 @@ bool outOfMemory(const HistoryStore &store) {
 
 } // namespace
 
-bool readNetworkLists(HistoryStore *store, const StoreNetwork &network, NetworkLists *lists) {
-    *lists = NetworkLists{};
+bool readNetworkLists(HistoryStore *store, const StoreNetwork &network, NetworkWeeks *lists) {
+    *lists = NetworkWeeks{};
     lists->network = network;
     sqlite3_stmt *statement =
         prepare(store, "SELECT date, name FROM lists WHERE network = ?1 ORDER BY date");
@@ -46,21 +46,21 @@ bool readNetworkLists(HistoryStore *store, const StoreNetwork &network, NetworkL
         lists->dates[lists->count] = sqlite3_column_int(statement, 0);
         std::size_t length;
         const char *name = columnText(statement, 1, &length);
-        std::snprintf(lists->names[lists->count], LIST_NAME_SIZE, "%.*s",
-                      static_cast<int>(length), name);
+        std::snprintf(lists->names[lists->count], LIST_NAME_SIZE, "%.*s", static_cast<int>(length),
+                      name);
         ++lists->count;
     }
     sqlite3_finalize(statement);
     return read;
 }
 
-void freeNetworkLists(NetworkLists *lists) {
+void freeNetworkLists(NetworkWeeks *lists) {
     std::free(lists->dates);
     std::free(lists->names);
-    *lists = NetworkLists{};
+    *lists = NetworkWeeks{};
 }
 
-std::size_t listIndex(const NetworkLists &lists, int32_t date) {
+std::size_t listIndex(const NetworkWeeks &lists, int32_t date) {
     long at = dateOnOrBefore(lists.dates, lists.count, date);
     return at < 0 ? 0 : static_cast<std::size_t>(at);
 }
@@ -153,7 +153,8 @@ bool pairStoredLines(StoredLine *lines, std::size_t count) {
         pairEntries(pairs + from, split - from, pairs + split, to - split);
         for (std::size_t i = from; i < to; ++i) {
             std::size_t base = lines[i].older ? split : from;
-            lines[i].partner = pairs[i].partner < 0 ? -1 : static_cast<long>(base) + pairs[i].partner;
+            lines[i].partner =
+                pairs[i].partner < 0 ? -1 : static_cast<long>(base) + pairs[i].partner;
             lines[i].same = pairs[i].same;
         }
         from = to;
@@ -172,7 +173,8 @@ void writeEventJson(const ChangeEvent &event) {
                                   {"domain", event.domain, 0},
                                   {"address", address, 0},
                                   {"event", event.event, 0}};
-    JsonEntry entry = {event.zone, event.net, event.node, event.domain, event.entry, false, nullptr};
+    JsonEntry entry = {event.zone,  event.net, event.node, event.domain,
+                       event.entry, false,     nullptr};
     JsonEntry was = {event.zone, event.net, event.node, event.domain, event.was, false, nullptr};
     writeJsonRecord(resultStream(), members, sizeof members / sizeof members[0], &entry,
                     event.was ? &was : nullptr);

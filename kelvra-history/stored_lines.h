@@ -12,7 +12,7 @@
 #include "nodelist_entry.h"
 
 // A network of the store with its lists, oldest first.
-struct NetworkLists {
+struct NetworkWeeks {
     StoreNetwork network;
     int32_t *dates;
     char (*names)[LIST_NAME_SIZE];
@@ -20,13 +20,13 @@ struct NetworkLists {
 };
 
 // Reads the lists of network. False after the failure's line.
-bool readNetworkLists(HistoryStore *store, const StoreNetwork &network, NetworkLists *lists);
+bool readNetworkLists(HistoryStore *store, const StoreNetwork &network, NetworkWeeks *lists);
 
-void freeNetworkLists(NetworkLists *lists);
+void freeNetworkLists(NetworkWeeks *lists);
 
 // The index of the list of date, which the network holds; a line's last
 // date kOpenEnd is its newest list's.
-std::size_t listIndex(const NetworkLists &lists, int32_t date);
+std::size_t listIndex(const NetworkWeeks &lists, int32_t date);
 
 // A line of the store with its text.
 struct StoredLine {

@@ -24,7 +24,7 @@ enum { FIRST_MATCHES = 64, SYSOP_LINE_SIZE = 1024 };
 
 // An address whose sysop matched, over the lines that matched.
 struct SysopMatch {
-    const NetworkLists *lists;
+    const NetworkWeeks *lists;
     int32_t zone, net, node;
     int32_t first, last; // of the lines that matched; last kOpenEnd: the newest list's
     int64_t latest;      // the line that matched last, its id
@@ -51,7 +51,7 @@ bool holdsText(const char *field, const SysopSearch &search) {
     return false;
 }
 
-bool addMatch(SysopSearch *search, const NetworkLists &lists, sqlite3_stmt *row) {
+bool addMatch(SysopSearch *search, const NetworkWeeks &lists, sqlite3_stmt *row) {
     int32_t zone = sqlite3_column_int(row, 1), net = sqlite3_column_int(row, 2),
             node = sqlite3_column_int(row, 3), first = sqlite3_column_int(row, 4),
             last = sqlite3_column_int(row, 5);
@@ -75,7 +75,7 @@ bool addMatch(SysopSearch *search, const NetworkLists &lists, sqlite3_stmt *row)
 }
 
 // Gathers the matches of one network's lines. False after the failure's line.
-bool searchNetwork(HistoryStore *store, const NetworkLists &lists, SysopSearch *search) {
+bool searchNetwork(HistoryStore *store, const NetworkWeeks &lists, SysopSearch *search) {
     sqlite3_stmt *statement = prepare(store, "SELECT id, zone, net, node, first, last, text"
                                              " FROM lines WHERE network = ?1 AND zone IS NOT NULL"
                                              " ORDER BY zone, net, node");
@@ -111,7 +111,7 @@ bool matchBefore(const SysopMatch &a, const SysopMatch &b) {
 }
 
 void writeMatch(const SysopMatch &match, const NodelistEntry &entry) {
-    const NetworkLists &lists = *match.lists;
+    const NetworkWeeks &lists = *match.lists;
     char first[DATE_TEXT_SIZE], last[DATE_TEXT_SIZE];
     formatDate(match.first, first);
     formatDate(match.last == kOpenEnd ? lists.dates[lists.count - 1] : match.last, last);
@@ -122,8 +122,8 @@ void writeMatch(const SysopMatch &match, const NodelistEntry &entry) {
                                       {"address", address, 0},
                                       {"first", first, 0},
                                       {"last", last, 0}};
-        JsonEntry json = {match.zone, match.net, match.node, lists.network.domain, &entry, false,
-                          nullptr};
+        JsonEntry json = {match.zone, match.net, match.node, lists.network.domain,
+                          &entry,     false,     nullptr};
         writeJsonRecord(resultStream(), members, sizeof members / sizeof members[0], &json,
                         nullptr);
         return;
@@ -179,8 +179,7 @@ int runSysop(const char *text) {
     std::size_t networkCount;
     if (!openForAnswer(&store, &networks, &networkCount))
         return HISTORY_FAILED;
-    NetworkLists *lists =
-        static_cast<NetworkLists *>(std::calloc(networkCount + 1, sizeof *lists));
+    NetworkWeeks *lists = static_cast<NetworkWeeks *>(std::calloc(networkCount + 1, sizeof *lists));
     bool failed = lists == nullptr;
     for (std::size_t n = 0; n < networkCount && !failed; ++n)
         failed = !readNetworkLists(&store, networks[n], &lists[n]) ||

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 const char *statusOf(const NodelistEntry &entry) {
     return entry.kind == NODE_OTHER ? kOrdinaryStatus : nodeKindName(entry.kind);
 }

@@ -39,7 +39,8 @@ Week week(const char *date, const char *words, int day, const std::vector<std::s
 const std::string kZone = "Zone,9,Zee_ZC,Here,Zed_Coord,-Unpublished-,300,CM";
 const std::string kRegion = "Region,9,Zee_RC,Here,Zed_Coord,-Unpublished-,300,CM";
 const std::string kHost = "Host,1,Net_One,There,Ann_Host,-Unpublished-,300,CM,IBN";
-const std::string kFirst = ",100,First_BBS,There,Bob_Sysop,-Unpublished-,300,CM,IBN,INA:first.example.org";
+const std::string kFirst =
+    ",100,First_BBS,There,Bob_Sysop,-Unpublished-,300,CM,IBN,INA:first.example.org";
 const std::string kSecond = ",101,Second_BBS,There,Cat_Sysop,-Unpublished-,300,CM";
 const std::string kThird = ",102,Third_BBS,There,Bob_Sysop,-Unpublished-,300,CM,ITN";
 
@@ -47,7 +48,8 @@ const std::string kThird = ",102,Third_BBS,There,Bob_Sysop,-Unpublished-,300,CM,
 // comes, and the second of the two lines of 9:9/0 (the Zone and the Region
 // line) changes.
 const std::vector<Week> kWeeks = {
-    week("2023-01-06", "Friday, January 6, 2023", 6, {";S Zeenet", kZone, kRegion, kHost, kFirst, kSecond}),
+    week("2023-01-06", "Friday, January 6, 2023", 6,
+         {";S Zeenet", kZone, kRegion, kHost, kFirst, kSecond}),
     week("2023-01-13", "Friday, January 13, 2023", 13,
          {";S Zeenet", kZone, kRegion, kHost,
           ",100,First_BBS,There,Bob_Sysop,-Unpublished-,300,CM,IBN,ITN,INA:first.example.org",
@@ -72,8 +74,8 @@ void writeWeeks(const TempDir &dir, const std::vector<std::size_t> &weeks,
 std::string everyAnswer(const TempDir &dir) {
     std::string all;
     std::vector<std::vector<std::string>> questions = {
-        {"stats"}, {"stats", "-j"}, {"sysop", ""}, {"sysop", "-j", "sysop"}, {"changes"},
-        {"changes", "-j"}, {"changes", "9:1"}};
+        {"stats"},   {"stats", "-j"},   {"sysop", ""},     {"sysop", "-j", "sysop"},
+        {"changes"}, {"changes", "-j"}, {"changes", "9:1"}};
     for (const char *node : {"9:9/0", "9:1/0", "9:1/100", "9:1/101", "9:1/102@zeenet"}) {
         questions.push_back({"node", node});
         questions.push_back({"node", "-j", node});
@@ -170,18 +172,24 @@ TEST(HistoryNode, TellsEachEventOfAnEntry) {
     writeWeeks(dir, {0, 1, 2, 3});
     ASSERT_EQ(history(dir, {"add", "-q"}).status, 0);
     const RunCase kCases[] = {
-        {"changed twice", {"node", "9:1/100"}, 0,
+        {"changed twice",
+         {"node", "9:1/100"},
+         0,
          "2023-01-06  ZEENET.006  added    9:1/100@zeenet  First BBS, There, Bob Sysop\n"
          "2023-01-13  ZEENET.013  changed  9:1/100@zeenet  Flags "
          "CM,IBN,ITN,INA:first.example.org (was CM,IBN,INA:first.example.org)\n"
          "2023-01-27  ZEENET.027  changed  9:1/100@zeenet  Status Hub (was ordinary)\n",
          ""},
-        {"removed and added back", {"node", "9:1/101@zeenet"}, 0,
+        {"removed and added back",
+         {"node", "9:1/101@zeenet"},
+         0,
          "2023-01-06  ZEENET.006  added    9:1/101@zeenet  Second BBS, There, Cat Sysop\n"
          "2023-01-20  ZEENET.020  removed  9:1/101@zeenet\n"
          "2023-01-27  ZEENET.027  added    9:1/101@zeenet  Second BBS, There, Cat Sysop\n",
          ""},
-        {"two entries of one address", {"node", "9:9/0"}, 0,
+        {"two entries of one address",
+         {"node", "9:9/0"},
+         0,
          "2023-01-06  ZEENET.006  added    9:9/0@zeenet  Zee ZC, Here, Zed Coord\n"
          "2023-01-06  ZEENET.006  added    9:9/0@zeenet  Zee RC, Here, Zed Coord\n"
          "2023-01-20  ZEENET.020  changed  9:9/0@zeenet  Flags CM,XA (was CM)\n",
@@ -207,8 +215,8 @@ TEST(HistoryNode, TellsEachEventOfAnEntry) {
     EXPECT_EQ(events[0]["event"], "added");
     EXPECT_EQ(events[0]["entry"]["name"], "First BBS");
     EXPECT_FALSE(events[0].contains("was"));
-    EXPECT_EQ(events[1]["was"], nlohmann::json::parse(
-                                    R"({"flags":["CM","IBN","INA:first.example.org"]})"));
+    EXPECT_EQ(events[1]["was"],
+              nlohmann::json::parse(R"({"flags":["CM","IBN","INA:first.example.org"]})"));
     EXPECT_EQ(events[2]["entry"]["kind"], "Hub");
     EXPECT_EQ(events[2]["was"], nlohmann::json::parse(R"({"kind":""})"));
 }
@@ -224,7 +232,8 @@ TEST(HistoryNode, AWeekNotHeldRemovesNothing) {
               "2023-01-06  ZEENET.006  added    9:1/101@zeenet  Second BBS, There, Cat Sysop\n");
     writeWeeks(dir, {2});
     run = history(dir, {"add", "ZEENET.020"});
-    EXPECT_EQ(run.out, "ZEENET.020 (zeenet, 2023-01-20): 5 entries, 0 added, 1 removed, 1 changed\n");
+    EXPECT_EQ(run.out,
+              "ZEENET.020 (zeenet, 2023-01-20): 5 entries, 0 added, 1 removed, 1 changed\n");
     run = history(dir, {"node", "9:1/101"});
     EXPECT_EQ(run.out,
               "2023-01-06  ZEENET.006  added    9:1/101@zeenet  Second BBS, There, Cat Sysop\n"
@@ -248,14 +257,18 @@ TEST(HistoryChanges, TellsWhatChangedBetweenTwoLists) {
                               "0 entries added, 0 entries removed, 1 entry changed\n"
                               "changed 2:5020/1042@fidonet  BBS Name New Name (was Old Name)\n";
     const RunCase kCases[] = {
-        {"the two newest of each network", {"changes"}, 0,
+        {"the two newest of each network",
+         {"changes"},
+         0,
          std::string(kFidoTitle) +
              "zeenet: ZEENET.020 (2023-01-20) to ZEENET.027 (2023-01-27): 1 entry added, 0 "
              "entries removed, 1 entry changed\n"
              "changed 9:1/100@zeenet  Status Hub (was ordinary)\n"
              "added   9:1/101@zeenet  Second BBS, There, Cat Sysop\n",
          ""},
-        {"from one list to another", {"changes", "-f", "2023-01-12", "-t", "2023-01-20", "9"}, 0,
+        {"from one list to another",
+         {"changes", "-f", "2023-01-12", "-t", "2023-01-20", "9"},
+         0,
          "zeenet: ZEENET.006 (2023-01-06) to ZEENET.020 (2023-01-20): 1 entry added, 1 entry "
          "removed, 2 entries changed\n"
          "changed 9:9/0@zeenet  Flags CM,XA (was CM)\n"
@@ -264,7 +277,9 @@ TEST(HistoryChanges, TellsWhatChangedBetweenTwoLists) {
          "added   9:1/102@zeenet  Third BBS, There, Bob Sysop\n"
          "removed 9:1/101@zeenet  Second BBS, There, Cat Sysop\n",
          ""},
-        {"one net's report", {"changes", "-t", "2023-01-20", "9:1@zeenet"}, 0,
+        {"one net's report",
+         {"changes", "-t", "2023-01-20", "9:1@zeenet"},
+         0,
          "zeenet: ZEENET.013 (2023-01-13) to ZEENET.020 (2023-01-20): 0 entries added, 1 entry "
          "removed, 0 entries changed\n"
          "removed 9:1/101@zeenet  Second BBS, There, Cat Sysop\n",
@@ -278,8 +293,9 @@ TEST(HistoryChanges, TellsWhatChangedBetweenTwoLists) {
     // A date that is none is said before the usage.
     ProgramResult run = history(dir, {"changes", "-f", "2023-02-30"});
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err.rfind("2023-02-30: Invalid date (YYYY-MM-DD)\n Usage: kelvra-history changes", 0),
-              0u);
+    EXPECT_EQ(
+        run.err.rfind("2023-02-30: Invalid date (YYYY-MM-DD)\n Usage: kelvra-history changes", 0),
+        0u);
 }
 
 TEST(HistorySysop, FindsEveryAddressASysopRan) {
@@ -287,12 +303,17 @@ TEST(HistorySysop, FindsEveryAddressASysopRan) {
     writeWeeks(dir, {0, 1, 2, 3});
     ASSERT_EQ(history(dir, {"add", "-q"}).status, 0);
     const RunCase kCases[] = {
-        {"letter case aside, _ as a blank", {"sysop", "bob_SYSOP"}, 0,
+        {"letter case aside, _ as a blank",
+         {"sysop", "bob_SYSOP"},
+         0,
          "9:1/100@zeenet  2023-01-06 to 2023-01-27  First BBS  Bob Sysop\n"
          "9:1/102@zeenet  2023-01-13 to 2023-01-27  Third BBS  Bob Sysop\n",
          ""},
-        {"a sysop gone", {"sysop", "cat"}, 0,
-         "9:1/101@zeenet  2023-01-06 to 2023-01-27  Second BBS  Cat Sysop\n", ""},
+        {"a sysop gone",
+         {"sysop", "cat"},
+         0,
+         "9:1/101@zeenet  2023-01-06 to 2023-01-27  Second BBS  Cat Sysop\n",
+         ""},
         {"none", {"sysop", "nobody"}, 1, "", ""},
         {"no text", {"sysop"}, 3, "", ""},
     };
@@ -317,13 +338,17 @@ TEST(HistoryStats, CountsEveryListsEntries) {
     writeWeeks(dir, {0, 2});
     ASSERT_EQ(history(dir, {"add", "-q"}).status, 0);
     const RunCase kCases[] = {
-        {"every list", {"stats"}, 0,
+        {"every list",
+         {"stats"},
+         0,
          "2023-01-06  zeenet  ZEENET.006  5 entries  Zone 1  Region 1  Host 1  Hub 0  Pvt 0  "
          "Hold 0  Down 0  ordinary 2  IBN 2  ITN 0  IFC 0  Internet 1\n"
          "2023-01-20  zeenet  ZEENET.020  5 entries  Zone 1  Region 1  Host 1  Hub 0  Pvt 0  "
          "Hold 0  Down 0  ordinary 2  IBN 2  ITN 2  IFC 0  Internet 1\n",
          ""},
-        {"one net", {"stats", "9:1"}, 0,
+        {"one net",
+         {"stats", "9:1"},
+         0,
          "2023-01-06  zeenet  ZEENET.006  3 entries  Zone 0  Region 0  Host 1  Hub 0  Pvt 0  "
          "Hold 0  Down 0  ordinary 2  IBN 2  ITN 0  IFC 0  Internet 1\n"
          "2023-01-20  zeenet  ZEENET.020  3 entries  Zone 0  Region 0  Host 1  Hub 0  Pvt 0  "
@@ -366,8 +391,7 @@ TEST(HistoryList, GivesEachListsLinesByteForByte) {
         const char *title;
         std::string bodyText;
         std::string end;
-    } kForms[] = {{"CR LF, no last line end", text, "\x1a\r\n\x1a\x1a"},
-                  {"LF alone", lfOnly, ""}};
+    } kForms[] = {{"CR LF, no last line end", text, "\x1a\r\n\x1a\x1a"}, {"LF alone", lfOnly, ""}};
     for (const auto &form : kForms) {
         SCOPED_TRACE(form.title);
         TempDir dir;
@@ -386,11 +410,17 @@ TEST(HistoryList, GivesEachListsLinesByteForByte) {
     writeWeeks(dir, {0, 2});
     ASSERT_EQ(history(dir, {"add", "-q"}).status, 0);
     const RunCase kCases[] = {
-        {"on or before", {"list", "ZEENET", "2023-01-19"}, 0,
-         kZone + "\n" + kRegion + "\n" + kHost + "\n" + kFirst + "\n" + kSecond + "\n", ""},
+        {"on or before",
+         {"list", "ZEENET", "2023-01-19"},
+         0,
+         kZone + "\n" + kRegion + "\n" + kHost + "\n" + kFirst + "\n" + kSecond + "\n",
+         ""},
         {"before the first", {"list", "zeenet", "2023-01-05"}, 1, "", ""},
         {"no such network", {"list", "fidonet", "2023-01-20"}, 1, "", ""},
-        {"a date that is none", {"list", "zeenet", "2023-1-20"}, 3, "",
+        {"a date that is none",
+         {"list", "zeenet", "2023-1-20"},
+         3,
+         "",
          "2023-1-20: Invalid date (YYYY-MM-DD)\n"},
     };
     for (const RunCase &row : kCases)
@@ -414,7 +444,8 @@ TEST(HistoryAdd, PassesOverAListWhoseCrcFailsUnlessTold) {
     EXPECT_EQ(history(dir, {"stats"}).status, 1);
     run = history(dir, {"add", "-f"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "ZEENET.006 (zeenet, 2023-01-06): 5 entries, 5 added, 0 removed, 0 changed\n");
+    EXPECT_EQ(run.out,
+              "ZEENET.006 (zeenet, 2023-01-06): 5 entries, 5 added, 0 removed, 0 changed\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -425,7 +456,8 @@ TEST(HistoryAdd, RefusesAnotherListOfADateItHolds) {
     TempDir other;
     // The same date, other entries.
     other.write("ZEENET.006", list("Friday, January 6, 2023", 6, {kZone, kHost}, "Zeenet"));
-    ProgramResult run = history(dir, {"add", "-d", "kelvra-history.sqlite", other.file("ZEENET.006")});
+    ProgramResult run =
+        history(dir, {"add", "-d", "kelvra-history.sqlite", other.file("ZEENET.006")});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, other.file("ZEENET.006") +
                            ": the store holds another zeenet list of 2023-01-06, ZEENET.006, with "
@@ -451,14 +483,15 @@ TEST(HistoryAdd, LeavesTheStoreAsItWasWhenKilled) {
         const std::string before = everyAnswer(dir);
         writeWeeks(dir, {1});
         RunOptions options;
-        options.environment = callShimEnvironment(dir.file("calls.log"),
-                                                  "pwrite64:KILL:" + std::to_string(write));
+        options.environment =
+            callShimEnvironment(dir.file("calls.log"), "pwrite64:KILL:" + std::to_string(write));
         ProgramResult run = history(dir, {"add", "-q", kWeeks[1].name}, options);
         EXPECT_EQ(run.status, 128 + SIGKILL);
         EXPECT_EQ(everyAnswer(dir), before);
         run = history(dir, {"add", "-q"});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "ZEENET.013 (zeenet, 2023-01-13): 6 entries, 1 added, 0 removed, 1 changed\n");
+        EXPECT_EQ(run.out,
+                  "ZEENET.013 (zeenet, 2023-01-13): 6 entries, 1 added, 0 removed, 1 changed\n");
         EXPECT_EQ(everyAnswer(dir), everyAnswer(reference));
     }
 }
@@ -470,8 +503,9 @@ TEST(HistoryAdd, TwoRunsAtOnceBothFinish) {
     std::filesystem::create_directories(dir.file("more"));
     writeWeeks(dir, {1, 3}, "more/");
     const std::string program = KELVRA_HISTORY_PATH;
-    const std::string script = "'" + program + "' add -q -d s.sqlite ZEENET.006 ZEENET.020 & a=$!; '" +
-                               program + "' add -q -d s.sqlite more & b=$!; wait $a; x=$?; wait $b; "
+    const std::string script = "'" + program +
+                               "' add -q -d s.sqlite ZEENET.006 ZEENET.020 & a=$!; '" + program +
+                               "' add -q -d s.sqlite more & b=$!; wait $a; x=$?; wait $b; "
                                "echo $x $?";
     for (int round = 0; round < 5; ++round) {
         std::filesystem::remove(dir.file("s.sqlite"));
@@ -487,11 +521,20 @@ TEST(HistoryStatuses, SayUsageAndFailures) {
     writeWeeks(dir, {0});
     dir.write("not-a-store", "just text, long enough to be no database at all............\n");
     const RunCase kCases[] = {
-        {"no list to take", {"add", "-d", "s.sqlite", "empty"}, 2, "",
+        {"no list to take",
+         {"add", "-d", "s.sqlite", "empty"},
+         2,
+         "",
          "empty: No such file or directory\n"},
-        {"no store", {"node", "9:1/100"}, 2, "",
+        {"no store",
+         {"node", "9:1/100"},
+         2,
+         "",
          "kelvra-history.sqlite: No such file or directory\n"},
-        {"no store of ours", {"stats", "-d", "not-a-store"}, 2, "",
+        {"no store of ours",
+         {"stats", "-d", "not-a-store"},
+         2,
+         "",
          "not-a-store: file is not a database\n"},
         {"no verb", {"take"}, 3, "", ""},
         {"list without a date", {"list", "zeenet"}, 3, "", ""},

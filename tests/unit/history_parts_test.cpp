@@ -20,10 +20,10 @@ TEST(LinePlaces, KeepTheMostPlacesThatRise) {
     } kCases[] = {
         {{}, {}},
         {{10, 20, 30}, {true, true, true}},
-        {{90, 10, 20, 30}, {false, true, true, true}},  // a line from the end moved first
-        {{10, 20, 30, 5}, {true, true, true, false}},   // one from the start moved last
-        {{10, 30, 20, 40}, {true, false, true, true}},  // two that swapped
-        {{10, 10, 20}, {false, true, true}},            // equal places never both
+        {{90, 10, 20, 30}, {false, true, true, true}}, // a line from the end moved first
+        {{10, 20, 30, 5}, {true, true, true, false}},  // one from the start moved last
+        {{10, 30, 20, 40}, {true, false, true, true}}, // two that swapped
+        {{10, 10, 20}, {false, true, true}},           // equal places never both
     };
     for (const auto &row : kCases) {
         std::vector<char> kept(row.places.size() + 1);
@@ -43,8 +43,10 @@ TEST(LinePlaces, PlaceNewLinesBetweenTheirNeighbours) {
     } kCases[] = {
         {"a first list", {-1, -1, -1}, {gap, 2 * gap, 3 * gap}, true},
         {"after the last", {gap, -1}, {gap, 2 * gap}, true},
-        {"between two, a step after the first", {gap, -1, -1, 2 * gap},
-         {gap, gap + step, gap + 2 * step, 2 * gap}, true},
+        {"between two, a step after the first",
+         {gap, -1, -1, 2 * gap},
+         {gap, gap + step, gap + 2 * step, 2 * gap},
+         true},
         {"before the first", {-1, 9}, {4, 9}, true},
         {"shared out where a step is too wide", {10, -1, -1, 13}, {10, 11, 12, 13}, true},
         {"no room", {10, -1, 11}, {}, false},
@@ -97,9 +99,9 @@ TEST(HistoryDate, ReadsAndWritesTheDaysThatExist) {
         const char *text;
         int32_t date;
     } kCases[] = {
-        {"2023-04-07", 20230407}, {"2024-02-29", 20240229}, {"2023-02-29", -1},
-        {"2023-13-01", -1},       {"2023-4-07", -1},        {"2023-04-07x", -1},
-        {"0000-01-01", -1},       {"", -1},                 {"9999-12-31", 99991231},
+        {"2023-04-07", 20230407}, {"2024-02-29", 20240229}, {"2023-02-29", -1}, {"2023-13-01", -1},
+        {"2023-4-07", -1},        {"2023-04-07x", -1},      {"0000-01-01", -1}, {"", -1},
+        {"9999-12-31", 99991231},
     };
     for (const auto &row : kCases) {
         SCOPED_TRACE(row.text);
