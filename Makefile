@@ -35,9 +35,10 @@ build:
 	$(CMAKE) --build $(RELEASE) -j $(JOBS)
 
 # Lists a net of the bundled example nodelist, raw and as a table, looks up
-# one node with and without its country, checks its CRC, writes the binkd
-# node lines of its binkp systems and takes it into a history store (in the
-# build tree) and counts its entries.
+# one node with and without its country and a point of the example
+# pointlist, checks its CRC, writes the binkd node lines of its binkp
+# systems and takes it into a history store (in the build tree) and counts
+# its entries.
 demo: build
 	cd examples && ../$(RELEASE)/bin/lumo 2:240
 	cd examples && ../$(RELEASE)/bin/lumo 2:24
@@ -45,6 +46,7 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/lumo -f 1:102
 	cd examples && ../$(RELEASE)/bin/pinta 2:250/2
 	cd examples && ../$(RELEASE)/bin/pinta -c 1:102/101
+	cd examples && ../$(RELEASE)/bin/pinta -p points.lst 2:240/5.1
 	cd examples && ../$(RELEASE)/bin/kelvra-update -c
 	cd examples && ../$(RELEASE)/bin/kelvra-binkd
 	rm -f $(RELEASE)/demo-history.sqlite*

@@ -7,7 +7,7 @@
 #include "text_builder.h"
 
 bool isBinkdDomain(const char *domain) {
-    return isDomainText(domain) && std::strlen(domain) <= BINKD_DOMAIN_LIMIT;
+    return isNetworkDomain(domain) && std::strlen(domain) <= BINKD_DOMAIN_LIMIT;
 }
 
 bool makeNodeLine(char (&line)[NODE_LINE_SIZE], std::size_t *length, int32_t zone, int32_t net,

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "address_parser.h"
 #include "export_settings.h"
 #include "failure_report.h"
 #include "growing_array.h"
 #include "kelvra.h"
-#include "node_selection.h"
+#include "network_domain.h"
 #include "product.h"
 #include "program_options.h"
 #include "run_export.h"
@@ -25,6 +26,8 @@ const ProgramOption kOptions[] = {
     kBaseOption,
     {'o', OPTION_REQUIRED,
      "    -o <file>              Output file, replaced whole, defaults to stdout\n"},
+    {'f', OPTION_REQUIRED,
+     "    -f <domain>            Read that network's list even when its CRC fails\n"},
     kQuietOption,
     {'h', OPTION_ALONE, "    -h                     This help list\n"},
 };
@@ -48,13 +51,30 @@ const ProgramOptions kProgram = {
     std::exit(status);
 }
 
+// Takes a -f domain into the settings; false, after a line, for a text that
+// names no network.
+bool waiveCrcOf(const char *domain) {
+    if (!isNetworkDomain(domain)) {
+        reportLine("%s: Invalid domain\n", domain);
+        return false;
+    }
+    if (!roomForItem(&exportSettings.waived, exportSettings.waivedCount,
+                     &exportSettings.waivedCapacity, FIRST_SELECTIONS)) {
+        errno = ENOMEM;
+        reportFileError("kelvra-binkd");
+        std::exit(EXPORT_FAILED);
+    }
+    exportSettings.waived[exportSettings.waivedCount++] = domain;
+    return true;
+}
+
 // Takes the address arguments into the settings; ends the program at one
 // that is none.
 void takeSelections(int count, char *arguments[]) {
     for (int i = 0; i < count; ++i) {
-        NodeSelection selection;
-        if (!parseNodeSelection(arguments[i], &selection)) {
-            std::fprintf(errorStream(), "%s: Invalid address format\n", arguments[i]);
+        FtnAddress selection;
+        if (!readAddressSelection(arguments[i], &selection)) {
+            reportLine("%s: Invalid address format\n", arguments[i]);
             std::exit(EXPORT_USAGE);
         }
         if (!roomForItem(&exportSettings.selections, exportSettings.selectionCount,
@@ -78,6 +98,7 @@ int main(int argc, char *argv[]) {
         switch (option) {
         case 'i': exportSettings.nodelistBase = REMOVEEXT(optarg); break;
         case 'o': exportSettings.outputPath = optarg; break;
+        case 'f': errors += !waiveCrcOf(optarg); break;
         case 'q': NOISYMODE = 0; break;
         case 'h': usage(EXPORT_DONE);
         default: ++errors; break;

@@ -10,7 +10,9 @@
 #include "export_settings.h"
 #include "failure_report.h"
 #include "growing_array.h"
+#include "list_crc_check.h"
 #include "list_opening.h"
+#include "list_ranking.h"
 #include "networks.h"
 #include "node_address.h"
 #include "node_hosts.h"
@@ -46,7 +48,8 @@ struct Export {
     NodeTable table;
     ExportedList *lists; // FidoNet's and every other network's that was read
     std::size_t listCount, listCapacity;
-    bool failed; // a list could not be read whole, or memory ran out
+    bool failed;     // a list could not be read whole, or memory ran out
+    bool passedOver; // a list of a network read was passed over: an older one stands in
 };
 
 bool selectsNetwork(const char *domain) {
@@ -74,8 +77,7 @@ void showCount(std::size_t count, ConsolePosition *position) {
 void sayLeftOut(int32_t zone, int32_t net, int32_t node, const char *domain, const char *why) {
     char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
     formatAddress(address, zone, net, node, domain);
-    startOwnLine();
-    std::fprintf(errorStream(), "%s: %s (left out)\n", address, why);
+    reportLine("%s: %s (left out)\n", address, why);
 }
 
 // Ends the program, as for any output, when the results would go into the
@@ -109,35 +111,58 @@ void takeEntry(Export *run, const ExportedList &list, const AddressedEntry &foun
     }
 }
 
-// Reads the systems of the session's list, and closes it.
-void readList(Export *run, NodelistSession *session) {
-    refuseListAsOutput(session);
+enum ListRead {
+    LIST_READ,      // read whole, its CRC holds (or states none, or is waived)
+    LIST_LEFT_OUT,  // its network is none binkd can take: nothing read
+    LIST_CRC_FAILS, // said; nothing of it kept
+    LIST_UNREAD,    // said; the run has failed
+};
+
+bool crcWaived(const char *domain) {
+    for (std::size_t i = 0; i < exportSettings.waivedCount; ++i) {
+        if (equalsIgnoringCase(exportSettings.waived[i], domain))
+            return true;
+    }
+    return false;
+}
+
+// The network of session's list, when binkd can take it and no list read
+// before has it; else a line that says why, and false.
+bool takesNetwork(const Export &run, const NodelistSession *session) {
     if (!isBinkdDomain(session->domain)) {
-        startOwnLine();
-        std::fprintf(errorStream(),
-                     "%s: its domain \"%s\" is none that binkd reads (passed over)\n",
-                     session->path, session->domain);
-        closeNodelist(session);
-        return;
+        reportLine("%s: its domain \"%s\" is none that binkd reads (passed over)\n", session->path,
+                   session->domain);
+        return false;
     }
     // Two lists of one domain (FIDONET.233 beside NODELIST.352) would give
     // binkd two lines for one node: the first list read keeps it.
-    for (std::size_t i = 0; i < run->listCount; ++i) {
-        if (std::strcmp(run->lists[i].domain, session->domain) != 0)
+    for (std::size_t i = 0; i < run.listCount; ++i) {
+        if (std::strcmp(run.lists[i].domain, session->domain) != 0)
             continue;
-        startOwnLine();
-        std::fprintf(errorStream(), "%s: its domain \"%s\" is that of %s (passed over)\n",
-                     session->path, session->domain, run->lists[i].displayName);
+        reportLine("%s: its domain \"%s\" is that of %s (passed over)\n", session->path,
+                   session->domain, run.lists[i].displayName);
+        return false;
+    }
+    return true;
+}
+
+// Reads the systems of the session's list, following its CRC, and closes
+// it. A list whose CRC fails leaves nothing behind.
+ListRead readList(Export *run, NodelistSession *session) {
+    refuseListAsOutput(session);
+    if (!takesNetwork(*run, session)) {
         closeNodelist(session);
-        return;
+        return LIST_LEFT_OUT;
     }
     if (!roomForItem(&run->lists, run->listCount, &run->listCapacity, FIRST_LISTS)) {
         errno = ENOMEM;
         reportFileError(session->path);
         run->failed = true;
         closeNodelist(session);
-        return;
+        return LIST_UNREAD;
     }
+    ListCrc crc = {};
+    followTextInput(&session->input, listCrcFollower(&crc));
     ExportedList &list = run->lists[run->listCount++];
     list = ExportedList{};
     // A file's name and a domain, each within its size.
@@ -153,7 +178,7 @@ void readList(Export *run, NodelistSession *session) {
     walk.counting = displayShown();
     static AddressedEntry found;
     int64_t shown = 0;
-    std::size_t before = run->table.count;
+    std::size_t before = run->table.count, textBefore = run->table.textUsed;
     while (!run->failed && nextEntry(session, &walk, &found)) {
         if (!list.zoneKnown || found.zone < list.lowestZone)
             list.lowestZone = found.zone;
@@ -165,8 +190,64 @@ void readList(Export *run, NodelistSession *session) {
         }
     }
     showCount(run->table.count - before, &position);
-    run->failed = run->failed || nodelistReadFailed(session);
-    run->failed = closeNodelist(session) != 0 || run->failed;
+    bool unread = run->failed || nodelistReadFailed(session);
+    unread = closeNodelist(session) != 0 || unread;
+    if (unread) {
+        run->failed = true;
+        return LIST_UNREAD;
+    }
+    ListCrcResult check = finishListCrc(crc);
+    if (!crcFails(check) || crcWaived(session->domain))
+        return LIST_READ;
+    run->table.count = before;
+    run->table.textUsed = textBefore;
+    --run->listCount;
+    reportCrcFails(session->path, check, " (passed over)");
+    return LIST_CRC_FAILS;
+}
+
+// Reads the newest list of stem in scan that holds its CRC (newest, as
+// newestList chose it; NULL: the base alone, as no list was found under
+// another name), each newer one that fails passed over.
+void readNetwork(Export *run, NodelistSession *session, const ListScan &scan, const char *stem,
+                 const FoundList *newest) {
+    if (!newest) {
+        openFoundList(session, scan, nullptr);
+        readList(run, session);
+        return;
+    }
+    static RankedLists ranked;
+    if (!rankLists(scan, stem, &ranked)) {
+        errno = ENOMEM;
+        reportFileError("kelvra-binkd");
+        run->failed = true;
+        return;
+    }
+    for (std::size_t i = 0; i < ranked.count && !run->failed; ++i) {
+        openFoundList(session, scan, &scan.lists[ranked.lists[i]]);
+        if (readList(run, session) != LIST_CRC_FAILS)
+            break;
+        run->passedOver = true;
+    }
+    freeRankedLists(&ranked);
+}
+
+// Ends the program when an address names a domain that no list has:
+// fidonet's is domain's when the directory has FidoNet's lists.
+void checkSelectedDomains(const char *fidonet, const NetworkLists &networks) {
+    for (std::size_t i = 0; i < exportSettings.selectionCount; ++i) {
+        const char *domain = exportSettings.selections[i].domain;
+        bool known = !domain[0] || (fidonet && equalsIgnoringCase(domain, fidonet));
+        for (std::size_t n = 0; n < networks.count && !known; ++n) {
+            char other[DOMAIN_SIZE];
+            domainOfStem(networks.lists[n].newest->stem, other);
+            known = equalsIgnoringCase(domain, other);
+        }
+        if (!known) {
+            reportLine("No matching nodelist found for @%s\n", domain);
+            std::exit(EXPORT_USAGE);
+        }
+    }
 }
 
 // Reads the list of every network selected: -i's base alone, or FidoNet's
@@ -175,43 +256,37 @@ void readList(Export *run, NodelistSession *session) {
 // that no list has.
 void readLists(Export *run) {
     static NodelistSession session;
+    static ListScan scan;
     static NetworkLists networks;
     const char *base = exportSettings.nodelistBase;
-    ListOpening opening = tryOpenNodelist(&session, base);
+    int error = kelvra_private()->scanLists(base, &scan);
+    if (reportScanFailure(scan, error, base))
+        std::exit(EXPORT_FAILED);
+    const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
+    bool fidonetPassedOver = reportPassedOver(scan, scan.stem);
+    ListOpening opening = openingOf(scan, newest);
     if (!base)
         scanOtherNetworks(&networks);
     if (opening != LIST_OPENED && networks.count == 0)
         endForMissingList(opening);
-    for (std::size_t i = 0; i < exportSettings.selectionCount; ++i) {
-        const char *domain = exportSettings.selections[i].domain;
-        bool known =
-            !domain[0] || (opening == LIST_OPENED && equalsIgnoringCase(domain, session.domain));
-        for (std::size_t n = 0; n < networks.count && !known; ++n) {
-            char other[DOMAIN_SIZE];
-            domainOfStem(networks.lists[n].newest->stem, other);
-            known = equalsIgnoringCase(domain, other);
-        }
-        if (!known) {
-            std::fprintf(errorStream(), "No matching nodelist found for @%s\n", domain);
-            std::exit(EXPORT_USAGE);
-        }
-    }
-    if (opening == LIST_OPENED) {
-        if (selectsNetwork(session.domain))
-            readList(run, &session);
-        else
-            closeNodelist(&session);
+    char fidonet[DOMAIN_SIZE];
+    domainOfStem(newest ? newest->stem : scan.stem, fidonet);
+    checkSelectedDomains(opening == LIST_OPENED ? fidonet : nullptr, networks);
+    if (opening == LIST_OPENED && selectsNetwork(fidonet)) {
+        run->passedOver = fidonetPassedOver;
+        readNetwork(run, &session, scan, scan.stem, newest);
     }
     for (std::size_t i = 0; i < networks.count && !run->failed; ++i) {
+        const char *stem = networks.lists[i].newest->stem;
         char domain[DOMAIN_SIZE];
-        domainOfStem(networks.lists[i].newest->stem, domain);
+        domainOfStem(stem, domain);
         if (!selectsNetwork(domain))
             continue;
-        reportPassedOver(networks.scan, networks.lists[i].newest->stem);
-        openFoundList(&session, networks.scan, networks.lists[i].newest);
-        readList(run, &session);
+        run->passedOver = reportPassedOver(networks.scan, stem) || run->passedOver;
+        readNetwork(run, &session, networks.scan, stem, networks.lists[i].newest);
     }
     freeOtherNetworks(&networks);
+    kelvra_private()->freeScan(&scan);
 }
 
 // The node line of record; false when binkd could not read it.
@@ -277,9 +352,9 @@ int writeToFile(const Export &run, std::size_t lines) {
     ReplaceOutcome outcome = finishReplacedFile(&file);
     if (outcome == FILE_FAILED)
         return EXPORT_FAILED;
-    std::fprintf(errorStream(), "%s: %zu %s, %s\n", exportSettings.outputPath, lines,
-                 lines == 1 ? "system" : "systems",
-                 outcome == FILE_UNCHANGED ? "unchanged: left as it was" : "written");
+    reportLine("%s: %zu %s, %s\n", exportSettings.outputPath, lines,
+               lines == 1 ? "system" : "systems",
+               outcome == FILE_UNCHANGED ? "unchanged: left as it was" : "written");
     return EXPORT_DONE;
 }
 
@@ -299,12 +374,15 @@ int runExport() {
         return EXPORT_FAILED;
     std::size_t lines = countLines(&run);
     int status = EXPORT_NONE;
-    if (lines == 0 && exportSettings.outputPath)
-        std::fprintf(errorStream(), "%s: no system matched, left as it was\n",
-                     exportSettings.outputPath);
+    if (run.passedOver && exportSettings.outputPath)
+        // The mailer's file keeps what the newest lists gave it, not what an
+        // older one would.
+        reportLine("%s: a list was passed over, left as it was\n", exportSettings.outputPath);
+    else if (lines == 0 && exportSettings.outputPath)
+        reportLine("%s: no system matched, left as it was\n", exportSettings.outputPath);
     else if (lines > 0)
         status = exportSettings.outputPath ? writeToFile(run, lines) : writeToStandardOutput(run);
     freeNodeTable(&run.table);
     std::free(run.lists);
-    return status;
+    return run.passedOver ? EXPORT_FAILED : status;
 }

@@ -9,10 +9,10 @@
 #include "history_selection.h"
 
 // node ADDRESS: the entry's history, oldest first, one line per event.
-int runNode(const AddressSelection &address);
+int runNode(const FtnAddress &address);
 
 // changes [ADDRESS ...]: what changed between two lists of each network.
-int runChanges(const AddressSelection *selections, std::size_t count);
+int runChanges(const FtnAddress *selections, std::size_t count);
 
 // sysop TEXT: every address whose sysop name held text.
 int runSysop(const char *text);
@@ -22,6 +22,6 @@ int runSysop(const char *text);
 int runList(const char *domain, int32_t date);
 
 // stats [ADDRESS ...]: the counts of every list.
-int runStats(const AddressSelection *selections, std::size_t count);
+int runStats(const FtnAddress *selections, std::size_t count);
 
 #endif

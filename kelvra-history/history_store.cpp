@@ -113,7 +113,7 @@ bool makeTables(HistoryStore *store) {
 }
 
 bool refuse(HistoryStore *store, const char *why) {
-    std::fprintf(errorStream(), "%s: %s\n", store->path, why);
+    reportLine("%s: %s\n", store->path, why);
     return false;
 }
 
@@ -159,7 +159,6 @@ void closeStore(HistoryStore *store) {
 }
 
 void reportStoreFailure(const HistoryStore &store) {
-    startOwnLine();
     int error = store.db ? sqlite3_system_errno(store.db) : 0;
     int code = store.db ? sqlite3_errcode(store.db) : SQLITE_NOMEM;
     // A file the system refused is said in the system's words.
@@ -168,8 +167,7 @@ void reportStoreFailure(const HistoryStore &store) {
         reportFileError(store.path);
         return;
     }
-    std::fprintf(errorStream(), "%s: %s\n", store.path,
-                 store.db ? sqlite3_errmsg(store.db) : sqlite3_errstr(code));
+    reportLine("%s: %s\n", store.path, store.db ? sqlite3_errmsg(store.db) : sqlite3_errstr(code));
 }
 
 bool beginRead(HistoryStore *store) {

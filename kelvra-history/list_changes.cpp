@@ -57,7 +57,7 @@ bool differingLines(HistoryStore *store, const Comparison &comparison, StoredLin
 // Keeps the lines of one list alone that the selections keep, each marked
 // older or not.
 std::size_t keepCompared(StoredLine *lines, std::size_t count, const Comparison &comparison,
-                         const AddressSelection *selections, std::size_t selectionCount) {
+                         const FtnAddress *selections, std::size_t selectionCount) {
     int32_t older = comparison.lists->dates[comparison.older];
     int32_t newer = comparison.lists->dates[comparison.newer];
     std::size_t kept = 0;
@@ -163,7 +163,7 @@ bool writeComparison(const Comparison &comparison, StoredLine *lines, std::size_
 
 } // namespace
 
-int runChanges(const AddressSelection *selections, std::size_t selectionCount) {
+int runChanges(const FtnAddress *selections, std::size_t selectionCount) {
     HistoryStore store;
     StoreNetwork *networks;
     std::size_t networkCount;

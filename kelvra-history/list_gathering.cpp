@@ -13,6 +13,7 @@
 #include "history_settings.h"
 #include "history_store.h"
 #include "kelvra.h"
+#include "list_opening.h"
 #include "list_taking.h"
 #include "network_domain.h"
 #include "status_line.h"
@@ -59,9 +60,7 @@ bool passedOver(const ListScan &scan, const FoundList &list) {
     if (list.diff)
         return true; // a nodediff under a list's name is no list
     if (list.cause[0]) {
-        startOwnLine();
-        std::fprintf(errorStream(), "%s%s: %s (passed over)\n", scan.directory, list.name,
-                     list.cause);
+        reportLine("%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
         addRun.failed = true;
         ++addRun.found;
         return true;
@@ -69,9 +68,7 @@ bool passedOver(const ListScan &scan, const FoundList &list) {
     ++addRun.found;
     if (list.date >= 0)
         return false;
-    startOwnLine();
-    std::fprintf(errorStream(), "%s%s: no date in its first line (passed over)\n", scan.directory,
-                 list.name);
+    reportLine("%s%s: no date in its first line (passed over)\n", scan.directory, list.name);
     return true;
 }
 
@@ -248,15 +245,14 @@ void takePath(const char *path) {
     int64_t before = addRun.found;
     takeDirectoryLists(directory, name);
     if (addRun.found == before) {
-        startOwnLine();
-        std::fprintf(errorStream(), "%s: not a nodelist (passed over)\n", path);
+        reportLine("%s: not a nodelist (passed over)\n", path);
         addRun.failed = true;
     }
 }
 
 int addStatus() {
     if (!addRun.storeFailed && addRun.taken == 0 && addRun.found == 0 && !addRun.failed) {
-        std::fputs("No matching nodelist found\n", errorStream());
+        sayNoMatchingNodelist();
         return HISTORY_NONE_FOUND;
     }
     if (addRun.taken == 0 && addRun.found > 0 && !historySettings.quiet && !addRun.storeFailed)

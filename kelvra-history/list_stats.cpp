@@ -79,9 +79,8 @@ void addLine(int64_t (&counts)[COUNTS], int kind, int32_t marks, int sign) {
 }
 
 // Counts the network's lists into counts (lists.count of them, zeroed).
-bool countNetwork(HistoryStore *store, const NetworkWeeks &lists,
-                  const AddressSelection *selections, std::size_t selectionCount,
-                  ListCounts *counts) {
+bool countNetwork(HistoryStore *store, const NetworkWeeks &lists, const FtnAddress *selections,
+                  std::size_t selectionCount, ListCounts *counts) {
     sqlite3_stmt *statement =
         prepare(store, "SELECT zone, net, node, first, last, kind, marks FROM lines"
                        " WHERE network = ?1 AND zone IS NOT NULL");
@@ -155,7 +154,7 @@ void writeCounts(const ListCounts &list) {
 
 } // namespace
 
-int runStats(const AddressSelection *selections, std::size_t selectionCount) {
+int runStats(const FtnAddress *selections, std::size_t selectionCount) {
     HistoryStore store;
     StoreNetwork *networks;
     std::size_t networkCount;

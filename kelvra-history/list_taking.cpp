@@ -803,7 +803,7 @@ TakeOutcome readList(Taking *taking, const ListScan &scan, const FoundList &foun
         return TAKE_FAILED;
     ListCrcResult result = finishListCrc(crc);
     if (!taking->digestOnly && crcFails(result) && !historySettings.force) {
-        writeCrcFails(errorStream(), path, result, " (passed over)");
+        reportCrcFails(path, result, " (passed over)");
         return TAKE_REFUSED;
     }
     return TAKE_TAKEN;
@@ -816,10 +816,8 @@ TakeOutcome compareHeld(const Taking &taking, const char *path, const char *doma
         return TAKE_HELD;
     char day[DATE_TEXT_SIZE];
     formatDate(taking.date, day);
-    std::fprintf(errorStream(),
-                 "%s: the store holds another %s list of %s, %s, with other entries (passed "
-                 "over)\n",
-                 path, domain, day, taking.around.heldName);
+    reportLine("%s: the store holds another %s list of %s, %s, with other entries (passed over)\n",
+               path, domain, day, taking.around.heldName);
     return TAKE_REFUSED;
 }
 

@@ -140,7 +140,7 @@ bool dateOption(const char *argument, int32_t *date) {
     *date = parseDate(argument);
     if (*date > 0)
         return true;
-    std::fprintf(errorStream(), "%s: Invalid date (YYYY-MM-DD)\n", argument);
+    reportLine("%s: Invalid date (YYYY-MM-DD)\n", argument);
     return false;
 }
 
@@ -174,8 +174,8 @@ void readOptions(Verb verb, int argc, char *argv[]) {
 
 // The address operands as selections; a node address alone when node is
 // set. Ends the program at one that is none.
-AddressSelection *readSelections(int count, char *operands[], bool node) {
-    AddressSelection *selections = nullptr;
+FtnAddress *readSelections(int count, char *operands[], bool node) {
+    FtnAddress *selections = nullptr;
     std::size_t capacity = 0;
     for (int i = 0; i < count; ++i) {
         if (!roomForItem(&selections, static_cast<std::size_t>(i), &capacity, FIRST_SELECTIONS)) {
@@ -183,9 +183,9 @@ AddressSelection *readSelections(int count, char *operands[], bool node) {
             reportFileError("kelvra-history");
             std::exit(HISTORY_FAILED);
         }
-        if (!parseSelection(operands[i], &selections[i]) ||
-            (node && selections[i].level != SELECT_NODE)) {
-            std::fprintf(errorStream(), "%s: Invalid address format\n", operands[i]);
+        if (!readAddressSelection(operands[i], &selections[i]) ||
+            (node && selections[i].level != ADDRESS_NODE)) {
+            reportLine("%s: Invalid address format\n", operands[i]);
             std::exit(HISTORY_USAGE);
         }
     }
@@ -199,7 +199,7 @@ int runVerb(Verb verb, int count, char *operands[]) {
     case VERB_NODE: {
         if (count != 1)
             usage(program, HISTORY_USAGE);
-        AddressSelection *address = readSelections(1, operands, true);
+        FtnAddress *address = readSelections(1, operands, true);
         int status = runNode(*address);
         std::free(address);
         return status;
@@ -212,14 +212,14 @@ int runVerb(Verb verb, int count, char *operands[]) {
         if (count != 2)
             usage(program, HISTORY_USAGE);
         int32_t date;
-        if (!isDomainText(operands[0])) {
-            std::fprintf(errorStream(), "%s: Invalid network\n", operands[0]);
+        if (!isNetworkDomain(operands[0])) {
+            reportLine("%s: Invalid network\n", operands[0]);
             return HISTORY_USAGE;
         }
         return dateOption(operands[1], &date) ? runList(operands[0], date) : HISTORY_USAGE;
     }
     default: {
-        AddressSelection *selections = readSelections(count, operands, false);
+        FtnAddress *selections = readSelections(count, operands, false);
         std::size_t selectionCount = static_cast<std::size_t>(count);
         int status = verb == VERB_CHANGES ? runChanges(selections, selectionCount)
                                           : runStats(selections, selectionCount);
@@ -240,7 +240,7 @@ int main(int argc, char *argv[]) {
     }
     Verb verb = verbOf(argv[1]);
     if (verb == VERBS) {
-        std::fprintf(errorStream(), "%s: no such verb\n", argv[1]);
+        reportLine("%s: no such verb\n", argv[1]);
         usage(kProgram, HISTORY_USAGE);
     }
     readOptions(verb, argc - 1, argv + 1);

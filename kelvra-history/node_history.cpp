@@ -134,7 +134,7 @@ int64_t networkEvents(const NetworkWeeks &lists, StoredLine *lines, std::size_t 
     return events;
 }
 
-bool addressLines(HistoryStore *store, const StoreNetwork &network, const AddressSelection &address,
+bool addressLines(HistoryStore *store, const StoreNetwork &network, const FtnAddress &address,
                   StoredLine **lines, std::size_t *count) {
     sqlite3_stmt *statement =
         prepare(store, "SELECT id, zone, net, node, first, last, place, text FROM lines"
@@ -150,7 +150,7 @@ bool addressLines(HistoryStore *store, const StoreNetwork &network, const Addres
 
 } // namespace
 
-int runNode(const AddressSelection &address) {
+int runNode(const FtnAddress &address) {
     HistoryStore store;
     StoreNetwork *networks;
     std::size_t networkCount;

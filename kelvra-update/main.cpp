@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "failure_report.h"
 #include "kelvra.h"
-#include "list_check.h"
-#include "list_update.h"
 #include "product.h"
 #include "program_options.h"
+#include "run_check.h"
+#include "run_update.h"
 #include "standard_streams.h"
 #include "terminal_output.h"
 #include "text_scan.h"
-#include "update_settings.h"
+#include "update_run.h"
 
 namespace {
 
@@ -59,24 +60,24 @@ const ProgramOptions kProgram = {
 
 // The -k count: a number of lists from 1, in digits alone. False, after a
 // line that says so, for any other text.
-bool keepOption(const char *argument) {
+bool keepOption(const char *argument, UpdateSettings *settings) {
     if (!*argument || !STRISNUMERIC(argument) || leadingDecimal(argument) < 1) {
-        std::fputs("Invalid count of lists to keep\n", errorStream());
+        reportLine("Invalid count of lists to keep\n");
         return false;
     }
-    updateSettings.keepLists = leadingDecimal(argument);
+    settings->keepLists = leadingDecimal(argument);
     return true;
 }
 
 // Options that cannot go together, each said in a line.
-int conflictingOptions() {
+int conflictingOptions(const UpdateSettings &settings) {
     int errors = 0;
-    if (updateSettings.words && updateSettings.json) {
-        std::fputs("-v and -j cannot be given together\n", errorStream());
+    if (settings.words && settings.json) {
+        reportLine("-v and -j cannot be given together\n");
         ++errors;
     }
-    if (updateSettings.check && (updateSettings.words || updateSettings.keepLists > 0)) {
-        std::fputs("-c checks alone: not with -v or -k\n", errorStream());
+    if (settings.check && (settings.words || settings.keepLists > 0)) {
+        reportLine("-c checks alone: not with -v or -k\n");
         ++errors;
     }
     return errors;
@@ -87,23 +88,25 @@ int conflictingOptions() {
 int main(int argc, char *argv[]) {
     startProgram();
 
+    static UpdateRun run;
+    UpdateSettings &settings = run.settings;
     int errors = 0;
     int option;
     while ((option = nextProgramOption(kProgram, argc, argv)) != -1) {
         switch (option) {
-        case 'i': updateSettings.nodelistBase = REMOVEEXT(optarg); break;
+        case 'i': settings.nodelistBase = REMOVEEXT(optarg); break;
         case 'q': NOISYMODE = 0; break;
-        case 'n': updateSettings.dryRun = true; break;
-        case 'j': updateSettings.json = true; break;
-        case 'v': updateSettings.words = true; break;
-        case 'k': errors += !keepOption(optarg); break;
-        case 'c': updateSettings.check = true; break;
+        case 'n': settings.dryRun = true; break;
+        case 'j': settings.json = true; break;
+        case 'v': settings.words = true; break;
+        case 'k': errors += !keepOption(optarg, &settings); break;
+        case 'c': settings.check = true; break;
         case 'h': usage(UPDATE_DONE);
         default: ++errors; break;
         }
     }
-    errors += conflictingOptions();
+    errors += conflictingOptions(settings);
     if (errors || optind < argc)
         usage(UPDATE_USAGE);
-    return finishStandardOutput(updateSettings.check ? runCheck() : runUpdate(), UPDATE_FAILED);
+    return finishStandardOutput(settings.check ? runCheck(&run) : runUpdate(&run), UPDATE_FAILED);
 }

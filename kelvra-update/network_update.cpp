@@ -5,16 +5,15 @@
 #include <cstring>
 
 #include "failure_report.h"
-#include "list_opening.h"
 #include "list_crc_check.h"
+#include "list_opening.h"
 #include "nodelist_crc.h"
 #include "nodelist_header.h"
 #include "terminal_output.h"
 #include "text_hash.h"
 #include "text_scan.h"
+#include "update_run.h"
 #include "update_step.h"
-
-UpdateRun updateRun;
 
 namespace {
 
@@ -22,9 +21,6 @@ enum {
     MAX_APPLICABLE = 16,    // copies of one diff that apply to one list
     DIFF_PIECE_SIZE = 4096, // a diff's line is hashed in pieces of this size
 };
-
-TextInput diffText;
-PackedMember diffMember;
 
 // The hash of a text line by line: each line's characters without its line
 // end, then one mark for the end, so that a copy with CR LF line ends and
@@ -62,16 +58,18 @@ std::size_t applicableDiffs(const Network &network, std::size_t (&found)[MAX_APP
 
 // Several diffs for one list must be one diff (a plain and a packed copy,
 // with CR LF line ends or LF alone).
-bool sameDiffs(const Network &network, const std::size_t *found, std::size_t count) {
+bool sameDiffs(UpdateRun *run, const Network &network, const std::size_t *found,
+               std::size_t count) {
     uint64_t first = 0;
     for (std::size_t i = 0; i < count; ++i) {
         char path[KELVRA_PATH_MAX];
-        if (!openListText(&diffText, &diffMember, network.diffs, network.diffs.lists[found[i]],
+        TextInput &text = run->diffText;
+        if (!openListText(&text, &run->diffMember, network.diffs, network.diffs.lists[found[i]],
                           path))
             return false;
-        uint64_t hash = linesHash(&diffText);
-        bool failed = diffText.error != 0;
-        closeTextInput(&diffText);
+        uint64_t hash = linesHash(&text);
+        bool failed = text.error != 0;
+        closeTextInput(&text);
         if (failed)
             return false;
         if (i == 0)
@@ -86,9 +84,7 @@ void reportPassedOverDiffs(const Network &network) {
     for (std::size_t i = 0; i < network.diffs.count; ++i) {
         const FoundList &diff = network.diffs.lists[i];
         if (diff.cause[0] && !diff.damaged) {
-            startOwnLine();
-            std::fprintf(errorStream(), "%s%s: %s (passed over)\n", network.diffs.directory,
-                         diff.name, diff.cause);
+            reportLine("%s%s: %s (passed over)\n", network.diffs.directory, diff.name, diff.cause);
         }
     }
 }
@@ -106,16 +102,15 @@ bool reportNotApplied(Network *network) {
         if (network->applied[i] || (!diff.damaged && !diff.cause[0] && diff.date < current))
             continue;
         if (diff.damaged) {
-            std::fprintf(errorStream(), "%s%s: %s\n", directory, diff.name, diff.cause);
+            reportLine("%s%s: %s\n", directory, diff.name, diff.cause);
         } else if (diff.cause[0]) {
-            std::fprintf(errorStream(), "%s%s: not applied (it cannot be read)\n", directory,
-                         diff.name);
+            reportLine("%s%s: not applied (it cannot be read)\n", directory, diff.name);
         } else if (listNameOfDay(*network, diff.firstLine, wanted)) {
-            std::fprintf(errorStream(), "%s%s: applies to a list that is not here (%s)\n",
-                         directory, diff.name, wanted);
+            reportLine("%s%s: applies to a list that is not here (%s)\n", directory, diff.name,
+                       wanted);
         } else {
-            std::fprintf(errorStream(), "%s%s: applies to a list that is not here: %s\n", directory,
-                         diff.name, diff.firstLine);
+            reportLine("%s%s: applies to a list that is not here: %s\n", directory, diff.name,
+                       diff.firstLine);
         }
         said = true;
         network->failed = true;
@@ -139,7 +134,7 @@ bool scanNetworkDiffs(Network *network) {
 }
 
 // Applies every nodediff that applies, in turn. False when a step failed.
-bool applySteps(Network *network, int *steps) {
+bool applySteps(UpdateRun *run, Network *network, int *steps) {
     for (;;) {
         std::size_t found[MAX_APPLICABLE];
         std::size_t count = applicableDiffs(*network, found);
@@ -147,13 +142,12 @@ bool applySteps(Network *network, int *steps) {
             return true;
         for (std::size_t i = 0; i < count; ++i)
             network->applied[found[i]] = true; // never applied twice
-        if (count > 1 && !sameDiffs(*network, found, count)) {
-            std::fprintf(errorStream(),
-                         "%s: %zu nodediffs apply to it and differ; none is applied\n",
-                         currentListName(*network), count);
+        if (count > 1 && !sameDiffs(run, *network, found, count)) {
+            reportLine("%s: %zu nodediffs apply to it and differ; none is applied\n",
+                       currentListName(*network), count);
             return false;
         }
-        if (applyStep(network, found[0]) == STEP_FAILED)
+        if (applyStep(run, network, found[0]) == STEP_FAILED)
             return false;
         ++*steps;
     }
@@ -167,7 +161,7 @@ bool newestHoldsItsCrc(const Network &network) {
         return false;
     if (!crcFails(crc))
         return true;
-    writeCrcFails(errorStream(), network.newest->name, crc, "");
+    reportCrcFails(network.newest->name, crc, "");
     return false;
 }
 
@@ -192,21 +186,20 @@ const char *currentListHeader(const Network &network) {
                              : network.newest->firstLine;
 }
 
-void runNetwork(Network *network) {
+void runNetwork(UpdateRun *run, Network *network) {
     if (!network->newest || !scanNetworkDiffs(network)) {
         network->failed = true; // the lines passed over, or the scan's failure, say why
         return;
     }
     reportPassedOverDiffs(*network);
     int steps = 0;
-    if (!applySteps(network, &steps))
+    if (!applySteps(run, network, &steps))
         network->failed = true;
     bool said = reportNotApplied(network);
     if (steps == 0 && !network->newestChecked && !newestHoldsItsCrc(*network))
         network->failed = true;
     if (!said && steps == 0 && !network->failed)
-        std::fprintf(errorStream(), "%s is current: no nodediff applies to it\n",
-                     currentListName(*network));
+        reportLine("%s is current: no nodediff applies to it\n", currentListName(*network));
 }
 
 void freeNetwork(Network *network) {

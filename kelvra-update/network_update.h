@@ -40,12 +40,7 @@ struct Network {
     bool newestChecked; // a step read its newest list, and said so when its CRC failed
 };
 
-// What every network's update shares.
-struct UpdateRun {
-    bool withDomains; // the run covers several networks: -v's addresses name theirs
-};
-
-extern UpdateRun updateRun;
+struct UpdateRun;
 
 // The name of network's list whose first line is header: the stem, its
 // letter case kept, and the day (1 to 366) header names. False when it
@@ -58,7 +53,7 @@ const char *currentListHeader(const Network &network);
 
 // Brings network's newest list up to date, a line on standard error for
 // each step and each nodediff left; network->failed says whether all went.
-void runNetwork(Network *network);
+void runNetwork(UpdateRun *run, Network *network);
 
 // Gives back what a network's update holds.
 void freeNetwork(Network *network);

@@ -16,7 +16,6 @@
 #include "terminal_output.h"
 #include "text_builder.h"
 #include "text_scan.h"
-#include "update_settings.h"
 
 namespace {
 
@@ -178,23 +177,21 @@ void keptText(const Ranking &ranking, char (&text)[KEPT_TEXT_SIZE]) {
 }
 
 // Removes one file, never through a symbolic link; false when it failed.
-bool removeFile(const char *directory, const char *name, const char *kept) {
+bool removeFile(bool dryRun, const char *directory, const char *name, const char *kept) {
     char path[KELVRA_PATH_MAX];
     struct stat status;
     if (!joinTexts(path, sizeof path, directory, name) || lstat(path, &status) != 0 ||
         !S_ISREG(status.st_mode))
         return true; // a link, or gone: left as it is
-    if (!updateSettings.dryRun && unlink(path) != 0) {
+    if (!dryRun && unlink(path) != 0) {
         reportFileError(path);
         return false;
     }
-    startOwnLine();
-    std::fprintf(errorStream(), "%s %s (kept %s)\n", path,
-                 updateSettings.dryRun ? "would be removed" : "removed", kept);
+    reportLine("%s %s (kept %s)\n", path, dryRun ? "would be removed" : "removed", kept);
     return true;
 }
 
-void clearNetwork(Network *network, int keep, Ranking *ranking) {
+void clearNetwork(const UpdateSettings &settings, Network *network, Ranking *ranking) {
     if (!rankLists(*network, ranking)) {
         errno = ENOMEM;
         reportFileError(network->stem);
@@ -203,7 +200,7 @@ void clearNetwork(Network *network, int keep, Ranking *ranking) {
     }
     if (ranking->count == 0)
         return;
-    markKept(ranking, keep);
+    markKept(ranking, settings.keepLists);
     static char newest[LIST_LINE_SIZE];
     joinTexts(newest, sizeof newest, ranking->lists[0].list.firstLine, "");
     static char kept[KEPT_TEXT_SIZE];
@@ -212,24 +209,26 @@ void clearNetwork(Network *network, int keep, Ranking *ranking) {
     bool removed = true;
     for (std::size_t i = 0; i < ranking->count; ++i) {
         if (removableList(ranking->lists[i], newest))
-            removed = removeFile(directory, ranking->lists[i].list.name, kept) && removed;
+            removed = removeFile(settings.dryRun, directory, ranking->lists[i].list.name, kept) &&
+                      removed;
     }
     for (std::size_t i = 0; i < network->diffs.count; ++i) {
         const FoundList &diff = network->diffs.lists[i];
         if (removableDiff(*network, *ranking, diff, newest))
-            removed = removeFile(network->diffs.directory, diff.name, kept) && removed;
+            removed =
+                removeFile(settings.dryRun, network->diffs.directory, diff.name, kept) && removed;
     }
     network->failed = network->failed || !removed;
 }
 
 } // namespace
 
-void clearOldWeeks(Network *networks, std::size_t count, int keep) {
+void clearOldWeeks(const UpdateSettings &settings, Network *networks, std::size_t count) {
     Ranking ranking = {};
     for (std::size_t i = 0; i < count; ++i) {
         ranking.count = 0;
         if (!networks[i].failed && networks[i].newest)
-            clearNetwork(&networks[i], keep, &ranking);
+            clearNetwork(settings, &networks[i], &ranking);
     }
     std::free(ranking.lists);
 }

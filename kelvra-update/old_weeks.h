@@ -14,9 +14,10 @@
 #include <cstddef>
 
 #include "network_update.h"
+#include "update_settings.h"
 
 // Clears the old weeks of each network (a dry run says what it would
 // remove); a removal that fails is reported and marks its network failed.
-void clearOldWeeks(Network *networks, std::size_t count, int keep);
+void clearOldWeeks(const UpdateSettings &settings, Network *networks, std::size_t count);
 
 #endif

@@ -15,16 +15,6 @@
 
 namespace {
 
-enum { DEFAULT_LIST_MODE = 0644, PERMISSION_BITS = 0777 };
-
-// A list made again: the pipe it comes through and the process making it.
-struct MadeAgain {
-    int descriptor;
-    pid_t maker;
-};
-
-MadeAgain madeAgain;
-
 long readMadeAgain(void *state, char *data, std::size_t room) {
     for (;;) {
         ssize_t count = read(static_cast<MadeAgain *>(state)->descriptor, data, room);
@@ -63,31 +53,31 @@ bool writeToPipe(void *context, const char *bytes, std::size_t length) {
     return writeAll(*static_cast<int *>(context), bytes, length);
 }
 
-bool openListOf(const Network &network, std::ptrdiff_t step, TextInput *input, PackedMember *member,
-                char (&path)[KELVRA_PATH_MAX]);
+bool openListOf(const Network &network, std::ptrdiff_t step, StepInputs *inputs, TextInput *input,
+                PackedMember *member, char (&path)[KELVRA_PATH_MAX]);
 
 // The maker's part: step's list written to out, made from the list before
-// it. It reports its own failures; its status says whether it made it.
-[[noreturn]] void makeAgain(const Network &network, std::ptrdiff_t step, int out) {
-    static TextInput list, diff;
-    static PackedMember listMember, diffMember;
-    static char listPath[KELVRA_PATH_MAX], diffPath[KELVRA_PATH_MAX];
-    static DiffResult result;
+// it (made again in turn, by a process of its own). It reports its own
+// failures; its status says whether it made it.
+[[noreturn]] void makeAgain(const Network &network, std::ptrdiff_t step, int out,
+                            StepInputs *inputs) {
+    MakerInputs &maker = inputs->maker;
     const FoundList &found = network.diffs.lists[network.made[step].diff];
     bool made = false;
-    if (openListOf(network, step - 1, &list, &listMember, listPath)) {
-        if (openListText(&diff, &diffMember, network.diffs, found, diffPath)) {
+    if (openListOf(network, step - 1, inputs, &maker.list, &maker.listMember, maker.listPath)) {
+        if (openListText(&maker.diff, &maker.diffMember, network.diffs, found, maker.diffPath)) {
             DiffOutput output = {writeToPipe, &out};
-            made =
-                applyNodediff(&list, &diff, output, &result, nullptr) && !list.error && !diff.error;
-            closeTextInput(&diff);
+            made = applyNodediff(&maker.list, &maker.diff, output, &maker.result, nullptr) &&
+                   !maker.list.error && !maker.diff.error;
+            closeTextInput(&maker.diff);
         }
-        made = closeTextInput(&list) == 0 && made;
+        made = closeTextInput(&maker.list) == 0 && made;
     }
     _exit(made ? 0 : 1);
 }
 
-bool startMakingAgain(const Network &network, std::ptrdiff_t step, TextInput *input) {
+bool startMakingAgain(const Network &network, std::ptrdiff_t step, StepInputs *inputs,
+                      TextInput *input) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         reportFileError(network.made[step].name);
@@ -102,23 +92,23 @@ bool startMakingAgain(const Network &network, std::ptrdiff_t step, TextInput *in
     }
     if (maker == 0) {
         close(ends[0]);
-        makeAgain(network, step, ends[1]);
+        makeAgain(network, step, ends[1], inputs);
     }
     close(ends[1]);
-    madeAgain = MadeAgain{ends[0], maker};
-    startTextInput(input, &kMadeAgainSource, &madeAgain, ends[0], network.made[step].name,
+    inputs->madeAgain = MadeAgain{ends[0], maker};
+    startTextInput(input, &kMadeAgainSource, &inputs->madeAgain, ends[0], network.made[step].name,
                    reportReadError);
     return true;
 }
 
 // Opens the list that step made (-1: the network's newest list).
-bool openListOf(const Network &network, std::ptrdiff_t step, TextInput *input, PackedMember *member,
-                char (&path)[KELVRA_PATH_MAX]) {
+bool openListOf(const Network &network, std::ptrdiff_t step, StepInputs *inputs, TextInput *input,
+                PackedMember *member, char (&path)[KELVRA_PATH_MAX]) {
     if (step < 0)
         return openListText(input, member, *network.lists, *network.newest, path);
     const MadeStep &made = network.made[step];
     if (!made.onDisk)
-        return startMakingAgain(network, step, input);
+        return startMakingAgain(network, step, inputs, input);
     joinTexts(path, sizeof path, network.lists->directory, made.name);
     if (openTextInput(input, path, reportReadError) == TEXT_OPENED)
         return true;
@@ -135,7 +125,7 @@ std::ptrdiff_t lastStep(const Network &network) {
 bool openStepInputs(const Network &network, std::size_t diff, StepInputs *inputs) {
     std::ptrdiff_t step = lastStep(network);
     inputs->madeSize = step >= 0 && !network.made[step].onDisk ? network.made[step].bytes : -1;
-    if (!openListOf(network, step, &inputs->list, &inputs->listMember, inputs->listPath))
+    if (!openListOf(network, step, inputs, &inputs->list, &inputs->listMember, inputs->listPath))
         return false;
     if (openListText(&inputs->diff, &inputs->diffMember, network.diffs, network.diffs.lists[diff],
                      inputs->diffPath))
@@ -165,13 +155,10 @@ int listReadPercent(StepInputs *inputs) {
     return at >= size ? 100 : static_cast<int>(at * 100 / size);
 }
 
-mode_t currentListMode(const Network &network) {
+PlacedMode currentListMode(const Network &network) {
     std::ptrdiff_t step = lastStep(network);
     char path[KELVRA_PATH_MAX];
     joinTexts(path, sizeof path, network.lists->directory,
               step >= 0 ? network.made[step].name : network.newest->name);
-    struct stat status;
-    if (stat(path, &status) != 0)
-        return DEFAULT_LIST_MODE;
-    return status.st_mode & PERMISSION_BITS;
+    return modeOfFile(path);
 }

@@ -12,14 +12,33 @@
 
 #include "kelvra.h"
 #include "network_update.h"
+#include "nodediff.h"
 #include "packed_member.h"
+#include "placed_file.h"
 #include "text_input.h"
+
+// A list made again: the pipe it comes through and the process making it.
+struct MadeAgain {
+    int descriptor;
+    pid_t maker;
+};
+
+// What the process that makes a list again reads: the list before it and
+// the nodediff that makes it.
+struct MakerInputs {
+    TextInput list, diff;
+    PackedMember listMember, diffMember;
+    char listPath[KELVRA_PATH_MAX], diffPath[KELVRA_PATH_MAX];
+    DiffResult result;
+};
 
 struct StepInputs {
     TextInput list, diff;
     PackedMember listMember, diffMember;
     char listPath[KELVRA_PATH_MAX], diffPath[KELVRA_PATH_MAX];
     int64_t madeSize; // a list made again: its size, for the progress; else -1
+    MadeAgain madeAgain;
+    MakerInputs maker;
 };
 
 // Opens the current list of network and its nodediff diff (of the
@@ -34,8 +53,8 @@ bool closeStepInputs(StepInputs *inputs);
 // How much of the list has been read, in percent.
 int listReadPercent(StepInputs *inputs);
 
-// The permission bits of the file that network's current list is read
-// from, for the list made from it.
-mode_t currentListMode(const Network &network);
+// The permission bits, owner and group of the file that network's current
+// list is read from, for the list made from it.
+PlacedMode currentListMode(const Network &network);
 
 #endif

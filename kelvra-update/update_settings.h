@@ -1,5 +1,5 @@
-// kelvra-update's option state: written while the options are parsed, read
-// afterwards.
+// kelvra-update's options, as the run's record holds them: written while
+// the options are parsed, read afterwards.
 #ifndef KELVRA_UPDATE_UPDATE_SETTINGS_H
 #define KELVRA_UPDATE_UPDATE_SETTINGS_H
 
@@ -13,8 +13,6 @@ struct UpdateSettings {
     bool check;               // -c: check every list's CRC instead of updating
     int32_t keepLists;        // -k: the newest lists of each network kept; 0: none removed
 };
-
-extern UpdateSettings updateSettings;
 
 // kelvra-update's exit statuses.
 enum UpdateStatus {

@@ -10,14 +10,14 @@
 #include "entry_json.h"
 #include "failure_report.h"
 #include "growing_array.h"
-#include "made_list.h"
 #include "list_crc_check.h"
 #include "nodelist_header.h"
+#include "placed_file.h"
 #include "status_line.h"
 #include "step_inputs.h"
 #include "terminal_output.h"
 #include "text_scan.h"
-#include "update_settings.h"
+#include "update_run.h"
 
 namespace {
 
@@ -26,51 +26,36 @@ enum {
     PERCENT_TEXT_SIZE = 8, // "100%"
 };
 
-StepInputs inputs;
-DiffResult result;
-ChangeTally tally;
-ListCrc baseCrc; // of the list the step applies to, as the step reads it
-
-// Where the made list's bytes go: its file, made when its first bytes
-// come and its name is known from its first line; in a dry run nowhere.
-struct StepSink {
-    const Network *network;
-    MadeList made;
-    bool started;
-    bool unnamed; // its first line names no day: it gets no file
-    ConsolePosition *position;
-    int shown; // the percent shown, or -1
-};
-
-StepSink sink;
-
-void showProgress(StepSink *step) {
+void showProgress(StepWork *step) {
     if (!displayShown())
         return;
-    int percent = listReadPercent(&inputs);
-    if (percent == step->shown)
+    StepSink &sink = step->sink;
+    int percent = listReadPercent(&step->inputs);
+    if (percent == sink.shown)
         return;
-    step->shown = percent;
+    sink.shown = percent;
     char text[PERCENT_TEXT_SIZE];
     int length = std::snprintf(text, sizeof text, "%d%%", percent);
-    showInPlace(text, static_cast<std::size_t>(length), step->position);
+    showInPlace(text, static_cast<std::size_t>(length), sink.position);
 }
 
 bool writeStep(void *context, const char *bytes, std::size_t length) {
-    StepSink *step = static_cast<StepSink *>(context);
-    showProgress(step);
-    if (updateSettings.dryRun || step->unnamed)
+    UpdateRun *run = static_cast<UpdateRun *>(context);
+    StepWork &step = run->step;
+    StepSink &sink = step.sink;
+    showProgress(&step);
+    if (run->settings.dryRun || sink.unnamed)
         return true;
-    if (!step->started) {
-        step->started = true;
+    if (!sink.started) {
+        sink.started = true;
         char name[LIST_NAME_SIZE];
-        step->unnamed = !listNameOfDay(*step->network, result.header, name);
-        if (step->unnamed)
+        sink.unnamed = !listNameOfDay(*sink.network, step.result.header, name);
+        if (sink.unnamed)
             return true; // refused when the diff is done
-        if (!startMadeList(&step->made, step->network->lists->directory))
+        if (!startPlacedFile(&sink.made, sink.network->lists->directory))
             return false;
     }
-    return writeMadeList(&step->made, bytes, length);
+    return writePlacedFile(&sink.made, bytes, length);
 }
 
 bool writeNothing(void *, const char *, std::size_t) {
@@ -78,26 +63,26 @@ bool writeNothing(void *, const char *, std::size_t) {
 }
 
 // Walks the step's inputs again for observer, writing nothing.
-bool walkAgain(const Network &network, std::size_t diff, const ChangeObserver &observer) {
+bool walkAgain(StepWork *step, const Network &network, std::size_t diff,
+               const ChangeObserver &observer) {
+    StepInputs &inputs = step->inputs;
     if (!openStepInputs(network, diff, &inputs))
         return false;
-    static DiffResult again;
     const DiffOutput nothing = {writeNothing, nullptr};
-    bool walked = applyNodediff(&inputs.list, &inputs.diff, nothing, &again, &observer);
+    bool walked = applyNodediff(&inputs.list, &inputs.diff, nothing, &step->again, &observer);
     bool readFailed = inputs.list.error != 0 || inputs.diff.error != 0;
     walked = closeStepInputs(&inputs) && walked;
     if (!walked && !readFailed)
-        std::fprintf(errorStream(), "%s: changed while it was read\n", inputs.diffPath);
+        reportLine("%s: changed while it was read\n", inputs.diffPath);
     return walked && !readFailed;
 }
 
 // The first line of a file already of the made list's name, or false.
-bool firstLineOf(const char *path, char (&line)[LIST_LINE_SIZE]) {
-    static TextInput input;
-    if (openTextInput(&input, path) != TEXT_OPENED)
+bool firstLineOf(TextInput *input, const char *path, char (&line)[LIST_LINE_SIZE]) {
+    if (openTextInput(input, path) != TEXT_OPENED)
         return false;
-    std::size_t length = readTextLine(&input, line, sizeof line);
-    closeTextInput(&input);
+    std::size_t length = readTextLine(input, line, sizeof line);
+    closeTextInput(input);
     if (length > 0 && line[length - 1] == '\n')
         line[length - 1] = '\0';
     return true;
@@ -105,49 +90,50 @@ bool firstLineOf(const char *path, char (&line)[LIST_LINE_SIZE]) {
 
 // "NAME: Cannot allocate memory (what could not be done)".
 void reportOutOfMemory(const char *name, const char *what) {
-    std::fprintf(errorStream(), "%s: %s (%s)\n", name, std::strerror(ENOMEM), what);
+    reportLine("%s: %s (%s)\n", name, std::strerror(ENOMEM), what);
 }
 
 // True, after its line, when the step read the whole of its list and that
 // list fails its own CRC: nothing made from it is kept.
-bool baseFails(const char *current, bool readFailed) {
-    if (readFailed || !textInputAtEnd(&inputs.list))
+bool baseFails(const StepWork &step, const char *current, bool readFailed) {
+    if (readFailed || !textInputAtEnd(&step.inputs.list))
         return false;
-    ListCrcResult crc = finishListCrc(baseCrc);
+    ListCrcResult crc = finishListCrc(step.baseCrc);
     if (!crcFails(crc))
         return false;
-    writeCrcFails(errorStream(), current, crc, "");
+    reportCrcFails(current, crc, "");
     return true;
 }
 
 // Checks what the walk made: the failures, the name, the CRC, the counts.
-bool madeWell(const Network &network, std::size_t diff, bool applied, bool readFailed,
-              const char (&name)[LIST_NAME_SIZE], bool named) {
+bool madeWell(StepWork *step, const Network &network, std::size_t diff, bool applied,
+              bool readFailed, const char (&name)[LIST_NAME_SIZE], bool named) {
+    const DiffResult &result = step->result;
+    ChangeTally &tally = step->tally;
     const char *current = currentListName(network);
     const char *diffName = network.diffs.lists[diff].name;
     char path[KELVRA_PATH_MAX];
     joinTexts(path, sizeof path, network.lists->directory, name);
-    if (readFailed || baseFails(current, readFailed))
+    if (readFailed || baseFails(*step, current, readFailed))
         return false; // reported as it happened
     if (result.writeFailed) {
         errno = result.error;
         reportFileError(path);
     } else if (!applied) {
-        std::fprintf(errorStream(), "%s: %s\n", inputs.diffPath, result.failure);
+        reportLine("%s: %s\n", step->inputs.diffPath, result.failure);
     } else if (!named) {
-        std::fprintf(errorStream(), "%s makes a list whose first line names no day: %s\n",
-                     inputs.diffPath, result.header);
+        reportLine("%s makes a list whose first line names no day: %s\n", step->inputs.diffPath,
+                   result.header);
     } else if (!result.crcStated) {
-        std::fprintf(errorStream(), "%s made from %s and %s states no CRC; nothing is written\n",
-                     name, current, diffName);
+        reportLine("%s made from %s and %s states no CRC; nothing is written\n", name, current,
+                   diffName);
     } else if (result.statedCrc != result.computedCrc) {
-        std::fprintf(errorStream(),
-                     "%s made from %s and %s: CRC fails: stated %05u, computed %05u; "
-                     "nothing is written\n",
-                     name, current, diffName, result.statedCrc, result.computedCrc);
+        reportLine("%s made from %s and %s: CRC fails: stated %05u, computed %05u; "
+                   "nothing is written\n",
+                   name, current, diffName, result.statedCrc, result.computedCrc);
     } else if (tally.failed ||
                (tallyNeedsSecondWalk(&tally) &&
-                (!walkAgain(network, diff, tallyObserver(&tally)) || tally.failed))) {
+                (!walkAgain(step, network, diff, tallyObserver(&tally)) || tally.failed))) {
         if (tally.failed)
             reportOutOfMemory(name, "its changes cannot be counted; nothing is written");
     } else {
@@ -157,23 +143,24 @@ bool madeWell(const Network &network, std::size_t diff, bool applied, bool readF
 }
 
 // Puts the made list in its place, or finds it there already.
-StepEnd placeMadeList(const Network &network, const char (&name)[LIST_NAME_SIZE]) {
+StepEnd placeMadeList(UpdateRun *run, const Network &network, const char (&name)[LIST_NAME_SIZE]) {
+    StepWork &step = run->step;
     char path[KELVRA_PATH_MAX];
     joinTexts(path, sizeof path, network.lists->directory, name);
     char existing[LIST_LINE_SIZE];
-    if (firstLineOf(path, existing)) {
-        dropMadeList(&sink.made);
-        if (std::strcmp(existing, result.header) == 0) {
-            std::fprintf(errorStream(), "%s is current already\n", path);
+    if (firstLineOf(&step.existing, path, existing)) {
+        dropPlacedFile(&step.sink.made);
+        if (std::strcmp(existing, step.result.header) == 0) {
+            reportLine("%s is current already\n", path);
             return STEP_CURRENT;
         }
-        std::fprintf(errorStream(), "%s: another list of that name is here; nothing is written\n",
-                     path);
+        reportLine("%s: another list of that name is here; nothing is written\n", path);
         return STEP_FAILED;
     }
-    if (updateSettings.dryRun)
+    if (run->settings.dryRun)
         return STEP_MADE;
-    if (!keepMadeList(&sink.made, path, currentListMode(network))) {
+    if (placeFile(&step.sink.made, path, currentListMode(network), PLACE_NEVER_REPLACE) !=
+        PLACE_DONE) {
         reportFileError(path);
         return STEP_FAILED;
     }
@@ -184,20 +171,21 @@ const char *entries(int64_t count) {
     return count == 1 ? "entry" : "entries";
 }
 
-void writeStepLine(const Network &network, std::size_t diff, const char *name) {
-    ChangeCounts counts = tallyCounts(tally);
-    std::fprintf(errorStream(),
-                 "%s %s from %s and %s, CRC %05u holds: %lld %s added, %lld %s removed, %lld %s "
-                 "changed\n",
-                 name, updateSettings.dryRun ? "would be made" : "made", currentListName(network),
-                 network.diffs.lists[diff].name, result.computedCrc,
-                 static_cast<long long>(counts.added), entries(counts.added),
-                 static_cast<long long>(counts.removed), entries(counts.removed),
-                 static_cast<long long>(counts.changed), entries(counts.changed));
+void writeStepLine(const UpdateRun &run, const Network &network, std::size_t diff,
+                   const char *name) {
+    ChangeCounts counts = tallyCounts(run.step.tally);
+    reportLine("%s %s from %s and %s, CRC %05u holds: %lld %s added, %lld %s removed, %lld %s "
+               "changed\n",
+               name, run.settings.dryRun ? "would be made" : "made", currentListName(network),
+               network.diffs.lists[diff].name, run.step.result.computedCrc,
+               static_cast<long long>(counts.added), entries(counts.added),
+               static_cast<long long>(counts.removed), entries(counts.removed),
+               static_cast<long long>(counts.changed), entries(counts.changed));
 }
 
 // What the lines of a step's changes name.
 struct ChangeContext {
+    UpdateRun *run;
     const Network *network;
     const char *list; // the made list
 };
@@ -205,37 +193,37 @@ struct ChangeContext {
 void writeChangeJson(void *context, const char *kind, int32_t zone, int32_t net, int32_t node,
                      const char *line, const char *was) {
     const ChangeContext &change = *static_cast<const ChangeContext *>(context);
-    static NodelistEntry now, then;
-    splitEntry(line, &now);
-    JsonEntry entry = {zone, net, node, change.network->domain, &now, false, nullptr};
-    JsonEntry old = {zone, net, node, change.network->domain, &then, false, nullptr};
+    StepWork &step = change.run->step;
+    splitEntry(line, &step.now);
+    JsonEntry entry = {zone, net, node, change.network->domain, &step.now, false, nullptr};
+    JsonEntry old = {zone, net, node, change.network->domain, &step.then, false, nullptr};
     if (was)
-        splitEntry(was, &then);
+        splitEntry(was, &step.then);
     writeJsonChange(resultStream(), change.list, kind, entry, was ? &old : nullptr);
 }
 
 void writeChangeLine(void *context, const char *kind, int32_t zone, int32_t net, int32_t node,
                      const char *line, const char *was) {
     const ChangeContext &change = *static_cast<const ChangeContext *>(context);
-    static NodelistEntry now, then;
-    splitEntry(line, &now);
+    StepWork &step = change.run->step;
+    splitEntry(line, &step.now);
     if (was)
-        splitEntry(was, &then);
+        splitEntry(was, &step.then);
     writeChangeWords(resultStream(), kind, zone, net, node,
-                     updateRun.withDomains ? change.network->domain : nullptr, now,
-                     was ? &then : nullptr);
+                     change.run->withDomains ? change.network->domain : nullptr, step.now,
+                     was ? &step.then : nullptr);
 }
 
 // Writes the changes: the added and changed entries, then the removed ones.
-bool writeChanges(const Network &network, std::size_t diff, const char *name) {
-    ChangeContext context = {&network, name};
-    ChangeWriter writer = {updateSettings.json ? writeChangeJson : writeChangeLine, &context};
+bool writeChanges(UpdateRun *run, const Network &network, std::size_t diff, const char *name) {
+    StepWork &step = run->step;
+    ChangeContext context = {run, &network, name};
+    ChangeWriter writer = {run->settings.json ? writeChangeJson : writeChangeLine, &context};
     bool written = true;
     for (bool added : {true, false}) {
-        static ChangeReport report;
-        startReport(&report, &tally, added, writer);
-        bool walked = walkAgain(network, diff, reportObserver(&report));
-        if (!finishReport(&report)) {
+        startReport(&step.report, &step.tally, added, writer);
+        bool walked = walkAgain(&step, network, diff, reportObserver(&step.report));
+        if (!finishReport(&step.report)) {
             reportOutOfMemory(name, "its changes cannot be written");
             walked = false;
         }
@@ -244,8 +232,8 @@ bool writeChanges(const Network &network, std::size_t diff, const char *name) {
     return written;
 }
 
-bool recordStep(Network *network, std::size_t diff, const char (&name)[LIST_NAME_SIZE],
-                StepEnd end) {
+bool recordStep(const UpdateRun &run, Network *network, std::size_t diff,
+                const char (&name)[LIST_NAME_SIZE], StepEnd end) {
     if (!roomForItem(&network->made, network->madeCount, &network->madeCapacity,
                      FIRST_MADE_CAPACITY)) {
         reportOutOfMemory(name, "the steps cannot be followed");
@@ -254,54 +242,66 @@ bool recordStep(Network *network, std::size_t diff, const char (&name)[LIST_NAME
     MadeStep &made = network->made[network->madeCount++];
     made = MadeStep{};
     joinTexts(made.name, sizeof made.name, name, "");
-    joinTexts(made.header, sizeof made.header, result.header, "");
+    joinTexts(made.header, sizeof made.header, run.step.result.header, "");
     made.date = nodelistHeaderDate(made.header);
-    made.bytes = result.bytes;
+    made.bytes = run.step.result.bytes;
     made.diff = diff;
-    made.onDisk = !updateSettings.dryRun || end == STEP_CURRENT;
-    made.madeHere = !updateSettings.dryRun && end == STEP_MADE;
+    made.onDisk = !run.settings.dryRun || end == STEP_CURRENT;
+    made.madeHere = !run.settings.dryRun && end == STEP_MADE;
     return true;
+}
+
+// Applies the nodediff to the step's inputs, its list's CRC followed, and
+// closes them. Returns whether it applied; *readFailed says whether a read
+// failed (it was reported).
+bool makeList(UpdateRun *run, bool *readFailed) {
+    StepWork &step = run->step;
+    StepInputs &inputs = step.inputs;
+    step.baseCrc = ListCrc{};
+    followTextInput(&inputs.list, listCrcFollower(&step.baseCrc));
+    startTally(&step.tally, run->settings.json || run->settings.words);
+    const ChangeObserver observer = tallyObserver(&step.tally);
+    const DiffOutput output = {writeStep, run};
+    bool applied = applyNodediff(&inputs.list, &inputs.diff, output, &step.result, &observer);
+    // A list the diff does not fit may be the one at fault: its CRC says.
+    if (!applied && !step.result.writeFailed && inputs.list.error == 0)
+        passRestOfText(&inputs.list);
+    *readFailed = inputs.list.error != 0 || inputs.diff.error != 0;
+    *readFailed = !closeStepInputs(&inputs) || *readFailed;
+    return applied;
 }
 
 } // namespace
 
-StepEnd applyStep(Network *network, std::size_t diff) {
+StepEnd applyStep(UpdateRun *run, Network *network, std::size_t diff) {
+    StepWork &step = run->step;
     statusNodelistName(currentListName(*network));
     statusText("  Applying ");
     statusText(network->diffs.lists[diff].name);
     statusText(": ");
     ConsolePosition position;
     rememberStatusPosition(&position);
-    if (!openStepInputs(*network, diff, &inputs))
+    if (!openStepInputs(*network, diff, &step.inputs))
         return STEP_FAILED;
-    baseCrc = ListCrc{};
-    followTextInput(&inputs.list, listCrcFollower(&baseCrc));
     network->newestChecked = true;
-    sink = StepSink{network, MadeList{-1, false, ""}, false, false, &position, -1};
-    startTally(&tally, updateSettings.json || updateSettings.words);
-    const ChangeObserver observer = tallyObserver(&tally);
-    const DiffOutput output = {writeStep, &sink};
-    bool applied = applyNodediff(&inputs.list, &inputs.diff, output, &result, &observer);
-    // A list the diff does not fit may be the one at fault: its CRC says.
-    if (!applied && !result.writeFailed && inputs.list.error == 0)
-        passRestOfText(&inputs.list);
-    bool readFailed = inputs.list.error != 0 || inputs.diff.error != 0;
-    readFailed = !closeStepInputs(&inputs) || readFailed;
+    step.sink = StepSink{network, PlacedFile{}, false, false, &position, -1};
+    bool readFailed;
+    bool applied = makeList(run, &readFailed);
     statusMark(applied && !readFailed ? "Done" : "Failed", &position);
     startOwnLine();
     char name[LIST_NAME_SIZE] = "";
-    bool named = listNameOfDay(*network, result.header, name);
-    StepEnd end = madeWell(*network, diff, applied, readFailed, name, named)
-                      ? placeMadeList(*network, name)
+    bool named = listNameOfDay(*network, step.result.header, name);
+    StepEnd end = madeWell(&step, *network, diff, applied, readFailed, name, named)
+                      ? placeMadeList(run, *network, name)
                       : STEP_FAILED;
     if (end == STEP_MADE) {
-        writeStepLine(*network, diff, name);
-        if ((updateSettings.json || updateSettings.words) && !writeChanges(*network, diff, name))
+        writeStepLine(*run, *network, diff, name);
+        if ((run->settings.json || run->settings.words) && !writeChanges(run, *network, diff, name))
             network->failed = true;
     }
-    dropMadeList(&sink.made);
-    freeTally(&tally);
-    if (end != STEP_FAILED && !recordStep(network, diff, name, end))
+    dropPlacedFile(&step.sink.made);
+    freeTally(&step.tally);
+    if (end != STEP_FAILED && !recordStep(*run, network, diff, name, end))
         return STEP_FAILED;
     return end;
 }

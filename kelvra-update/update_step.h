@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "network_update.h"
+#include "update_run.h"
 
 enum StepEnd {
     STEP_MADE,    // made (or, in a dry run, would be)
@@ -18,6 +19,6 @@ enum StepEnd {
 // Applies nodediff diff (of the network's scan) to network's current list;
 // the list made becomes the current one. A failure after the list is in
 // place (its changes could not be written) marks the network failed.
-StepEnd applyStep(Network *network, std::size_t diff);
+StepEnd applyStep(UpdateRun *run, Network *network, std::size_t diff);
 
 #endif

@@ -27,6 +27,7 @@ enum ScanMode {
 };
 const char kNoDate[] = "no date in its first line";
 const char kEmpty[] = "empty file";
+const char kNotADiff[] = "not a nodediff";
 
 enum {
     FIRST_BYTES_SIZE = 512,
@@ -422,14 +423,20 @@ DiffShape diffShapeOf(const char *text, std::size_t length, bool complete,
 
 // Takes what a nodediff's first bytes say: a nodediff is kept (a damaged
 // one with its damage), an empty text is passed over, anything else is no
-// nodediff. False when it is none.
-bool keepDiffStart(FoundList *list, const char *text, std::size_t length, bool empty) {
+// nodediff: kept as damaged when it stands under no other name (named,
+// where a file of the name can only be a nodediff), else left out. False
+// when it is left out.
+bool keepDiffStart(FoundList *list, const char *text, std::size_t length, bool empty, bool named) {
     keepFirstLine(list, text, length);
     if (empty) {
         passOverEmpty(list);
         return true;
     }
     DiffShape shape = diffShapeOf(text, length, length < FIRST_BYTES_SIZE, list->cause);
+    if (shape == NOT_A_DIFF && named) {
+        std::snprintf(list->cause, sizeof list->cause, "%s", kNotADiff);
+        shape = A_DAMAGED_DIFF;
+    }
     list->diff = shape == A_DIFF;
     list->damaged = shape == A_DAMAGED_DIFF;
     return shape != NOT_A_DIFF;
@@ -512,7 +519,7 @@ bool examinePackedDiff(FoundList *list, const char *path, const DiffNames &names
     if (opened == PACKED_OPENED) {
         takeMember(list, member);
         return !readMemberStart(list, &member, text, &length) ||
-               keepDiffStart(list, text, length, onlyEndMark(text, length) || length == 0);
+               keepDiffStart(list, text, length, onlyEndMark(text, length) || length == 0, false);
     }
     static MembersTried tried;
     tried.count = 0;
@@ -528,7 +535,7 @@ bool examinePackedDiff(FoundList *list, const char *path, const DiffNames &names
         char why[LIST_CAUSE_SIZE];
         if (diffShapeOf(text, length, length < FIRST_BYTES_SIZE, why) == A_DIFF) {
             takeMember(list, member);
-            return keepDiffStart(list, text, length, false);
+            return keepDiffStart(list, text, length, false, false);
         }
         opened = PACKED_NOT_ONE;
     }
@@ -562,8 +569,10 @@ void examineDiff(ListScan *scan, const char *name, const DiffNames &names) {
         char text[FIRST_BYTES_SIZE];
         std::size_t length;
         bool empty;
+        // A plain file under a nodediff's name is no packed list: it can
+        // only be a nodediff.
         kept = !readPlainStart(list, path, text, &length, &empty) ||
-               keepDiffStart(list, text, length, empty);
+               keepDiffStart(list, text, length, empty, true);
     } else {
         kept = examinePackedDiff(list, path, names);
     }

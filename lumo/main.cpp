@@ -4,12 +4,13 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "address_parser.h"
 #include "banner.h"
 #include "box_chars.h"
 #include "exclusion.h"
+#include "failure_report.h"
 #include "kelvra.h"
 #include "list_settings.h"
-#include "net_argument.h"
 #include "product.h"
 #include "program_options.h"
 #include "run_list.h"
@@ -74,11 +75,11 @@ void checkTranslation() {
     if (!listSettings.translate)
         return;
     if (!listSettings.fromChars || !listSettings.toChars) {
-        std::fputs("Must specify both from and to translate strings\n", errorStream());
+        reportLine("Must specify both from and to translate strings\n");
         std::exit(STATUS_BAD_TRANSLATION);
     }
     if (std::strlen(listSettings.fromChars) != std::strlen(listSettings.toChars)) {
-        std::fputs("Translation strings must be the same length\n", errorStream());
+        reportLine("Translation strings must be the same length\n");
         std::exit(STATUS_BAD_TRANSLATION);
     }
     buildTranslation(listSettings.translation, listSettings.fromChars, listSettings.toChars);
@@ -108,7 +109,7 @@ int main(int argc, char *argv[]) {
             break;
         case 'x':
             if (parseExcludeSpec(optarg)) {
-                std::fprintf(errorStream(), "Invalid exclude string: %s\n", optarg);
+                reportLine("Invalid exclude string: %s\n", optarg);
                 ++errors;
             }
             break;
@@ -119,8 +120,8 @@ int main(int argc, char *argv[]) {
         usage(STATUS_USAGE);
     checkTranslation();
 
-    NetAddress address = splitNetArgument(argv[optind]);
-    if (!isNetAddress(address)) {
+    FtnAddress address;
+    if (!readNetAddress(argv[optind], &address)) {
         std::fputs("Invalid zone:net format\n", resultStream());
         return STATUS_USAGE;
     }

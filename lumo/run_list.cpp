@@ -249,11 +249,11 @@ bool listNet(NodelistSession *session, ResultOutput *output, const BoxGlyphs &gl
     return true;
 }
 
-int runList(const NetAddress &address, const BoxGlyphs &glyphs) {
+int runList(const FtnAddress &address, const BoxGlyphs &glyphs) {
     static NodelistSession session;
-    int32_t zone = leadingDecimal(address.zone), net = leadingDecimal(address.net);
+    int32_t zone = address.zone, net = address.net;
     static NetworkChoice choice;
-    chooseNetwork(&choice, address.domain, listSettings.nodelistBase, listSettings.seekPercent);
+    chooseNetwork(&choice, domainOf(address), listSettings.nodelistBase, listSettings.seekPercent);
     ListOpening opening = tryOpenNodelist(&session, choice.base);
     if (opening != LIST_OPENED && !(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
         endForMissingList(opening);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "address_parser.h"
 #include "box_chars.h"
-#include "net_argument.h"
 #include "nodelist_session.h"
 #include "result_output.h"
 
@@ -15,7 +15,7 @@
 // with glyphs; returns the process status. A domain names the network's
 // list; without one and without -i, a zone that FidoNet's list lacks is
 // looked for in the other networks' lists of the directory.
-int runList(const NetAddress &address, const BoxGlyphs &glyphs);
+int runList(const FtnAddress &address, const BoxGlyphs &glyphs);
 
 // Hunts the net in the session's nodelist and lists it to output, from its
 // first line to where the next zone, region or net begins or the nodelist

@@ -4,6 +4,7 @@
 #define NODELIST_ENTRY_LABELS_H
 
 inline constexpr char kStatusLabel[] = "Status";
+inline constexpr char kBossLabel[] = "Boss"; // a point's boss
 inline constexpr char kNameLabel[] = "BBS Name";
 inline constexpr char kLocationLabel[] = "Location";
 inline constexpr char kSysopLabel[] = "Sysop Name";

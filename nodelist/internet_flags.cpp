@@ -299,7 +299,7 @@ bool nextProtocolFlag(InternetWalk *walk, const Service **service, std::string_v
 
 } // namespace
 
-bool isDomainName(const char *text) {
+bool isDnsHostName(const char *text) {
     std::string_view span = text;
     return isHostName(span, 2) || isAddressOf(AF_INET, span);
 }
@@ -338,7 +338,7 @@ void startInternetWalk(InternetWalk *walk, const char *flags, const char *system
         }
     }
     walk->nameIsHost = walk->firstHost.empty() && (walk->keptCount > 0 || walk->unkept) &&
-                       systemName && isDomainName(systemName);
+                       systemName && isDnsHostName(systemName);
 }
 
 bool nextInternetAddress(InternetWalk *walk, InternetAddress *address) {

@@ -73,11 +73,11 @@ void startInternetWalk(InternetWalk *walk, const char *flags, const char *system
 // host, or whose port is not a number from 1 to 65535, gives no address.
 bool nextInternetAddress(InternetWalk *walk, InternetAddress *address);
 
-// True when text is a domain name of two or more labels (letters, digits
-// and hyphens, no label beginning or ending with a hyphen, the last not all
-// digits, no final dot) or an IPv4 address: a system name that names its
-// host.
-bool isDomainName(const char *text);
+// True when text is a DNS host name of two or more labels (letters,
+// digits and hyphens, no label beginning or ending with a hyphen, the last
+// not all digits, no final dot) or an IPv4 address: a system name that
+// names its host.
+bool isDnsHostName(const char *text);
 
 enum { IPV4_TEXT_SIZE = 16 }; // "255.255.255.255" and its terminator
 

@@ -1,5 +1,6 @@
 #include "list_crc_check.h"
 
+#include "failure_report.h"
 #include "list_opening.h"
 
 bool checkListCrc(const ListScan &scan, const FoundList &list, ListCrcResult *result) {
@@ -20,4 +21,9 @@ bool checkListCrc(const ListScan &scan, const FoundList &list, ListCrcResult *re
 void writeCrcFails(FILE *out, const char *name, const ListCrcResult &result, const char *after) {
     std::fprintf(out, "%s: CRC fails: stated %05u, computed %05u%s\n", name, result.statedCrc,
                  result.computedCrc, after);
+}
+
+void reportCrcFails(const char *name, const ListCrcResult &result, const char *after) {
+    reportLine("%s: CRC fails: stated %05u, computed %05u%s\n", name, result.statedCrc,
+               result.computedCrc, after);
 }

@@ -20,7 +20,10 @@ inline bool crcFails(const ListCrcResult &result) {
 }
 
 // Writes "NAME: CRC fails: stated 02616, computed 18957", then after and a
-// line end, to out.
+// line end, to out (the results of kelvra-update -c).
 void writeCrcFails(FILE *out, const char *name, const ListCrcResult &result, const char *after);
+
+// The same line on standard error, as a failure.
+void reportCrcFails(const char *name, const ListCrcResult &result, const char *after);
 
 #endif

@@ -26,6 +26,29 @@ bool namedMember(const char *bareName, const void *name) {
     return std::strcmp(bareName, static_cast<const char *>(name)) == 0;
 }
 
+// Opens the file at path itself as input's text. Reports a failure.
+bool openPlainText(TextInput *input, const char *path) {
+    TextOpenResult opened = openTextInput(input, path, reportReadError);
+    if (opened == TEXT_NOT_REGULAR)
+        reportNotRegularFile(path);
+    else if (opened != TEXT_OPENED)
+        reportFileError(path);
+    return opened == TEXT_OPENED;
+}
+
+// True when the packed file at path was opened (opened); else reports why
+// not, with none (no member of it is wanted) in the words given.
+bool packedTextOpened(PackedOpen opened, const char *path, const PackedMember &member,
+                      const char *none) {
+    if (opened == PACKED_SYSTEM_ERROR)
+        reportFileError(path);
+    else if (opened == PACKED_UNREADABLE)
+        reportLibraryError(path, member.failure);
+    else if (opened == PACKED_NOT_ONE)
+        reportLibraryError(path, none);
+    return opened == PACKED_OPENED;
+}
+
 // Opens the text of the file at path: the file itself, or, when packed, its
 // member that a list's rule takes (stem, the rule's context, lasting as
 // long as the text is read) or, for a nodediff, the member of that name.
@@ -33,14 +56,8 @@ bool namedMember(const char *bareName, const void *name) {
 bool openText(TextInput *input, PackedMember *member, const char *path, const FoundList *found,
               const char *stem) {
     bool packed = found && found->packed, diff = found && (found->diff || found->damaged);
-    if (!packed) {
-        TextOpenResult opened = openTextInput(input, path, reportReadError);
-        if (opened == TEXT_NOT_REGULAR)
-            reportNotRegularFile(path);
-        else if (opened != TEXT_OPENED)
-            reportFileError(path);
-        return opened == TEXT_OPENED;
-    }
+    if (!packed)
+        return openPlainText(input, path);
     // A nodediff's member is the one its scan found; that of a numbered name
     // packed whole, the archive's first regular file.
     MemberRule rule = diff               ? namedMember
@@ -48,14 +65,8 @@ bool openText(TextInput *input, PackedMember *member, const char *path, const Fo
                                          : kelvra_private()->numberedListMember;
     const void *context = diff ? static_cast<const void *>(found->member) : stem;
     PackedOpen opened = openPackedText(input, member, path, rule, context, reportReadError);
-    if (opened == PACKED_SYSTEM_ERROR)
-        reportFileError(path);
-    else if (opened == PACKED_UNREADABLE)
-        reportLibraryError(path, member->failure);
-    else if (opened == PACKED_NOT_ONE)
-        reportLibraryError(path,
-                           diff ? "no longer holds what it held" : "no nodelist in it any more");
-    return opened == PACKED_OPENED;
+    return packedTextOpened(opened, path, *member,
+                            diff ? "no longer holds what it held" : "no nodelist in it any more");
 }
 
 // Names that begin with the base but are no list leave the base alone to
@@ -73,31 +84,52 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base) {
     if (!error)
         return false;
     errno = error;
-    reportFileError(error == ENAMETOOLONG && base ? base
-                    : scan.directory[0]           ? scan.directory
-                                                  : ".");
+    // A base too long for a path is named whole; a directory that cannot be
+    // read (a part of it longer than a name can be among the causes), as
+    // the base gives it.
+    reportFileError(error == ENAMETOOLONG && base && !scan.directory[0] ? base
+                    : scan.directory[0]                                 ? scan.directory
+                                                                        : ".");
     return true;
 }
 
 void sayNoMatchingNodelist() {
-    std::fputs("No matching nodelist found\n", errorStream());
+    reportLine("No matching nodelist found\n");
 }
 
-void reportPassedOver(const ListScan &scan, const char *stem) {
+bool reportPassedOver(const ListScan &scan, const char *stem) {
+    bool said = false;
     for (std::size_t i = 0; i < scan.count; ++i) {
         const FoundList &list = scan.lists[i];
         if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
             continue;
-        startOwnLine();
-        std::fprintf(errorStream(), "%s%s: %s (passed over)\n", scan.directory, list.name,
-                     list.cause);
+        reportLine("%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
+        said = true;
     }
+    return said;
 }
 
 bool openListText(TextInput *input, PackedMember *member, const ListScan &scan,
                   const FoundList &found, char (&path)[KELVRA_PATH_MAX]) {
     joinTexts(path, sizeof path, scan.directory, found.name);
     return openText(input, member, path, &found, found.stem);
+}
+
+bool openNamedText(TextInput *input, PackedMember *member, const char *path,
+                   char (&displayName)[KELVRA_PATH_MAX]) {
+    // The packed reader tells a packed file by its first bytes.
+    PackedOpen opened = openPackedText(input, member, path, nullptr, nullptr, reportReadError);
+    if (opened == PACKED_OPENED) {
+        makeDisplayName(member->member, displayName, sizeof displayName);
+        return true;
+    }
+    if (opened != PACKED_SYSTEM_ERROR && member->format != PACKED_NO_ARCHIVE)
+        return packedTextOpened(opened, path, *member, "no file in it");
+    // Plain text, or a file that cannot be opened, said in the plain way.
+    if (!openPlainText(input, path))
+        return false;
+    makeDisplayName(path, displayName, sizeof displayName);
+    return true;
 }
 
 void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list) {
@@ -117,19 +149,23 @@ void openFoundList(NodelistSession *session, const ListScan &scan, const FoundLi
     session->skippingLine = false;
 }
 
+ListOpening openingOf(const ListScan &scan, const FoundList *newest) {
+    if (!scan.matched || (!newest && scan.count == 0 && !baseAloneExists(scan)))
+        return LIST_NONE_MATCHES;
+    if (!newest && scan.count > 0)
+        return LIST_ALL_PASSED_OVER; // lists there were, but none that can be read
+    return LIST_OPENED;
+}
+
 ListOpening tryOpenNodelist(NodelistSession *session, const char *base) {
     ListScan scan;
     int error = kelvra_private()->scanLists(base, &scan);
     if (reportScanFailure(scan, error, base))
         std::exit(STATUS_CANNOT_OPEN);
-    ListOpening opening = LIST_OPENED;
     const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
     reportPassedOver(scan, scan.stem);
-    if (!scan.matched || (!newest && scan.count == 0 && !baseAloneExists(scan)))
-        opening = LIST_NONE_MATCHES;
-    else if (!newest && scan.count > 0)
-        opening = LIST_ALL_PASSED_OVER; // lists there were, but none that can be read
-    else
+    ListOpening opening = openingOf(scan, newest);
+    if (opening == LIST_OPENED)
         openFoundList(session, scan, newest);
     kelvra_private()->freeScan(&scan);
     return opening;

@@ -16,6 +16,10 @@ enum ListOpening {
     LIST_ALL_PASSED_OVER, // lists there were, but every one was passed over
 };
 
+// What opening scan's newest list (newestList's) comes to: LIST_OPENED for
+// a list, or for the base alone when names match but none is a list.
+ListOpening openingOf(const ListScan &scan, const FoundList *newest);
+
 // As openNodelist, but a directory without a list that can be read is
 // returned rather than ended for (its lines passed over are written).
 ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
@@ -32,18 +36,29 @@ ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
 // no regular file), and with STATUS_NO_NODELIST when none matches.
 void openNodelist(NodelistSession *session, const char *base);
 
-// Writes the line of each list of stem that scan passed over, in name order.
-void reportPassedOver(const ListScan &scan, const char *stem);
+// Writes the line of each list of stem that scan passed over, in name order;
+// true when there was one.
+bool reportPassedOver(const ListScan &scan, const char *stem);
 
 // Opens list of scan (NULL: the scan's base alone, as no list was found
 // under another name) as the session's nodelist; ends the program as
 // openNodelist does when it cannot be opened.
 void openFoundList(NodelistSession *session, const ListScan &scan, const FoundList *list);
 
+// Opens the file at path, named by its user rather than found by a scan, as
+// input's text: the file itself, or, when its first bytes are a packed
+// file's, its first regular member (member being the packed source's
+// state); its display name, the file's or the member's name upper-cased,
+// into displayName. Reports a failure as openListText does and returns
+// false.
+bool openNamedText(TextInput *input, PackedMember *member, const char *path,
+                   char (&displayName)[KELVRA_PATH_MAX]);
+
 // Reports a scan that could not be made (error, an errno): the perror form
 // for base when it is too long for a path, else for the directory, named as
-// the base gives it ("fido/") or "." for the current one. Returns false,
-// reporting nothing, when error is 0.
+// the base gives it ("fido/", also when a part of it is longer than a name)
+// or "." for the current one. Returns false, reporting nothing, when error
+// is 0.
 bool reportScanFailure(const ListScan &scan, int error, const char *base);
 
 // Writes "No matching nodelist found".

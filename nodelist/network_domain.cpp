@@ -11,7 +11,7 @@ const char kFidonetStem[] = "nodelist";
 
 } // namespace
 
-bool isDomainText(const char *text) {
+bool isNetworkDomain(const char *text) {
     std::size_t length = std::strlen(text);
     if (length == 0 || length >= DOMAIN_SIZE)
         return false;

@@ -5,8 +5,9 @@
 
 enum { DOMAIN_SIZE = 64 }; // a domain of at most 63 characters and its terminator
 
-// True when text can name a network: 1 to 63 letters, digits, "-" or "_".
-bool isDomainText(const char *text);
+// True when text can name an FTN network, as the "@domain" of a 5D
+// address does: 1 to 63 letters, digits, "-" or "_".
+bool isNetworkDomain(const char *text);
 
 // The domain of a list's stem: "fidonet" for "nodelist", else the stem in
 // lower case.

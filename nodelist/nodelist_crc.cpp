@@ -160,8 +160,8 @@ void countText(ListCrcState *state, const char *bytes, std::size_t length, bool 
         return;
     }
     while (bytes < end) {
-        const char *lineEnd =
-            static_cast<const char *>(std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes)));
+        const char *lineEnd = static_cast<const char *>(
+            std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes)));
         if (!lineEnd) {
             countBytes(state, bytes, static_cast<std::size_t>(end - bytes));
             return;
@@ -208,7 +208,8 @@ void followListCrc(ListCrc *check, const char *bytes, std::size_t length) {
             check->markAhead = taken == length;
             countText(&check->now, bytes, taken, check->crLfAlone);
         } else {
-            const char *mark = static_cast<const char *>(std::memchr(bytes, kEndOfFileMark, length));
+            const char *mark =
+                static_cast<const char *>(std::memchr(bytes, kEndOfFileMark, length));
             taken = mark ? static_cast<std::size_t>(mark - bytes) : length;
             countText(&check->now, bytes, taken, check->crLfAlone);
             if (mark) {

@@ -70,6 +70,7 @@ const char *nodeKindName(NodeKind kind) {
     case NODE_ZONE: return "Zone";
     case NODE_REGION: return "Region";
     case NODE_HOST: return "Host";
+    case NODE_POINT: return "Point";
     case NODE_OTHER: break;
     }
     return "";

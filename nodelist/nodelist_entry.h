@@ -19,6 +19,7 @@ enum NodeKind : int32_t {
     NODE_ZONE = 5,
     NODE_REGION = 6,
     NODE_HOST = 7,
+    NODE_POINT = 8, // a point of a pointlist that no Pvt, Hold or Down keyword marks
 };
 
 // The keyword that names kind ("" for an ordinary node).

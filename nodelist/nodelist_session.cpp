@@ -22,30 +22,32 @@ void reportReadError(const TextInput *input, int error) {
 namespace {
 
 // Ends the program when output (the status of the output named name) is
-// the nodelist itself.
-void refuseOutputOfStatus(const NodelistSession *session, const struct stat &output,
-                          const char *name) {
-    struct stat nodelist;
-    if (fstat(session->input.descriptor, &nodelist) != 0 || output.st_dev != nodelist.st_dev ||
-        output.st_ino != nodelist.st_ino)
+// the file that input reads.
+void refuseOutputOfStatus(const TextInput &input, const struct stat &output, const char *name) {
+    struct stat read;
+    if (fstat(input.descriptor, &read) != 0 || output.st_dev != read.st_dev ||
+        output.st_ino != read.st_ino)
         return;
-    startOwnLine(); // a status line of an earlier list may stand open
-    std::fprintf(errorStream(), "%s: input file is output file\n", name);
+    reportLine("%s: input file is output file\n", name);
     std::exit(STATUS_OUTPUT_FAILED);
 }
 
 } // namespace
 
-void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name) {
+void refuseInputAsOutput(const TextInput *input, int descriptor, const char *name) {
     struct stat output;
     if (fstat(descriptor, &output) == 0)
-        refuseOutputOfStatus(session, output, name);
+        refuseOutputOfStatus(*input, output, name);
+}
+
+void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name) {
+    refuseInputAsOutput(&session->input, descriptor, name);
 }
 
 void refuseNodelistAsOutputFile(const NodelistSession *session, const char *path) {
     struct stat output;
     if (stat(path, &output) == 0)
-        refuseOutputOfStatus(session, output, path);
+        refuseOutputOfStatus(session->input, output, path);
 }
 
 void seekNodelist(NodelistSession *session, int32_t percent) {

@@ -29,7 +29,10 @@ struct NodelistSession {
 };
 
 // Ends the program with STATUS_OUTPUT_FAILED, after "<name>: input file is
-// output file", when descriptor is the nodelist itself.
+// output file", when descriptor is the file that input reads (a pointlist).
+void refuseInputAsOutput(const TextInput *input, int descriptor, const char *name);
+
+// The same when descriptor is the nodelist itself.
 void refuseNodelistAsOutput(const NodelistSession *session, int descriptor, const char *name);
 
 // The same for an output file named path that is not open yet (it may not

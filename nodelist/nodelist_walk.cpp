@@ -9,6 +9,8 @@ void followSection(NodelistWalk *walk, NodeKind kind, int32_t number) {
     if (kind == NODE_ZONE) {
         walk->known = true;
         walk->zone = walk->net = number;
+        if (walk->zones && number >= 0 && number < ZONE_NUMBERS)
+            walk->zones->bits[number / 8] |= static_cast<unsigned char>(1u << (number % 8));
     } else if (kind == NODE_REGION || kind == NODE_HOST) {
         walk->net = number;
     }

@@ -19,18 +19,32 @@ struct AddressedEntry {
     NodelistEntry entry;
 };
 
+// The zones of the Zone lines a walk passed, as FidoNet numbers zones:
+// 0 to 65535.
+enum { ZONE_NUMBERS = 65536 };
+struct ZoneSet {
+    unsigned char bits[ZONE_NUMBERS / 8];
+};
+
+// True when zone is in the set.
+inline bool holdsZone(const ZoneSet &zones, int32_t zone) {
+    return zone >= 0 && zone < ZONE_NUMBERS && (zones.bits[zone / 8] & (1u << (zone % 8))) != 0;
+}
+
 // The Zone, Region and Host lines passed so far.
 struct NodelistWalk {
     bool known; // a Zone line (or the start of the file) was passed
     int32_t zone, net;
-    bool counting; // read counts every entry (the status display shows it)
-    int64_t read;  // entries read, those passed over included, while counting
+    bool counting;            // read counts every entry (the status display shows it)
+    int64_t read;             // entries read, those passed over included, while counting
+    ZoneSet *zones = nullptr; // when not NULL, every Zone line's zone is added to it
 };
 
 // Follows a Zone, Region or Host line of number (kind NODE_ZONE,
 // NODE_REGION or NODE_HOST; any other kind changes nothing): a Zone line is
-// z:z/0 and makes the zone known, a Region line z:r/0, a Host line z:n/0,
-// and the entries after it are of that net.
+// z:z/0 and makes the zone known (and adds it to the walk's zones), a
+// Region line z:r/0, a Host line z:n/0, and the entries after it are of
+// that net.
 void followSection(NodelistWalk *walk, NodeKind kind, int32_t number);
 
 // The marks of the lines that may open a section: a line that begins with

@@ -1,5 +1,7 @@
 #include "packed_source.h"
 
+#include <cerrno>
+
 #include "kelvra_private.h"
 
 namespace {
@@ -31,6 +33,27 @@ const char *memberFailure(void *state) {
 
 const TextSource kMemberSource = {readMember, seekMember, memberSize, closeMember, memberFailure};
 
+// A member that the library cannot read from its start, after a look at
+// its first line ranked it: its text fails where reading begins.
+long readNothing(void *, char *, std::size_t) {
+    errno = 0;
+    return -1;
+}
+
+bool seekNowhere(void *, int64_t) {
+    return false;
+}
+
+int64_t noSize(void *) {
+    return -1;
+}
+
+int closeNothing(void *) {
+    return 0;
+}
+
+const TextSource kDamagedSource = {readNothing, seekNowhere, noSize, closeNothing, memberFailure};
+
 } // namespace
 
 PackedOpen openPackedText(TextInput *input, PackedMember *member, const char *path, MemberRule rule,
@@ -38,5 +61,9 @@ PackedOpen openPackedText(TextInput *input, PackedMember *member, const char *pa
     PackedOpen opened = kelvra_private()->openPacked(member, path, rule, context, false);
     if (opened == PACKED_OPENED)
         startTextInput(input, &kMemberSource, member, member->descriptor, path, onError);
+    if (opened == PACKED_UNREADABLE) {
+        startTextInput(input, &kDamagedSource, member, -1, path, onError);
+        opened = PACKED_OPENED;
+    }
     return opened;
 }

@@ -4,6 +4,7 @@
 
 #include "cp437_text.h"
 #include "internet_flags.h"
+#include "network_domain.h"
 #include "node_address.h"
 #include "text_builder.h"
 #include "text_scan.h"
@@ -229,13 +230,24 @@ void appendInternet(JsonLine *line, const NodelistEntry &entry) {
     append(line, "]");
 }
 
+// A point's number and its boss's address.
+void appendPointMembers(JsonLine *line, const JsonEntry &json) {
+    append(line, ",\"point\":");
+    appendNumber(line, json.point);
+    char boss[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
+    TextBuilder address = textBuilderOf(boss);
+    appendAddress(&address, json.zone, json.net, json.node, json.domain);
+    append(line, ",\"boss\":");
+    appendText(line, address.text, address.used);
+}
+
 // The members of an entry's object, from its address on.
 void appendEntryMembers(JsonLine *line, const JsonEntry &json) {
     const NodelistEntry &entry = *json.entry;
     char address[ADDRESS_TEXT_SIZE + 2];
     TextBuilder quoted = textBuilderOf(address);
     appendBytes(&quoted, "\"", 1);
-    appendAddress(&quoted, json.zone, json.net, json.node);
+    appendPointAddress(&quoted, json.zone, json.net, json.node, json.point);
     appendBytes(&quoted, "\"", 1);
     append(line, "\"address\":");
     appendBytes(line, quoted.text, quoted.used);
@@ -245,6 +257,8 @@ void appendEntryMembers(JsonLine *line, const JsonEntry &json) {
     appendNumber(line, json.net);
     append(line, ",\"node\":");
     appendNumber(line, json.node);
+    if (json.point)
+        appendPointMembers(line, json);
     appendTextMember(line, ",\"domain\":", json.domain);
     appendTextMember(line, ",\"kind\":", nodeKindName(entry.kind));
     appendTextMember(line, ",\"name\":", entry.name);

@@ -15,14 +15,17 @@ struct JsonEntry {
     const NodelistEntry *entry; // its fields as they are to be shown
     bool withCountry;           // -c: a country member, null when unknown
     const char *country;        // NULL: none known
+    int32_t point = 0;          // a point's number, zone:net/node being its boss's; 0 for a node
 };
 
 // Writes entry to out as one JSON object and a line end: address
-// ("z:n/f"), zone, net, node, domain, kind, name, location, sysop, phone, baud (a
-// number when it is all digits and fewer than ten of them), flags (an
-// array), internet (an array of protocol, host and port), and country with
-// -c. A text field that is valid UTF-8 with a byte above 0x7F is taken as
-// UTF-8; any other is read as code page 437.
+// ("z:n/f", a point's "z:n/f.p"), zone, net, node, for a point its number
+// (point) and its boss's address with its domain (boss, "z:n/f@domain"),
+// domain, kind, name, location, sysop, phone, baud (a number when it is all
+// digits and fewer than ten of them), flags (an array), internet (an array
+// of protocol, host and port), and country with -c. A text field that is
+// valid UTF-8 with a byte above 0x7F is taken as UTF-8; any other is read
+// as code page 437.
 void writeJsonEntry(FILE *out, const JsonEntry &entry);
 
 // Writes one entry that a nodediff changed in list as one JSON object:

@@ -35,6 +35,8 @@ bool resultWritten(ResultOutput *output) {
 }
 
 bool finishResultOutput(ResultOutput *output) {
+    if (output->standard && output->stream == resultStream())
+        return flushResults() && !output->error; // said once, where it failed
     if (std::fflush(output->stream) != 0 && !output->error)
         output->error = errno ? errno : EIO;
     resultWritten(output);

@@ -13,8 +13,5 @@ void startProgram() {
 }
 
 int finishStandardOutput(int status, int failedStatus) {
-    if (std::fflush(resultStream()) == 0 && !std::ferror(resultStream()))
-        return status;
-    reportFileError("standard output");
-    return failedStatus;
+    return flushResults() ? status : failedStatus;
 }

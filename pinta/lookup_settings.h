@@ -3,6 +3,7 @@
 #ifndef PINTA_LOOKUP_SETTINGS_H
 #define PINTA_LOOKUP_SETTINGS_H
 
+#include <cstddef>
 #include <cstdint>
 
 struct LookupSettings {
@@ -13,6 +14,8 @@ struct LookupSettings {
     bool countryReadFailed;  // a read of the country list failed
     const char *searchText;  // -n: find systems by name; NULL: look up a node
     bool json;               // -j: JSON Lines instead of the report
+    const char **pointlists; // -p: the pointlists read beside the nodelist, as named
+    std::size_t pointlistCount, pointlistCapacity;
 };
 
 extern LookupSettings lookupSettings;

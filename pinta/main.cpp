@@ -1,15 +1,17 @@
-// pinta: looks up one node of the newest FidoNet nodelist.
+// pinta: looks up one node of the newest FidoNet nodelist (or, with -p, a
+// point of a pointlist).
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
-#include "address.h"
+#include "address_parser.h"
 #include "banner.h"
 #include "box_chars.h"
 #include "country_list.h"
 #include "kelvra.h"
 #include "lookup_settings.h"
 #include "name_search.h"
+#include "pointlists.h"
 #include "product.h"
 #include "program_options.h"
 #include "run_lookup.h"
@@ -32,6 +34,8 @@ const ProgramOption kOptions[] = {
      "                           then no space can be between -c and the filename\n"},
     {'n', OPTION_REQUIRED,
      "    -n <text>              Find systems whose name, location or sysop holds text\n"},
+    {'p', OPTION_REQUIRED,
+     "    -p <pointlist>         Read the points of a pointlist too (may be repeated)\n"},
     kJsonOption,
 };
 
@@ -45,7 +49,8 @@ const ProgramOptions kProgram = {
     " where <options> are any combination of:\n"
     "\n",
     "\n"
-    " and <node> is either zone:net/node or just net/node\n",
+    " and <node> is either zone:net/node or just net/node\n"
+    " (with -p, zone:net/node.point is a point)\n",
 };
 
 // After -h the usage ends with the text; after errors one more line end follows.
@@ -75,6 +80,7 @@ int main(int argc, char *argv[]) {
             lookupSettings.countryFile = optarg;
             break;
         case 'n': lookupSettings.searchText = optarg; break;
+        case 'p': addPointlist(optarg); break;
         case 'j': lookupSettings.json = true; break;
         default: ++errors; break;
         }
@@ -83,8 +89,10 @@ int main(int argc, char *argv[]) {
     if (errors || (optind >= argc) != search)
         usage(STATUS_USAGE, "\n");
 
-    NodeAddress address = {};
-    if (!search && !parseAddress(argv[optind], &address)) {
+    FtnAddress address = {};
+    // With -p a point part must be a point's number.
+    if (!search &&
+        (!readNodeAddress(argv[optind], &address) || (pointlistsNamed() && address.unreadPoint))) {
         std::fputs("Invalid address format\n", resultStream());
         return STATUS_USAGE;
     }
@@ -95,5 +103,6 @@ int main(int argc, char *argv[]) {
         showBannerBox(boxGlyphsForLocale(), PRODUCT_PINTA);
     if (lookupSettings.countryEnabled)
         loadCountryList(lookupSettings.countryFile);
+    checkPointlists();
     return search ? runNameSearch(lookupSettings.searchText) : runLookup(address);
 }

@@ -1,10 +1,13 @@
 #include "name_search.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 #include "entry_json.h"
+#include "failure_report.h"
+#include "growing_array.h"
 #include "kelvra.h"
 #include "list_opening.h"
 #include "lookup_settings.h"
@@ -14,6 +17,7 @@
 #include "node_detail.h"
 #include "nodelist_session.h"
 #include "nodelist_walk.h"
+#include "pointlists.h"
 #include "result_output.h"
 #include "run_status.h"
 #include "status_line.h"
@@ -29,6 +33,7 @@ const int64_t kCountStep = 4096;
 enum {
     COUNT_TEXT_SIZE = 24,   // a 64-bit count
     MATCH_LINE_SIZE = 2048, // a match's line: its fields are shorter than a line each
+    FIRST_LISTS_CAPACITY = 4,
 };
 
 bool fieldMatches(const char *field, const SearchNeedle &needle) {
@@ -46,6 +51,12 @@ void showCount(int64_t read, ConsolePosition *position) {
     showInPlace(shown, static_cast<std::size_t>(length), position);
 }
 
+// A list searched, with its zones, for the network of a point.
+struct SearchedList {
+    char domain[DOMAIN_SIZE];
+    ZoneSet zones;
+};
+
 // What one search shares across the lists it reads.
 struct Search {
     SearchNeedle needle;
@@ -54,21 +65,48 @@ struct Search {
     ResultOutput output;
     int64_t found;
     bool readFailed, closeFailed;
+    SearchedList *lists; // with -p: every list searched, in order
+    std::size_t listCount, listCapacity;
 };
 
-void printMatch(const Search &search, const NodelistSession &session, const AddressedEntry &found) {
-    const NodelistEntry &entry = found.entry;
+// The status display of one list's search: its name and the count of the
+// entries read, in place until the matches scroll the screen.
+struct ListStatus {
+    ConsolePosition position;
+    bool inPlace;
+};
+
+void startListStatus(const Search &search, const char *displayName, ListStatus *status) {
+    statusNodelistName(displayName);
+    statusText("  Searching for \"");
+    statusText(search.text);
+    statusText("\": ");
+    rememberStatusPosition(&status->position);
+    status->inPlace = true;
+}
+
+// Before a match is written.
+void leaveStatusForMatch(ListStatus *status) {
+    if (status->inPlace && outputSharesTheTerminal()) {
+        // The matches scroll the screen: the in-place count ends here.
+        startOwnLine();
+        status->inPlace = false;
+    }
+}
+
+// Writes a match: entry of zone:net/node (or of its point, when not 0), of
+// the network of domain.
+void printMatch(const Search &search, const char *domain, int32_t zone, int32_t net, int32_t node,
+                int32_t point, const NodelistEntry &entry) {
     const char *country = lookupSettings.countryEnabled ? countryOfPhone(entry.phone) : nullptr;
     if (lookupSettings.json) {
-        JsonEntry json = {found.zone,     found.net, found.node,
-                          session.domain, &entry,    lookupSettings.countryEnabled,
-                          country};
+        JsonEntry json = {zone,    net,  node, domain, &entry, lookupSettings.countryEnabled,
+                          country, point};
         writeJsonEntry(resultStream(), json);
         return;
     }
     char address[ADDRESS_TEXT_SIZE + DOMAIN_SIZE];
-    formatAddress(address, found.zone, found.net, found.node,
-                  search.withDomains ? session.domain : nullptr);
+    formatPointAddress(address, zone, net, node, point, search.withDomains ? domain : nullptr);
     // As "%-16s %-6s %-30s %-24s %s" and "  %s" for the country.
     static char text[MATCH_LINE_SIZE];
     TextBuilder line = textBuilderOf(text);
@@ -90,42 +128,96 @@ void printMatch(const Search &search, const NodelistSession &session, const Addr
     fwrite_unlocked(line.text, 1, line.used, resultStream());
 }
 
+// With -p, the zones of the session's list are kept as it is searched: the
+// walk's set, or NULL without -p.
+ZoneSet *keepZones(Search *search, const NodelistSession &session) {
+    if (!pointlistsNamed())
+        return nullptr;
+    if (!roomForItem(&search->lists, search->listCount, &search->listCapacity,
+                     FIRST_LISTS_CAPACITY))
+        endOutOfMemory("pinta", STATUS_CANNOT_OPEN);
+    SearchedList &list = search->lists[search->listCount++];
+    list = SearchedList{};
+    joinTexts(list.domain, sizeof list.domain, session.domain, "");
+    return &list.zones;
+}
+
 // Searches the session's nodelist, from its start or the seek, and closes it.
 void searchList(Search *search, NodelistSession *session) {
     refuseNodelistAsOutput(session, STDOUT_FILENO, "standard output");
     startRun(session, lookupSettings.seekPercent);
-    statusNodelistName(session->displayName);
-    statusText("  Searching for \"");
-    statusText(search->text);
-    statusText("\": ");
-    ConsolePosition position;
-    rememberStatusPosition(&position);
+    ListStatus status;
+    startListStatus(*search, session->displayName, &status);
 
     NodelistWalk walk = startWalk(session);
     walk.counting = displayShown();
+    walk.zones = keepZones(search, *session);
     const EntryFilter filter = needleFilter(search->needle);
     static AddressedEntry entry;
     int64_t shown = 0;
-    bool inPlace = true;
     while (resultWritten(&search->output) && nextEntry(session, &walk, &entry, &filter)) {
-        if (inPlace && walk.read - shown >= kCountStep) {
+        if (status.inPlace && walk.read - shown >= kCountStep) {
             shown = walk.read;
-            showCount(shown, &position);
+            showCount(shown, &status.position);
         }
         if (!entryMatches(entry.entry, search->needle))
             continue;
-        if (inPlace && outputSharesTheTerminal()) {
-            // The matches scroll the screen: the in-place count ends here.
-            startOwnLine();
-            inPlace = false;
-        }
-        printMatch(*search, *session, entry);
+        leaveStatusForMatch(&status);
+        printMatch(*search, session->domain, entry.zone, entry.net, entry.node, 0, entry.entry);
         ++search->found;
     }
-    if (inPlace)
-        showCount(walk.read, &position);
+    if (status.inPlace)
+        showCount(walk.read, &status.position);
     search->readFailed = search->readFailed || nodelistReadFailed(session);
     search->closeFailed = closeNodelist(session) != 0 || search->closeFailed;
+}
+
+// The network of a point of zone: the first list searched that has a Zone
+// line for it, as a lookup would find it, else the first list searched.
+const char *domainOfZone(const Search &search, int32_t zone) {
+    for (std::size_t i = 0; i < search.listCount; ++i) {
+        if (holdsZone(search.lists[i].zones, zone))
+            return search.lists[i].domain;
+    }
+    return search.lists[0].domain;
+}
+
+// The search of one pointlist, its points read as they come.
+struct PointSearch {
+    Search *search;
+    ListStatus status;
+    int64_t read;
+};
+
+void startPointlist(const Pointlist &list, void *context) {
+    PointSearch *points = static_cast<PointSearch *>(context);
+    startListStatus(*points->search, list.displayName, &points->status);
+    points->read = 0;
+}
+
+void searchPoint(const PointEntry &point, void *context) {
+    PointSearch *points = static_cast<PointSearch *>(context);
+    Search *search = points->search;
+    ++points->read;
+    if (!resultWritten(&search->output) || !entryMatches(point.entry, search->needle))
+        return;
+    leaveStatusForMatch(&points->status);
+    printMatch(*search, domainOfZone(*search, point.zone), point.zone, point.net, point.node,
+               point.point, point.entry);
+    ++search->found;
+}
+
+void endPointlist(const Pointlist &, void *context) {
+    PointSearch *points = static_cast<PointSearch *>(context);
+    if (points->status.inPlace)
+        showCount(points->read, &points->status.position);
+}
+
+// Searches every pointlist, after the nodelists.
+void searchPointlists(Search *search) {
+    PointSearch points = {search, {}, 0};
+    const PointVisitor visitor = {startPointlist, searchPoint, endPointlist, &points};
+    search->readFailed = !visitPoints(visitor) || search->readFailed;
 }
 
 } // namespace
@@ -148,7 +240,7 @@ int runNameSearch(const char *text) {
     if (lists == 0)
         endForMissingList(opening);
     search.withDomains = lists > 1;
-    if (search.withDomains)
+    if (search.withDomains || pointlistsNamed())
         cutStatusAtRowEnd(); // each list's status follows the last one's on its row
     if (opening == LIST_OPENED)
         searchList(&search, &session);
@@ -158,6 +250,9 @@ int runNameSearch(const char *text) {
         searchList(&search, &session);
     }
     freeOtherNetworks(&networks);
+    if (pointlistsNamed())
+        searchPointlists(&search);
+    std::free(search.lists);
     if (displayShown()) {
         startOwnLine();
         std::fprintf(errorStream(), "%lld %s found\n", static_cast<long long>(search.found),

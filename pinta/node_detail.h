@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "nodelist_entry.h"
+#include "pointlist.h"
 
 // Every field whole within the line's first 255 characters, always
 // terminated.
@@ -32,10 +33,18 @@ NodeDetail &parseNodeDetail(const char *line);
 void printNodeDetail(int32_t zone, int32_t net, int32_t node, const char *domain,
                      const NodelistEntry &entry);
 
+// Writes the report of a point the same way, under its address (with
+// "@domain" when domain is not NULL), its Status its keyword's (Pvt, Hold,
+// Down) or Point, and after it its boss: "Boss: zone:net/node, NAME" with
+// the name of the boss's system, or the boss's address alone when
+// bossName is NULL (the nodelist does not hold the boss) or empty.
+void printPointDetail(const PointEntry &point, const char *domain, const char *bossName);
+
 // Writes entry, of the network of domain, as one line of JSON to standard
-// output, with its country under -c.
+// output, with its country under -c; an entry of point (not 0) of the node
+// as a point, with its boss.
 void printNodeJson(int32_t zone, int32_t net, int32_t node, const char *domain,
-                   const NodelistEntry &entry);
+                   const NodelistEntry &entry, int32_t point = 0);
 
 // The country of a phone field under -c, underscores as blanks, or NULL.
 const char *countryOfPhone(const char *phone);

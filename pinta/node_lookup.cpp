@@ -24,6 +24,22 @@ void say(const char *message) {
         std::fputs(message, resultStream());
 }
 
+// Finds node in the net that findNet found, by its whole number, up to
+// where the net ends (node 0 is the net's first line, in BUF); true with
+// its line split into *entry.
+bool findInNet(NodelistSession *session, int32_t node, NodelistEntry *entry) {
+    if (node == 0) {
+        splitEntry(BUF, entry);
+        return true;
+    }
+    while (nextNetLine(session)) {
+        splitEntry(BUF, entry);
+        if (entryNumber(*entry) == node)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void sayNoSection() {
@@ -42,18 +58,17 @@ Lookup lookupNode(NodelistSession *session, int32_t zone, int32_t net, int32_t n
     }
     if (NOISYMODE)
         std::fputs("\n\n", resultStream());
-    if (node == 0) {
-        splitEntry(BUF, &entry);
-        report(*session, zone, net, 0, namesNetwork, entry);
-        return LOOKUP_REPORTED;
+    if (!findInNet(session, node, &entry)) {
+        say("No entry found\n");
+        return LOOKUP_NOT_THERE;
     }
-    while (nextNetLine(session)) {
-        splitEntry(BUF, &entry);
-        if (entryNumber(entry) == node) {
-            report(*session, zone, net, node, namesNetwork, entry);
-            return LOOKUP_REPORTED;
-        }
-    }
-    say("No entry found\n");
-    return LOOKUP_NOT_THERE;
+    report(*session, zone, net, node, namesNetwork, entry);
+    return LOOKUP_REPORTED;
+}
+
+Lookup findNode(NodelistSession *session, int32_t zone, int32_t net, int32_t node,
+                NodelistEntry *entry) {
+    if (!findNet(session, zone, net))
+        return session->zoneFound ? LOOKUP_NOT_THERE : LOOKUP_NO_ZONE;
+    return findInNet(session, node, entry) ? LOOKUP_REPORTED : LOOKUP_NOT_THERE;
 }

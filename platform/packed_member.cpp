@@ -4,23 +4,24 @@
 #include <archive_entry.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gzip_stream.h"
 #include "packed_format.h"
 #include "packed_peek.h"
 #include "regular_file.h"
 #include "text_scan.h"
-#include "zlib_library.h"
 
 namespace {
 
 // libarchive is loaded when a packed file is first read past the bytes a
 // peek reads without it, so that a run over plain lists, or plain lists
 // beside archives, does not pay for loading it and the libraries it brings
-// (zstd, xml2, icu ...). zlib gives the CRC-32 of a gzip file's text.
+// (zstd, xml2, icu ...).
 const char kArchiveLibrary[] = "libarchive.so.13";
 
 typedef int (*SupportCall)(archive *);
@@ -34,6 +35,7 @@ struct ArchiveCalls {
     decltype(&::archive_read_data_block) readDataBlock;
     decltype(&::archive_read_free) readFree;
     decltype(&::archive_error_string) errorString;
+    decltype(&::archive_errno) errorNumber;
     decltype(&::archive_format) format;
     decltype(&::archive_entry_filetype) entryFiletype;
     decltype(&::archive_entry_pathname) entryPathname;
@@ -41,7 +43,6 @@ struct ArchiveCalls {
     decltype(&::archive_entry_size) entrySize;
     SupportCall zip, tar, raw, sevenZip, rar, rar5, lha, cab;
     SupportCall gzip, xz, bzip2, zstd, lzip, lzma;
-    ZlibCrc32 crc32;
 };
 
 ArchiveCalls calls;
@@ -58,6 +59,7 @@ bool bindArchiveCalls(void *library) {
            bind(library, &calls.readDataBlock, "archive_read_data_block") &&
            bind(library, &calls.readFree, "archive_read_free") &&
            bind(library, &calls.errorString, "archive_error_string") &&
+           bind(library, &calls.errorNumber, "archive_errno") &&
            bind(library, &calls.format, "archive_format") &&
            bind(library, &calls.entryFiletype, "archive_entry_filetype") &&
            bind(library, &calls.entryPathname, "archive_entry_pathname") &&
@@ -92,11 +94,6 @@ bool archiveLibrary() {
     // The loader's words are taken before anything else is loaded.
     void *library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library || !bindArchiveCalls(library)) {
-        noteLoaderFailure();
-        return false;
-    }
-    calls.crc32 = reinterpret_cast<ZlibCrc32>(zlibFunction("crc32"));
-    if (!calls.crc32) {
         noteLoaderFailure();
         return false;
     }
@@ -144,31 +141,24 @@ void supportFormat(archive *reader, PackedFormat format) {
     }
 }
 
-// The library's words for the reader's last failure, without a line end.
+// A failure of the system under the library (a read that failed), rather
+// than of the archive: named as the system names it.
+bool isSystemFailure(int error) {
+    return error > 0 && error != EILSEQ && error != EINVAL && error != ENOMEM;
+}
+
+// The library's words for the reader's last failure, without a line end:
+// the system's for a failure of the system.
 void noteFailure(PackedMember *member, archive *reader) {
     const char *words = reader ? calls.errorString(reader) : nullptr;
+    if (reader && isSystemFailure(calls.errorNumber(reader)))
+        words = std::strerror(calls.errorNumber(reader));
     std::snprintf(member->failure, sizeof member->failure, "%s",
                   words && *words ? words : "Damaged archive");
     std::size_t length = std::strlen(member->failure);
     while (length > 0 &&
            (member->failure[length - 1] == '\n' || member->failure[length - 1] == '\r'))
         member->failure[--length] = '\0';
-}
-
-// Reads the trailer without moving the file's offset, which the archive
-// library reads from.
-bool readTrailer(PackedMember *member) {
-    struct stat status;
-    if (fstat(member->descriptor, &status) != 0)
-        return false;
-    off_t size = status.st_size;
-    unsigned char trailer[GZIP_TRAILER_SIZE];
-    if (size < GZIP_TRAILER_SIZE || pread(member->descriptor, trailer, sizeof trailer,
-                                          size - GZIP_TRAILER_SIZE) != GZIP_TRAILER_SIZE)
-        return false;
-    member->expectedCrc = little32(trailer + GZIP_TRAILER_CRC_AT);
-    member->expectedSize = little32(trailer + GZIP_TRAILER_LENGTH_AT);
-    return true;
 }
 
 // Moves to the wanted member: the first regular file that the rule takes.
@@ -206,7 +196,6 @@ void freeReader(PackedMember *member) {
 PackedOpen startMember(PackedMember *member) {
     freeReader(member);
     member->delivered = 0;
-    member->crc = 0;
     member->block = nullptr;
     member->blockLeft = 0;
     member->failureHeld = false;
@@ -236,24 +225,58 @@ PackedOpen startMember(PackedMember *member) {
         return !readable && recognised ? PACKED_UNREADABLE : PACKED_NOT_ONE;
     }
     member->knownSize = calls.entrySizeIsSet(entry) ? calls.entrySize(entry) : -1;
-    member->checked = member->format == PACKED_GZIP && calls.format(reader) == ARCHIVE_FORMAT_RAW &&
-                      readTrailer(member);
     return PACKED_OPENED;
 }
 
-// A gzip file's trailer holds the CRC-32 and the length of its text.
-bool trailerHolds(PackedMember *member) {
-    if (member->crc != member->expectedCrc) {
-        std::snprintf(member->failure, sizeof member->failure,
-                      "gzip bad CRC: 0x%08x should be 0x%08x", member->crc, member->expectedCrc);
-        return false;
+// Opens a single gzip file's text with zlib. *tar says when its text is a
+// tar archive, which is the library's to read.
+PackedOpen openGzipMember(PackedMember *member, bool *tar) {
+    *tar = false;
+    GzipStream *stream = static_cast<GzipStream *>(std::malloc(sizeof(GzipStream)));
+    if (!stream) {
+        errno = ENOMEM;
+        return PACKED_SYSTEM_ERROR;
     }
-    if (static_cast<uint32_t>(member->delivered) != member->expectedSize) {
-        std::snprintf(member->failure, sizeof member->failure, "gzip bad length: %u should be %u",
-                      static_cast<uint32_t>(member->delivered), member->expectedSize);
-        return false;
+    GzipOpen opened = openGzipStream(stream, member->descriptor);
+    PackedOpen result = PACKED_OPENED;
+    if (opened != GZIP_OPENED) {
+        std::snprintf(member->failure, sizeof member->failure, "%s", stream->failure);
+        result = member->failure[0] ? PACKED_UNREADABLE : PACKED_SYSTEM_ERROR;
+    } else if (beginsTarArchive(stream->head, stream->headLength)) {
+        *tar = true;
+        result = PACKED_NOT_ONE;
+    } else {
+        std::snprintf(member->member, sizeof member->member, "%s",
+                      stream->name[0] ? stream->name : kUnnamedMember);
+        if (member->rule && !member->rule(member->member, member->context))
+            result = PACKED_NOT_ONE;
     }
-    return true;
+    if (result == PACKED_OPENED) {
+        member->gzip = stream;
+        member->knownSize = -1;
+        member->delivered = 0;
+        return result;
+    }
+    int error = errno;
+    if (opened == GZIP_OPENED)
+        closeGzipStream(stream);
+    std::free(stream);
+    errno = error;
+    return result;
+}
+
+// Reads the member from its start again.
+PackedOpen restartMember(PackedMember *member) {
+    if (!member->gzip)
+        return startMember(member);
+    closeGzipStream(member->gzip);
+    member->delivered = 0;
+    if (openGzipStream(member->gzip, member->descriptor) == GZIP_OPENED)
+        return PACKED_OPENED;
+    std::snprintf(member->failure, sizeof member->failure, "%s", member->gzip->failure);
+    std::free(member->gzip);
+    member->gzip = nullptr;
+    return PACKED_UNREADABLE;
 }
 
 } // namespace
@@ -320,11 +343,18 @@ PackedOpen openPackedMember(PackedMember *member, const char *path, MemberRule r
     member->descriptor = descriptor;
     member->format = packedFormatOf(first, static_cast<std::size_t>(length));
     PackedOpen result = PACKED_NOT_ONE;
-    if (member->format == PACKED_ARC || member->format == PACKED_ARJ) {
+    // A single gzip file is zlib's; a tar archive in one is read as others.
+    bool tar = false;
+    bool gzip = member->format == PACKED_GZIP;
+    if (gzip)
+        result = openGzipMember(member, &tar);
+    if (gzip && !tar) {
+        // Read by zlib, or no member that rule takes.
+    } else if (member->format == PACKED_ARC || member->format == PACKED_ARJ) {
         std::snprintf(member->failure, sizeof member->failure, "%s archives are not read",
                       member->format == PACKED_ARC ? "ARC" : "ARJ");
         result = PACKED_UNREADABLE;
-    } else if (peek && canPeekPackedMember() &&
+    } else if (peek &&
                peekPackedMember(descriptor, member->format, rule, context, member->peekedText,
                                 &member->peekedLength, member->member)) {
         member->peeked = true;
@@ -391,6 +421,14 @@ long failed() {
 } // namespace
 
 long readPackedMember(PackedMember *member, char *data, std::size_t room) {
+    if (member->gzip) {
+        long count = readGzipStream(member->gzip, data, room);
+        if (count < 0 && errno == 0)
+            std::snprintf(member->failure, sizeof member->failure, "%s", member->gzip->failure);
+        if (count > 0)
+            member->delivered += count;
+        return count;
+    }
     if (member->peeked) {
         std::size_t left = member->peekedLength - static_cast<std::size_t>(member->delivered);
         if (left > 0) {
@@ -419,19 +457,14 @@ long readPackedMember(PackedMember *member, char *data, std::size_t room) {
         std::memcpy(data, member->block, count);
     member->block += count;
     member->blockLeft -= count;
-    if (member->checked)
-        member->crc = static_cast<uint32_t>(calls.crc32(
-            member->crc, reinterpret_cast<unsigned char *>(data), static_cast<unsigned>(count)));
     member->delivered += static_cast<int64_t>(count);
-    if (count == 0 && member->checked && !trailerHolds(member))
-        return failed();
     return static_cast<long>(count);
 }
 
 bool seekPackedMember(PackedMember *member, int64_t offset) {
     if (member->peeked && !leavePeek(member))
         return false;
-    if (offset < member->delivered && startMember(member) != PACKED_OPENED)
+    if (offset < member->delivered && restartMember(member) != PACKED_OPENED)
         return false;
     char scratch[FULL_BLOCK_SIZE];
     while (member->delivered < offset) {
@@ -451,7 +484,7 @@ int64_t packedMemberSize(PackedMember *member) {
     if (member->knownSize >= 0)
         return member->knownSize;
     int64_t position = member->delivered;
-    if (startMember(member) != PACKED_OPENED)
+    if (restartMember(member) != PACKED_OPENED)
         return -1;
     char scratch[FULL_BLOCK_SIZE];
     long count;
@@ -466,6 +499,11 @@ int64_t packedMemberSize(PackedMember *member) {
 
 int closePackedMember(PackedMember *member) {
     freeReader(member);
+    if (member->gzip) {
+        closeGzipStream(member->gzip);
+        std::free(member->gzip);
+        member->gzip = nullptr;
+    }
     int closed = member->descriptor >= 0 ? close(member->descriptor) : 0;
     member->descriptor = -1;
     return closed == 0 ? 0 : -1;

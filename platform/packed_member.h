@@ -1,10 +1,11 @@
 // Packed nodelists: a member of an archive (ZIP, 7-Zip, RAR, LHA, CAB, tar)
 // or a single compressed file (gzip, xz, bzip2, zstd, lzip, lzma), read as
-// it stands, without unpacking it to disk. The archive library is loaded
-// when a packed file is first read, and only the reader that the file's
-// first bytes call for is set up. A gzip file's CRC-32 and length and a ZIP
-// member's CRC are checked when reading reaches them; a failure is a read
-// error in the archive library's words or ours.
+// it stands, without unpacking it to disk. A single gzip file is read by
+// zlib (gzip_stream.h); anything else by the archive library, loaded when a
+// packed file is first read, with only the reader that the file's first
+// bytes call for set up. A gzip file's CRC-32 and length and a ZIP member's
+// CRC are checked when reading reaches them; a failure is a read error in
+// the archive library's words or ours.
 #ifndef PLATFORM_PACKED_MEMBER_H
 #define PLATFORM_PACKED_MEMBER_H
 
@@ -52,12 +53,10 @@ struct PackedMember {
     std::size_t peekedLength; // how many: fewer than its size for a short or damaged member
     MemberRule rule;
     const void *context;
-    int64_t delivered; // bytes given since the member was opened or moved
-    int64_t knownSize; // the member's size where the archive gives it, or -1
-    bool checked;      // a gzip file: its trailer is checked at the end
-    uint32_t crc;      // of the bytes given so far
-    uint32_t expectedCrc, expectedSize;
-    const char *block; // the library's block being given, and what is left of it
+    struct GzipStream *gzip; // a single gzip file, read by zlib rather than the library
+    int64_t delivered;       // bytes given since the member was opened or moved
+    int64_t knownSize;       // the member's size where the archive gives it, or -1
+    const char *block;       // the library's block being given, and what is left of it
     std::size_t blockLeft;
     bool failureHeld;              // the library failed with the block: failure comes after it
     char member[PACKED_NAME_SIZE]; // the member's bare name

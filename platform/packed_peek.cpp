@@ -20,12 +20,9 @@ enum {
     MAX_NAME_LENGTH = 1024,
     MAX_EXTRA_LENGTH = 1024,
     GZIP_HEADER_READ = 2048,
-    TAR_BLOCK_SIZE = 512,
     TAR_NAME_SIZE = 100,
     TAR_SIZE_AT = 124,
     TAR_SIZE_SIZE = 12,
-    TAR_CHECKSUM_AT = 148,
-    TAR_CHECKSUM_SIZE = 8,
     TAR_TYPE_AT = 156,
     TAR_PREFIX_AT = 345,
     TAR_PREFIX_SIZE = 155,
@@ -40,9 +37,6 @@ enum {
 };
 
 const std::size_t kPeekSize = PACKED_PEEK_SIZE;
-
-// The name the archive library gives a single packed file that keeps none.
-const char kUnnamedMember[] = "data";
 
 // Reads exactly length bytes at offset.
 bool readAt(int descriptor, off_t offset, void *bytes, std::size_t length) {
@@ -284,25 +278,6 @@ bool peekZip(int descriptor, MemberRule rule, const void *context, char (&text)[
     return false;
 }
 
-// The first 512 bytes as a tar archive begins: its magic, or a header
-// whose checksum holds (counted with unsigned or signed bytes).
-bool looksLikeTar(const char *block) {
-    if (std::memcmp(block + TAR_MAGIC_AT, kTarMagic, TAR_MAGIC_SIZE) == 0)
-        return true;
-    long unsignedSum = 0, signedSum = 0;
-    for (std::size_t i = 0; i < TAR_BLOCK_SIZE; ++i) {
-        bool checksum = i >= TAR_CHECKSUM_AT && i < TAR_CHECKSUM_AT + TAR_CHECKSUM_SIZE;
-        unsignedSum += checksum ? ' ' : static_cast<unsigned char>(block[i]);
-        signedSum += checksum ? ' ' : static_cast<signed char>(block[i]);
-    }
-    long stated = 0;
-    for (std::size_t i = TAR_CHECKSUM_AT; i < TAR_CHECKSUM_AT + TAR_CHECKSUM_SIZE; ++i) {
-        if (block[i] >= '0' && block[i] <= '7')
-            stated = stated * 8 + (block[i] - '0');
-    }
-    return stated == unsignedSum || stated == signedSum;
-}
-
 // A tar header's size field, octal; false for the binary form.
 bool tarSize(const char *block, uint64_t *size) {
     *size = 0;
@@ -361,7 +336,7 @@ bool peekTar(Decoder *decoder, char (&block)[TAR_BLOCK_SIZE], MemberRule rule, c
     for (int members = 0; members < MAX_MEMBERS_PASSED; ++members) {
         uint64_t size;
         char name[TAR_PREFIX_SIZE + TAR_NAME_SIZE + 2];
-        if (!looksLikeTar(block) || !tarSize(block, &size))
+        if (!isTarHeader(block) || !tarSize(block, &size))
             return false;
         tarName(block, name);
         TarKind kind = tarKind(block, name);
@@ -422,16 +397,9 @@ bool gzipHeader(int descriptor, char (&name)[PACKED_NAME_SIZE], off_t *data) {
     return true;
 }
 
-// True when decoded text begins as a file packed the same way (gzip in
-// gzip, xz in xz): the library, set up for that one filter, unpacks it
-// once more.
-bool packedAgain(const char *text, std::size_t length, bool xz) {
-    PackedFormat inner = packedFormatOf(reinterpret_cast<const unsigned char *>(text), length);
-    return inner == (xz ? PACKED_XZ : PACKED_GZIP);
-}
-
-// A gzip or xz file: a single packed member (gzip only, which keeps its
-// name), or a tar archive packed so.
+// A gzip or xz file holding a tar archive. A single gzip file is the gzip
+// reader's; a single xz file keeps no name and is no list's; an xz stream
+// whose text is xz'd again is the library's, which unpacks it once more.
 bool peekStream(int descriptor, bool xz, MemberRule rule, const void *context,
                 char (&text)[PACKED_PEEK_SIZE], std::size_t *length,
                 char (&member)[PACKED_NAME_SIZE]) {
@@ -444,27 +412,13 @@ bool peekStream(int descriptor, bool xz, MemberRule rule, const void *context,
         return false;
     char block[TAR_BLOCK_SIZE];
     std::size_t got = decode(&decoder, block, sizeof block);
-    bool peeked = false;
-    if (packedAgain(block, got, xz)) {
-        // The library unpacks such a text once more: it is the library's.
-    } else if (got == sizeof block && looksLikeTar(block)) {
-        peeked = peekTar(&decoder, block, rule, context, text, length, member);
-    } else if (!xz && (!rule || rule(name, context))) {
-        // A single file: its first bytes are those decoded.
-        std::memcpy(text, block, got);
-        *length = got;
-        joinTexts(member, sizeof member, name, "");
-        peeked = enoughToRank(text, got, decoder.ended);
-    }
+    bool peeked = beginsTarArchive(block, got) &&
+                  peekTar(&decoder, block, rule, context, text, length, member);
     endDecoder(&decoder);
     return peeked;
 }
 
 } // namespace
-
-bool canPeekPackedMember() {
-    return true;
-}
 
 bool peekPackedMember(int descriptor, PackedFormat format, MemberRule rule, const void *context,
                       char (&text)[PACKED_PEEK_SIZE], std::size_t *length,

@@ -59,7 +59,20 @@ int makeTemporaryFile(char *pattern, std::size_t size) {
     return descriptor;
 }
 
-void keepTemporaryFile() {
+bool rememberTemporaryFile(const char *path) {
+    catchEndingSignals();
+    temporary.made = 0;
+    std::size_t length = strnlen(path, sizeof temporary.path);
+    if (length == sizeof temporary.path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(temporary.path, path, length + 1);
+    temporary.made = 1;
+    return true;
+}
+
+void forgetTemporaryFile() {
     temporary.made = 0;
 }
 

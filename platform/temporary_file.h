@@ -17,9 +17,14 @@ void catchEndingSignals();
 // descriptor, or -1 with errno set.
 int makeTemporaryFile(char *pattern, std::size_t size);
 
-// The temporary file has its place under another name: no signal removes
-// it any more.
-void keepTemporaryFile();
+// Takes the file that is about to be made at path as the temporary file:
+// from now on a signal that ends the program removes it. False, errno
+// ENAMETOOLONG, for a path longer than a path can be.
+bool rememberTemporaryFile(const char *path);
+
+// The temporary file has its place under another name, or was never made:
+// no signal removes it any more.
+void forgetTemporaryFile();
 
 // Removes the temporary file, if there is one.
 void removeTemporaryFile();

@@ -27,7 +27,7 @@ fail() {
 # system, and a node listed 13 times whose joined hosts make a line of
 # 1024 characters, the longest binkd reads whole.
 {
-    echo ';A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352 : 12345'
+    echo ';A FidoNet Nodelist for Friday, December 18, 2026 -- Day number 352'
     echo 'Zone,2,Europe,Brussels,Zone_Two,32-2-555-0002,9600,CM'
     echo 'Host,5020,Moscow_Net,Moscow,Host_Sysop,7-495-555-5020,9600,CM,IBN:host.example.org'
     echo ',1,Own,Moscow,S1,7-495-555-0001,9600,IBN:own.example.org'
@@ -52,7 +52,7 @@ fail() {
     }'
 } >"$work/lists/NODELIST.352"
 {
-    echo ';A fsxNet Nodelist for Friday, August 21, 2026 -- Day number 233 : 12345'
+    echo ';A fsxNet Nodelist for Friday, August 21, 2026 -- Day number 233'
     echo 'Zone,21,fsxNet,Dunedin,ZC,-Unpublished-,300,ICM,MO,INA:net1.example.nz,IBN:24556'
     echo 'Region,21,fsxNet_RC,Dunedin,RC,-Unpublished-,300,ICM,MO,INA:net1.example.nz,IBN'
     echo 'Host,1,Net_One,Auckland,H1,-Unpublished-,300,IBN:[2001:db8::21]:24555'

@@ -63,7 +63,7 @@ expect "lumo -tt" "-tt" yes
 complete_words lumo -i node
 expect "lumo -i file names" "nodelist.352" no
 complete_words pinta -
-expect "pinta options" "--help --version -c -h -i -j -n -q -s" no
+expect "pinta options" "--help --version -c -h -i -j -n -p -q -s" no
 complete_words pinta -n ber
 expect "pinta -n takes a text" "" no
 complete_words pinta -c
@@ -73,6 +73,8 @@ complete_words pinta -ccou
 expect "pinta -c with a name begun" "-ccountries.txt -ccountry.lst" yes
 complete_words pinta -i nod
 expect "pinta -i file names" "nodelist.352" no
+complete_words pinta -p cou
+expect "pinta -p file names" "countries.txt country.lst" no
 complete_words kelvra-update -
 expect "kelvra-update options" "--help --version -c -h -i -j -k -n -q -v" no
 complete_words kelvra-update -k ''
@@ -82,7 +84,7 @@ expect "kelvra-update -i file names" "nodelist.352" no
 complete_words kelvra-update -q
 expect "kelvra-update -q takes nothing" "-q" no
 complete_words kelvra-binkd -
-expect "kelvra-binkd options" "--help --version -h -i -o -q" no
+expect "kelvra-binkd options" "--help --version -f -h -i -o -q" no
 complete_words kelvra-binkd -o cou
 expect "kelvra-binkd -o file names" "countries.txt country.lst" no
 complete_words kelvra-binkd -i nod

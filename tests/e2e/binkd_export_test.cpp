@@ -13,13 +13,20 @@
 #include <vector>
 
 #include "archive_fixture.h"
+#include "call_shim.h"
 #include "json_lines.h"
 #include "program_run.h"
 #include "temp_dir.h"
+#include "update_fixture.h"
 
 namespace {
 
 using Json = nlohmann::json;
+
+// A list as distributed, its header's CRC the one its text gives.
+std::string listText(const std::string &text) {
+    return withItsCrc(nodelistText(text));
+}
 
 std::string header(const std::string &network, const std::string &day) {
     return ";A " + network + " Nodelist for Friday, December 18, 2026 -- Day number " + day +
@@ -109,7 +116,7 @@ const std::string kTooLong =
 
 class BinkdExport : public ::testing::Test {
 protected:
-    void SetUp() override { dir.write("NODELIST.352", nodelistText(kFidonet)); }
+    void SetUp() override { dir.write("NODELIST.352", listText(kFidonet)); }
     ProgramResult run(const std::vector<std::string> &arguments, const TempDir *in = nullptr) {
         return runProgram(KELVRA_BINKD_PATH, "kelvra-binkd", arguments, (in ? *in : dir).path());
     }
@@ -265,21 +272,21 @@ TEST_F(BinkdExport, HoldsTheHostsThatJsonShows) {
 TEST(BinkdNetworks, WritesTheLinesOfEveryNetwork) {
     TempDir dir;
     dir.write("NODELIST.352",
-              nodelistText(header("FidoNet", "352") +
-                           "Zone,1,North_America,Here,Z1,1-555-0001,9600\n"
-                           "Host,250,Net,There,H,1-555-0250,9600\n"
-                           ",2,Fido_Two,There,S,1-555-0252,9600,IBN:fido.example.org\n"));
+              listText(header("FidoNet", "352") +
+                       "Zone,1,North_America,Here,Z1,1-555-0001,9600\n"
+                       "Host,250,Net,There,H,1-555-0250,9600\n"
+                       ",2,Fido_Two,There,S,1-555-0252,9600,IBN:fido.example.org\n"));
     dir.write(
         "FSXNET.233",
-        nodelistText(header("fsxNet", "233") +
-                     "Zone,21,fsxNet,Wellington,Z,64-4-555-0021,9600,INA:z.example.nz,IBN\n"
-                     "Region,21,Region,Wellington,R,64-4-555-0121,9600,INA:z.example.nz,IBN:24556\n"
-                     "Host,1,Net_One,Auckland,H,64-9-555-0001,9600\n"
-                     ",100,Hundred,Auckland,S,64-9-555-0100,9600,IBN:[2001:db8::100]\n"));
-    dir.write("othernet.233", nodelistText(header("Other", "233") +
-                                           "Zone,2,Other,Elsewhere,Z,9-555-0002,9600\n"
-                                           "Host,250,Other_Net,Elsewhere,H,9-555-0250,9600\n"
-                                           ",2,Other_Two,Elsewhere,S,9-555-0252,9600,IBN\n"));
+        listText(header("fsxNet", "233") +
+                 "Zone,21,fsxNet,Wellington,Z,64-4-555-0021,9600,INA:z.example.nz,IBN\n"
+                 "Region,21,Region,Wellington,R,64-4-555-0121,9600,INA:z.example.nz,IBN:24556\n"
+                 "Host,1,Net_One,Auckland,H,64-9-555-0001,9600\n"
+                 ",100,Hundred,Auckland,S,64-9-555-0100,9600,IBN:[2001:db8::100]\n"));
+    dir.write("othernet.233",
+              listText(header("Other", "233") + "Zone,2,Other,Elsewhere,Z,9-555-0002,9600\n"
+                                                "Host,250,Other_Net,Elsewhere,H,9-555-0250,9600\n"
+                                                ",2,Other_Two,Elsewhere,S,9-555-0252,9600,IBN\n"));
     const std::string fidonet = comments("NODELIST.352", "fidonet", 1, 1);
     const std::string fsxnet = comments("FSXNET.233", "fsxnet", 2, 21);
     const std::string other = comments("OTHERNET.233", "othernet", 1, 2);
@@ -317,13 +324,12 @@ TEST(BinkdNetworks, WritesTheLinesOfEveryNetwork) {
 TEST(BinkdNetworks, PassesOverANetworkItCannotName) {
     TempDir dir;
     const std::string stem(33, 'x');
-    dir.write(stem + ".233", nodelistText(header("Long", "233") +
-                                          "Zone,5,Z,Here,Z,1-555-0005,9600,IBN:z.example.org\n"));
-    dir.write("FIDONET.233", nodelistText(header("FidoNet", "233") +
-                                          "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:two.example.org\n"));
-    dir.write("NODELIST.352",
-              nodelistText(header("FidoNet", "352") +
-                           "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
+    dir.write(stem + ".233", listText(header("Long", "233") +
+                                      "Zone,5,Z,Here,Z,1-555-0005,9600,IBN:z.example.org\n"));
+    dir.write("FIDONET.233", listText(header("FidoNet", "233") +
+                                      "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:two.example.org\n"));
+    dir.write("NODELIST.352", listText(header("FidoNet", "352") +
+                                       "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
     ProgramResult result = runProgram(KELVRA_BINKD_PATH, "kelvra-binkd", {}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
@@ -337,12 +343,11 @@ TEST(BinkdNetworks, PassesOverANetworkItCannotName) {
 // by a part of its lines.
 TEST(BinkdNetworks, WritesNothingWhenAListCannotBeRead) {
     TempDir dir;
-    dir.write("NODELIST.352",
-              nodelistText(header("FidoNet", "352") +
-                           "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
-    writePacked(Packing::Gzip, dir.file("fsxnet.gz"), "FSXNET.233",
-                nodelistText(header("fsxNet", "233") +
-                             "Zone,21,Z,Here,Z,1-555-0021,9600,IBN:z.example.org\n"));
+    dir.write("NODELIST.352", listText(header("FidoNet", "352") +
+                                       "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"));
+    writePacked(
+        Packing::Gzip, dir.file("fsxnet.gz"), "FSXNET.233",
+        listText(header("fsxNet", "233") + "Zone,21,Z,Here,Z,1-555-0021,9600,IBN:z.example.org\n"));
     std::string bytes = dir.read("fsxnet.gz");
     bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x55);
     dir.write("fsxnet.gz", bytes);
@@ -355,6 +360,52 @@ TEST(BinkdNetworks, WritesNothingWhenAListCannotBeRead) {
         EXPECT_EQ(result.err.rfind("fsxnet.gz: gzip bad CRC: 0x", 0), 0u) << result.err;
         EXPECT_EQ(dir.read("nodelist.inc"), "old lines\n");
     }
+}
+
+// Only a list that holds its own CRC gives node lines: a newer one that
+// fails (cut mid-line by a transfer that stopped) is passed over for the
+// one before it, the run ends with status 2 and the -o file is left as it
+// was; -f names a network whose list is read all the same.
+TEST(BinkdNetworks, ExportsOnlyAListThatHoldsItsCrc) {
+    TempDir dir;
+    const std::string older = listText(header("FidoNet", "345") +
+                                       "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:older.example.org\n");
+    const std::string newer =
+        listText(header("FidoNet", "352") + "Zone,1,Z,Here,Z,1-555-0001,9600,IBN:one.example.org\n"
+                                            "Host,250,Net,There,H,1-555-0250,9600\n"
+                                            ",2,Two,There,S,1-555-0252,9600,IBN:two.example.org\n");
+    const std::string cut = newer.substr(0, newer.find("IBN:two"));
+    dir.write("NODELIST.345", older);
+    dir.write("NODELIST.352", cut);
+    dir.write("nodelist.inc", "old lines\n");
+    const std::string counted = countedText(cut);
+    char fails[128];
+    std::snprintf(fails, sizeof fails,
+                  "NODELIST.352: CRC fails: stated %s, computed %05u (passed over)\n",
+                  statedCrcOf(newer).c_str(), crc16(counted));
+    const std::string olderLines =
+        comments("NODELIST.345", "fidonet", 1, 1) + "node 1:1/0@fidonet older.example.org\n";
+    const RunCase rows[] = {
+        {"standard output", {}, 2, olderLines, fails},
+        {"the -o file",
+         {"-o", "nodelist.inc"},
+         2,
+         "",
+         std::string(fails) + "nodelist.inc: a list was passed over, left as it was\n"},
+        {"-f for another network", {"-f", "fsxnet"}, 2, olderLines, fails},
+        {"-f for its network",
+         {"-f", "FidoNet"},
+         0,
+         comments("NODELIST.352", "fidonet", 1, 1) + "node 1:1/0@fidonet one.example.org\n",
+         ""},
+    };
+    for (const RunCase &row : rows) {
+        expectRun(KELVRA_BINKD_PATH, "kelvra-binkd", row, dir.path());
+        EXPECT_EQ(dir.read("nodelist.inc"), "old lines\n");
+    }
+    ProgramResult result = runProgram(KELVRA_BINKD_PATH, "kelvra-binkd", {"-f", "a.b"}, dir.path());
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err.rfind("a.b: Invalid domain\n Usage: kelvra-binkd", 0), 0u) << result.err;
 }
 
 std::set<std::string> names(const TempDir &dir) {
@@ -453,7 +504,7 @@ TEST_F(BinkdFile, RefusesWhatItMustNotReplace) {
                                     {"-o", "NODELIST.352", "2:5020/1"}, dir.path());
     EXPECT_EQ(list.status, 3);
     EXPECT_EQ(list.err, "NODELIST.352: input file is output file\n");
-    EXPECT_EQ(dir.read("NODELIST.352"), nodelistText(kFidonet));
+    EXPECT_EQ(dir.read("NODELIST.352"), listText(kFidonet));
 
     ProgramResult missing = runProgram(KELVRA_BINKD_PATH, "kelvra-binkd",
                                        {"-o", "no/such/nodelist.inc", "2:5020/1"}, dir.path());
@@ -470,6 +521,78 @@ TEST_F(BinkdFile, LeavesNothingBehindWhenTheDiskIsFull) {
     EXPECT_EQ(result.err, kTooLong + "nodelist.inc: File too large\n");
     EXPECT_EQ(dir.read("nodelist.inc"), "old lines\n");
     EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
+}
+
+// The calls that replace the file, in their order: a file without a name,
+// its mode, its data on the disk, a hidden name for it, the move over the
+// file, the directory on the disk; a hidden file from the start where the
+// file system refuses one without a name.
+TEST_F(BinkdFile, IsReplacedByCallsThatKeepItSafe) {
+    const struct {
+        const char *title;
+        std::string fail;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a file without a name",
+         "",
+         {"tmpfile", "fchmod 0640", "fsync file", "linkat 0x400", "rename nodelist.inc",
+          "fsync directory"}},
+        {"a hidden file where the file system makes none without a name",
+         "tmpfile:95",
+         {"tmpfile", "fchmod 0640", "fsync file", "rename nodelist.inc", "fsync directory"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        dir.write("nodelist.inc", "old lines\n");
+        chmod(dir.file("nodelist.inc").c_str(), 0640);
+        std::remove(dir.file("calls.log").c_str());
+        RunOptions options;
+        options.environment = callShimEnvironment(dir.file("calls.log"), c.fail);
+        ProgramResult result = write({"-q", "2:5020/1"}, options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(recordedCalls(dir.file("calls.log")), c.calls);
+        EXPECT_EQ(dir.read("nodelist.inc"), lines);
+        std::remove(dir.file("calls.log").c_str());
+        EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
+    }
+}
+
+// Killed at any call that replaces the file (kill -9, the OOM killer), the
+// run leaves the file as it was and nothing with a name but, between the
+// hidden name and the move, a hidden file that the next run removes, as no
+// run holds it any more.
+TEST_F(BinkdFile, LeavesTheFileWholeWhenKilled) {
+    for (const char *calls : {"", "tmpfile:95,"}) {
+        for (const char *call : {"tmpfile", "fchmod", "fsync", "linkat", "rename"}) {
+            std::string fail = std::string(calls) + call + ":KILL";
+            if (fail == "tmpfile:95,tmpfile:KILL" || (calls[0] && std::string(call) == "linkat"))
+                continue;
+            SCOPED_TRACE(fail);
+            dir.write("nodelist.inc", "old lines\n");
+            RunOptions options;
+            options.environment = callShimEnvironment(dir.file("calls.log"), fail);
+            ProgramResult killed = write({"-q"}, options);
+            std::remove(dir.file("calls.log").c_str());
+            EXPECT_EQ(killed.status, 128 + SIGKILL);
+            EXPECT_EQ(dir.read("nodelist.inc"), "old lines\n");
+            std::set<std::string> left = names(dir);
+            std::string hidden;
+            for (const std::string &name : left) {
+                if (name.rfind(".kelvra-", 0) == 0)
+                    hidden = name;
+            }
+            EXPECT_EQ(left.size(), hidden.empty() ? 2u : 3u);
+            ProgramResult again = write({"-q"});
+            EXPECT_EQ(again.status, 0);
+            EXPECT_EQ(again.err,
+                      kTooLong +
+                          (hidden.empty()
+                               ? ""
+                               : hidden + ": removed, left unfinished by an earlier run\n") +
+                          "nodelist.inc: 21 systems, written\n");
+            EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.352", "nodelist.inc"}));
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "archive_fixture.h"
+#include "call_shim.h"
 #include "expected_text.h"
 #include "program_run.h"
 #include "temp_dir.h"
@@ -112,6 +113,14 @@ TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
          },
          {"NODELIST.067: no date in its first line (passed over)"},
          "Good"},
+        {"an undated list numbered above the dated one",
+         [](const TempDir &d) {
+             d.write("nodelist.999",
+                     nodelistText(";S no date\nZone,1\nHost,5,Undated\n,1,Undated\n"));
+             d.write("nodelist.067", list("Good", "Friday, March 6, 2026"));
+         },
+         {"nodelist.999: no date in its first line (passed over)"},
+         "Good"},
         {"a truncated zip beside a plain list",
          [&full](const TempDir &d) {
              d.write("nodelist.z59", cut(full, 120));
@@ -177,6 +186,36 @@ TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
         expectChoice(row);
 }
 
+// A packed list that cannot be read (an I/O error, as the call shim makes
+// every read of a file fail) is named for the read error it is, never as
+// an empty file, whichever reader meets it.
+TEST(ListChoice, NamesAReadErrorOfAPackedListAsOne) {
+    ChoiceRow rows[] = {
+        {"a read that fails",
+         [](const TempDir &d) {
+             d.write("nodelist.z52", zipOf("NODELIST.352", list("Zipped")));
+             d.write("nodelist.gz", gzipOf("NODELIST.352", list("Gzipped")));
+         },
+         {"nodelist.gz: Input/output error (passed over)",
+          "nodelist.z52: Input/output error (passed over)"},
+         "",
+         {}},
+        {"a read at an offset that fails",
+         [](const TempDir &d) {
+             d.write("nodelist.z52", zipOf("NODELIST.352", list("Zipped")));
+             d.write("nodelist.gz", gzipOf("NODELIST.352", list("Gzipped")));
+         },
+         {"nodelist.gz: Input/output error (passed over)",
+          "nodelist.z52: Input/output error (passed over)"},
+         "",
+         {}},
+    };
+    rows[0].options.environment = callShimEnvironment("/dev/null", "read:5,pread:5");
+    rows[1].options.environment = callShimEnvironment("/dev/null", "pread:5");
+    for (const ChoiceRow &row : rows)
+        expectChoice(row);
+}
+
 std::string tarXzOf(const std::string &member, const std::string &content) {
     TempDir work;
     writePacked(Packing::TarXz, work.file("made.xz"), member, content);
@@ -196,14 +235,6 @@ TEST(ListChoice, RanksADamagedPackedListByItsFirstLine) {
          },
          {"nodelist.z24: empty file (passed over)"},
          "Good"},
-        {"a small tar.xz cut short, its first line readable",
-         [&](const TempDir &d) {
-             std::string whole = tarXzOf("NODELIST.359", list("Tarred", kLater));
-             d.write("nodelist.xz", cut(whole, whole.size() - 40));
-             d.write("nodelist.345", list("Plain", older));
-         },
-         {"nodelist.xz: Lzma library error:  No progress is possible"},
-         ""},
         {"a small tar.xz cut inside its first line",
          [&](const TempDir &d) {
              std::string whole = tarXzOf("NODELIST.359", list("Tarred", kLater));
@@ -212,17 +243,99 @@ TEST(ListChoice, RanksADamagedPackedListByItsFirstLine) {
          },
          {"nodelist.xz: Lzma library error:  No progress is possible (passed over)"},
          "Plain"},
-        {"a small gzip list cut short after its first lines",
+        {"a gzip list cut inside its header",
          [&](const TempDir &d) {
-             std::string whole = gzipOf("NODELIST.359", list("Gzipped", kLater));
-             d.write("nodelist.gz", cut(whole, whole.size() - 8));
+             d.write("nodelist.gz", cut(gzipOf("NODELIST.359", list("Gzipped", kLater)), 9));
              d.write("nodelist.345", list("Plain", older));
          },
-         {"nodelist.gz: Damaged archive"},
-         ""},
+         {"nodelist.gz: truncated gzip input (passed over)"},
+         "Plain"},
     };
     for (const ChoiceRow &row : rows)
         expectChoice(row);
+}
+
+// A gzip list cut anywhere is damaged, for every reader and for the check
+// of kelvra-update -c, in the words of the gzip reader: cut in its header,
+// however short (from its two bytes of magic on), it is passed over; cut after its first line, it
+// is ranked by that line and fails where reading meets the cut. (Before, the header cut at 8 or 9
+// bytes was a CRC error, and shorter a list of no lines.)
+TEST(ListChoice, TakesAGzipListCutAnywhereForADamagedOne) {
+    const std::string whole = gzipOf("NODELIST.359", list("Gzipped", kLater));
+    for (std::size_t length = 2; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        dir.write("nodelist.gz", cut(whole, length));
+        ProgramResult checked = runProgram(KELVRA_UPDATE_PATH, "kelvra-update", {"-c"}, dir.path());
+        EXPECT_EQ(checked.status, 2);
+        EXPECT_EQ(checked.out, "");
+        EXPECT_EQ(checked.err.rfind("nodelist.gz: truncated gzip input", 0), 0u) << checked.err;
+        ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/9"}, dir.path());
+        EXPECT_EQ(looked.status, 2);
+        EXPECT_NE(looked.err.find("nodelist.gz: truncated gzip input"), std::string::npos)
+            << looked.err;
+    }
+}
+
+// A gzip list whose text is gzip'd again (gzip -t passes it) is read as its
+// inner text, each layer checked by its own CRC; a damaged inner layer is
+// said as the damage of the inner layer it is.
+TEST(ListChoice, ReadsAGzipListGzippedAgain) {
+    const std::string text = list("Twice", kLater);
+    std::string inner = gzipOf("NODELIST.359", text);
+    const std::string twice = gzipOf("NODELIST.359.gz", inner);
+    inner[inner.size() - 8] = static_cast<char>(inner[inner.size() - 8] ^ 0x55);
+    uLong crc =
+        crc32(0, reinterpret_cast<const Bytef *>(text.data()), static_cast<uInt>(text.size()));
+    char failure[96];
+    std::snprintf(failure, sizeof failure, "nodelist.gz: gzip bad CRC: 0x%08lx should be 0x%08lx\n",
+                  crc, crc ^ 0x55);
+    TempDir dir;
+    dir.write("nodelist.gz", twice);
+    dir.write("nodelist.345", list("Plain", "Friday, December 11, 2026"));
+    ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
+    EXPECT_EQ(looked.status, 0);
+    EXPECT_EQ(looked.out, nodeReport("1:5/1", "Twice"));
+    EXPECT_EQ(looked.err, "");
+    dir.write("nodelist.gz", gzipOf("NODELIST.359.gz", inner));
+    ProgramResult listed = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path());
+    EXPECT_EQ(listed.status, 2);
+    EXPECT_EQ(listed.out, "\nHost,5,Twice\n,1,Twice\n");
+    EXPECT_EQ(listed.err, failure);
+}
+
+// A gzip file whose text is NUL bytes is what the archive library takes it
+// for, an empty tar archive: it holds no list, and the list beside it is
+// read, however the two rank (here both undated, the gzip the higher
+// number).
+TEST(ListChoice, TakesAGzipOfNulBytesForNoList) {
+    TempDir dir;
+    dir.write("NODELIST.359.gz", gzipOf("NODELIST.359", std::string(100000, '\0')));
+    dir.write("nodelist.352", nodelistText(";S undated\nZone,1\nHost,5,Plain\n,1,Plain\n"));
+    ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
+    EXPECT_EQ(looked.status, 0);
+    EXPECT_EQ(looked.out, nodeReport("1:5/1", "Plain"));
+    EXPECT_EQ(looked.err, "");
+}
+
+// A packed list that the archive library cannot read from its start, once
+// its first line ranked it (a small tar.xz cut short), is read as a list
+// whose reading fails at once: the library's words, then what the end of
+// the list gives (pinta's "No entry found"), status 2.
+TEST(ListChoice, MeetsAListDamagedBeforeItsFirstEntryAsAReadError) {
+    TempDir dir;
+    std::string whole = tarXzOf("NODELIST.359", list("Tarred", kLater));
+    dir.write("nodelist.xz", cut(whole, whole.size() - 40));
+    dir.write("nodelist.345", list("Plain", "Friday, December 11, 2026"));
+    const std::string failure = "nodelist.xz: Lzma library error:  No progress is possible\n";
+    ProgramResult listed = runProgram(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path());
+    EXPECT_EQ(listed.status, 2);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_EQ(listed.err, failure);
+    ProgramResult looked = runProgram(PINTA_PATH, "pinta", {"-q", "1:5/1"}, dir.path());
+    EXPECT_EQ(looked.status, 2);
+    EXPECT_EQ(looked.out, " No entry found\n"); // its zone not found
+    EXPECT_EQ(looked.err, failure);
 }
 
 // A numbered name packed whole, as gzip(1) leaves it, is a packed list of
@@ -442,9 +555,8 @@ TEST(ListChoice, SaysWhenTheArchiveLibraryCannotBeLoaded) {
                         list("Gzipped", kLater));
             d.write("nodelist.352", list("Plain"));
         },
-        {"nodelist.gz: " + libraries.file("libarchive.so.13") + ": file too short (passed over)",
-         "nodelist.z59: " + libraries.file("libarchive.so.13") + ": file too short (passed over)"},
-        "Plain"};
+        {"nodelist.z59: " + libraries.file("libarchive.so.13") + ": file too short (passed over)"},
+        "Gzipped"};
     row.options.environment = {"LD_LIBRARY_PATH=" + libraries.path()};
     expectChoice(row);
 }
@@ -565,13 +677,21 @@ TEST(ListChoice, MeetsAPackedListsCheckWhereReadingReachesIt) {
         EXPECT_EQ(missed.out, "No entry found\n");
         EXPECT_EQ(missed.err, c.failure);
         // Without standard output, the two failures in the order they happen:
-        // the list's at its end, the results' when they are written.
+        // the results' at their first write, before the list's at its end.
         RunOptions closed;
         closed.outputClosed = true;
-        ProgramResult unwritten =
-            runProgramWith(LUMO_PATH, "lumo", {"-q", "1:5"}, dir.path(), closed);
-        EXPECT_EQ(unwritten.status, 3);
-        EXPECT_EQ(unwritten.err, c.failure + "standard output: Bad file descriptor\n");
+        const struct {
+            const char *program, *name;
+            std::vector<std::string> arguments;
+        } runs[] = {{LUMO_PATH, "lumo", {"-q", "1:5"}},
+                    {PINTA_PATH, "pinta", {"-q", "-n", "Packed"}}};
+        for (const auto &run : runs) {
+            SCOPED_TRACE(run.name);
+            ProgramResult unwritten =
+                runProgramWith(run.program, run.name, run.arguments, dir.path(), closed);
+            EXPECT_EQ(unwritten.status, 3);
+            EXPECT_EQ(unwritten.err, "standard output: Bad file descriptor\n" + c.failure);
+        }
     }
 }
 

@@ -232,6 +232,14 @@ TEST(LumoNodelist, ChoosesAndOpensTheNodelist) {
     result = runProgram(LUMO_PATH, "lumo", {"-q", "-i", longBase, "1:100"}, empty.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, longBase + ": File name too long\n");
+
+    // A directory part longer than a name can be: that directory is named,
+    // as any directory that cannot be read.
+    const std::string longDirectory(300, 'd');
+    result = runProgram(LUMO_PATH, "lumo", {"-q", "-i", longDirectory + "/nodelist", "1:100"},
+                        empty.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, longDirectory + "/: File name too long\n");
 }
 
 TEST(LumoNodelist, TakesTheHighestNumberAndItsDisplayName) {

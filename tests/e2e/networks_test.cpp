@@ -131,6 +131,23 @@ TEST_F(Networks, RefusesWhatNamesNoNetwork) {
     EXPECT_EQ(result.out, "Invalid zone:net format\n");
 }
 
+// A network's domain is its stem, "_" and "-" among its characters.
+TEST_F(Networks, NamesANetworkWhoseStemHoldsAnUnderscore) {
+    dir.write("retro_x.233", nodelistText(header("Retro_X", "233") +
+                                          "Zone,555,Retro,Here,Retro_Zone,1-555-0555,9600\n"
+                                          "Host,1,Retro_Net,Here,Retro_Host,1-555-0001,9600\n"
+                                          ",7,Retro_Seven,Here,Retro_Sysop,1-555-0007,9600\n"));
+    ProgramResult result = pinta({"-q", "555:1/7@retro_x"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("      Address: 555:1/7@retro_x\n     BBS Name: Retro Seven\n", 0),
+              0u)
+        << result.out;
+    result = lumo({"-q", "555:1@RETRO_X"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "\nHost,1,Retro_Net,Here,Retro_Host,1-555-0001,9600\n"
+                          ",7,Retro_Seven,Here,Retro_Sysop,1-555-0007,9600\n");
+}
+
 TEST_F(Networks, ListsAnotherNetworksNet) {
     ProgramResult result = lumo({"-q", "21:1@fsxnet"});
     EXPECT_EQ(result.status, 0);

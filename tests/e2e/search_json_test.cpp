@@ -51,16 +51,8 @@ protected:
     TempDir dir;
 };
 
-std::string match(const std::string &address, const std::string &kind, const std::string &name,
-                  const std::string &location, const std::string &sysop) {
-    char line[512];
-    std::snprintf(line, sizeof line, "%-16s %-6s %-30s %-24s %s\n", address.c_str(), kind.c_str(),
-                  name.c_str(), location.c_str(), sysop.c_str());
-    return line;
-}
-
 TEST_F(SearchAndJson, FindsSystemsByName) {
-    const std::string zone = match("2:2/0", "Zone", "Europe Zone", "Brussels", "Otto Brandt");
+    const std::string zone = searchMatch("2:2/0", "Zone", "Europe Zone", "Brussels", "Otto Brandt");
     const struct {
         const char *title;
         std::vector<std::string> arguments;
@@ -70,27 +62,27 @@ TEST_F(SearchAndJson, FindsSystemsByName) {
         {"a system name, folded",
          {"-q", "-n", "SPREE"},
          0,
-         match("2:240/100", "Hub", "Spree Hub", "Berlin", "Rita Vogel")},
+         searchMatch("2:240/100", "Hub", "Spree Hub", "Berlin", "Rita Vogel")},
         {"a location",
          {"-q", "-n", "potsdam"},
          0,
-         match("2:24/1", "", "Region Office", "Potsdam", "Petra Sommer")},
+         searchMatch("2:24/1", "", "Region Office", "Potsdam", "Petra Sommer")},
         {"a sysop name, underscore and blank alike",
          {"-q", "-n", "ida_berg"},
          0,
-         match("2:240/3", "Pvt", "Quiet Point", "Berlin", "Ida Berg")},
+         searchMatch("2:240/3", "Pvt", "Quiet Point", "Berlin", "Ida Berg")},
         {"a Zone line and a zone independent",
          {"-q", "-n", "brussels"},
          0,
-         zone + match("2:2/2", "", "Fidonews Desk", "Brussels", "Nora Quill")},
+         zone + searchMatch("2:2/2", "", "Fidonews Desk", "Brussels", "Nora Quill")},
         {"a Region line",
          {"-q", "-n", "paula"},
          0,
-         match("2:24/0", "Region", "Germany", "Berlin", "Paula Richter")},
+         searchMatch("2:24/0", "Region", "Germany", "Berlin", "Paula Richter")},
         {"a Hold line",
          {"-q", "-n", "held over"},
          0,
-         match("2:240/7", "Hold", "Held Over", "Berlin", "Holger Hold")},
+         searchMatch("2:240/7", "Hold", "Held Over", "Berlin", "Holger Hold")},
         {"with its country",
          {"-q", "-c", "-n", "quentin"},
          0,

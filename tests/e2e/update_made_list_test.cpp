@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "call_shim.h"
@@ -87,6 +90,14 @@ TEST(MadeList, IsPutInPlaceByCallsThatKeepItSafe) {
         {"a hidden file where the file system makes none without a name",
          "tmpfile:95",
          {"tmpfile", "fchmod 0640", "fsync file", "renameat2 0x1", "fsync directory"}},
+        {"a hidden file where the kernel knows no file without a name",
+         "tmpfile:21",
+         {"tmpfile", "fchmod 0640", "fsync file", "renameat2 0x1", "fsync directory"}},
+        {"a link, then the hidden name removed, where the file system cannot move without "
+         "replacing",
+         "tmpfile:95,renameat2:22",
+         {"tmpfile", "fchmod 0640", "fsync file", "renameat2 0x1", "link NODELIST.359",
+          "unlink .kelvra-XXXXXX", "fsync directory"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -94,7 +105,12 @@ TEST(MadeList, IsPutInPlaceByCallsThatKeepItSafe) {
         writeWeek(dir, 0640);
         Update run = update(dir, {"-q"}, shimmed(dir, c.fail));
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(recordedCalls(dir.file("calls.log")), c.calls);
+        std::vector<std::string> calls = recordedCalls(dir.file("calls.log"));
+        for (std::string &call : calls) {
+            if (call.rfind("unlink .kelvra-", 0) == 0 && call.size() == 21)
+                call.replace(15, 6, "XXXXXX"); // the hidden name's random part
+        }
+        EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(names(dir),
                   (std::set<std::string>{"NODEDIFF.359", "NODELIST.352", "NODELIST.359"}));
         EXPECT_EQ(dir.read("NODELIST.359"), kNewList);
@@ -127,8 +143,9 @@ TEST(MadeList, LeavesNothingWhenACallFails) {
 }
 
 // A run killed while it writes (the OOM killer, kill -9) leaves nothing
-// with a name; where a hidden file was made, a later run removes it once
-// it is a day old, and leaves a younger one.
+// with a name; where a hidden file was made, the next run removes it, as
+// no run holds it any more, in name order with those that runs of before
+// left once they are a day old (a younger one stays).
 TEST(MadeList, LeavesNothingNamedWhenKilled) {
     TempDir dir;
     writeWeek(dir);
@@ -142,14 +159,19 @@ TEST(MadeList, LeavesNothingNamedWhenKilled) {
     std::set<std::string> left = names(dir);
     ASSERT_EQ(left.size(), before.size() + 1);
     std::string hidden = *left.begin();
-    ASSERT_EQ(hidden.rfind(".kelvra-update-", 0), 0u);
+    ASSERT_EQ(hidden.rfind(".kelvra-", 0), 0u);
+    ASSERT_EQ(hidden.size(), 14u);
+    // The names of runs of before carry no lock: gone once a day old.
     dir.write(".kelvra-update.AbC123", "a younger one");
+    dir.write(".kelvra-update-XyZ789", "an older one");
     const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-    std::filesystem::last_write_time(dir.file(hidden), twoDaysAgo);
+    std::filesystem::last_write_time(dir.file(".kelvra-update-XyZ789"), twoDaysAgo);
     run = update(dir, {"-q"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err.rfind(hidden + ": removed, left unfinished by an earlier run\n", 0), 0u)
-        << run.err;
+    std::string removed;
+    for (const std::string &name : std::set<std::string>{hidden, ".kelvra-update-XyZ789"})
+        removed += name + ": removed, left unfinished by an earlier run\n";
+    EXPECT_EQ(run.err.substr(0, run.err.find("NODELIST.359 made")), removed) << run.err;
     EXPECT_EQ(names(dir), (std::set<std::string>{".kelvra-update.AbC123", "NODEDIFF.359",
                                                  "NODELIST.352", "NODELIST.359"}));
 }
@@ -271,6 +293,29 @@ TEST(MadeList, TakesTwoRunsAtOnce) {
                   (std::set<std::string>{"NODEDIFF.359", "NODELIST.352", "NODELIST.359"}));
         EXPECT_EQ(dir.read("NODELIST.359"), newList);
     }
+}
+
+// A run that holds the directory's lock for long (stopped with Ctrl-Z) is
+// waited for a few minutes at most: then the run ends, saying so, status 2,
+// having changed nothing. (The clock runs fast under the call shim.)
+TEST(MadeList, EndsWhenAnotherRunKeepsTheLock) {
+    TempDir dir;
+    writeWeek(dir);
+    int held = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::set<std::string> before = names(dir);
+    RunOptions options = shimmed(dir);
+    options.environment.push_back("KELVRA_CALL_CLOCK=fast");
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"-q"}, std::vector<std::string>{"-q", "-n"}}) {
+        Update run = update(dir, arguments, options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, ".: another run holds the directory\n");
+        EXPECT_EQ(names(dir), before);
+    }
+    close(held);
+    EXPECT_EQ(update(dir, {"-q"}).status, 0);
 }
 
 // Many entries, every one changed: the counts are right, or, where

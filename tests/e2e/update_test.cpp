@@ -450,6 +450,19 @@ TEST(Update, ChecksTheCrcOfEveryList) {
     EXPECT_EQ(run.err, "");
 }
 
+// An empty file, plain or under a packed name (a transfer that failed), is
+// said to be one by -c, as every reader says it: no list it could check.
+TEST(Update, ChecksSayAnEmptyFileIsOne) {
+    TempDir dir;
+    dir.write("nodelist.352", kList1);
+    dir.write("NODELIST.Z70", "");
+    dir.write("nodelist.353", "\x1a\r\n");
+    Update run = update(dir, {"-c"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "nodelist.352: CRC " + statedCrcOf(kList1) + " holds\n");
+    EXPECT_EQ(run.err, "NODELIST.Z70: empty file\nnodelist.353: empty file\n");
+}
+
 // Four weeks of one list, each with a node more, and the diffs between
 // them (each made by replacing the whole list).
 struct Weeks {
@@ -476,6 +489,24 @@ Weeks fourWeeks() {
         lines.push_back("," + std::to_string(10 + day.day) + ",New,Berlin,Eve,49-30-555-0300,9600");
     }
     return weeks;
+}
+
+// -k keeps the newest lists, but never removes a list the run itself made,
+// even one that falls outside the count kept (a week caught up with on the
+// way): it goes next week; the nodediffs done with go now.
+TEST(Update, NeverClearsAListThisRunMade) {
+    const Weeks weeks = fourWeeks();
+    TempDir dir;
+    dir.write("NODELIST.352", weeks.lists[0]);
+    dir.write("NODEDIFF.359", weeks.diffFrom(0));
+    dir.write("NODEDIFF.001", weeks.diffFrom(1));
+    Update run = update(dir, {"-q", "-k", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(names(dir), (std::set<std::string>{"NODELIST.001", "NODELIST.359"}));
+    const std::string kept = " (kept NODELIST.001)\n";
+    EXPECT_NE(run.err.find("NODELIST.352 removed" + kept), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("NODELIST.359 removed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NODEDIFF.001 removed" + kept), std::string::npos) << run.err;
 }
 
 // A packed nodediff's member: the first named as a nodediff, past what
@@ -552,6 +583,27 @@ TEST(Update, SaysWhatWasNotApplied) {
          2,
          "NODEDIFF.A59: ARJ archives are not read (passed over)\n"
          "NODEDIFF.A59: not applied (it cannot be read)\n"},
+        {"a web page under a nodediff's name",
+         {{"NODELIST.352", weeks.lists[0]},
+          {"nodelist.d59", "<!DOCTYPE html>\n<html><body>Not Found</body></html>\n"}},
+         2,
+         "nodelist.d59: not a nodediff\n"},
+        {"a line of text alone",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "x"}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a comment mark alone",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", ";"}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a blank line",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", "\r\n"}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
+        {"a list under a nodediff's name",
+         {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", weeks.lists[1]}},
+         2,
+         "NODEDIFF.359: not a nodediff\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);

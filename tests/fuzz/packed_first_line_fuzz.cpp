@@ -1,9 +1,10 @@
-// A packed list's first bytes read both ways from the same file: by the
-// peek, without the archive library, and by the archive library. The input
-// is a recipe for a ZIP or a gzip file around a list's text (its first line
-// the input's, the rest one of a few long texts made once), each field of
-// the shapes that archivers write or, where the recipe says so, any bytes.
-// For each member rule:
+// A packed list's first bytes read two ways from the same file: a ZIP
+// member's by the peek, without the archive library, and by the archive
+// library; a gzip file's by the gzip reader and by zlib's own reading, as
+// gzip -d reads it. The input is a recipe for a ZIP or a gzip file around a
+// list's text (its first line the input's, the rest one of a few long texts
+// made once), each field of the shapes that archivers write or, where the
+// recipe says so, any bytes. For each member rule:
 // - what the peek reads, the library reads too: the same member, the same
 //   first bytes, or, where the file is damaged and the library stops short,
 //   the library's bytes the start of the peek's;
@@ -411,6 +412,70 @@ Reading readByLibrary(const char *path, MemberRule rule) {
     return reading;
 }
 
+// A gzip file's first bytes as a scan reads them, by the gzip reader.
+Reading readByGzipReader(const char *path, MemberRule rule) {
+    PackedMember member;
+    if (openPackedMember(&member, path, rule, nullptr, true) != PACKED_OPENED)
+        return {false, "", "", true};
+    std::string text;
+    char piece[PACKED_PEEK_SIZE];
+    bool failed = false;
+    while (text.size() < sizeof piece) {
+        long count = readPackedMember(&member, piece, sizeof piece - text.size());
+        failed = count < 0;
+        if (count <= 0)
+            break;
+        text.append(piece, static_cast<std::size_t>(count));
+    }
+    Reading reading = {true, member.member, text, failed};
+    closePackedMember(&member);
+    return reading;
+}
+
+// The same by zlib's own reading of gzip files, as gzip -d reads them.
+Reading readByZlib(const char *path) {
+    gzFile file = gzopen(path, "rb");
+    if (!file)
+        fail("zlib cannot open the file");
+    char text[PACKED_PEEK_SIZE];
+    int count = gzread(file, text, sizeof text);
+    int error = Z_OK;
+    gzerror(file, &error);
+    gzclose(file);
+    bool failed = count < 0 || (error != Z_OK && error != Z_STREAM_END);
+    return {true, "", count > 0 ? std::string(text, static_cast<std::size_t>(count)) : "", failed};
+}
+
+// One of the two is the other's start, or both the same when neither
+// failed.
+bool agree(const Reading &ours, const Reading &theirs) {
+    const std::string &shorter = ours.text.size() < theirs.text.size() ? ours.text : theirs.text;
+    const std::string &longer = ours.text.size() < theirs.text.size() ? theirs.text : ours.text;
+    if (!ours.failed && !theirs.failed)
+        return ours.text == theirs.text;
+    bool shorterFailed = &shorter == &ours.text ? ours.failed : theirs.failed;
+    return shorterFailed && longer.compare(0, shorter.size(), shorter) == 0;
+}
+
+// A gzip file: the gzip reader beside zlib's own reading.
+void compareGzip(const char *path, const ListText &list, const Composed &composed) {
+    // The gzip reader unpacks a text that is gzip'd again; zlib does not.
+    if (list.first.compare(0, 2, "\x1F\x8B") == 0)
+        return;
+    Reading zlib = readByZlib(path);
+    for (std::size_t i = 0; i < kRuleCount; ++i) {
+        Reading ours = readByGzipReader(path, kRules[i]);
+        Verdict verdict = composed.verdicts[i];
+        if (ours.read && !agree(ours, zlib))
+            fail("the gzip reader's first bytes are not zlib's");
+        bool lineRead = zlib.text.find_first_of("\r\n") != std::string::npos;
+        if (!ours.read && verdict == PEEK_READS && lineRead && !zlib.failed)
+            fail("the gzip reader refused a list of the plain shapes that zlib reads");
+        if (verdict == LIBRARY_READS && ours.read)
+            fail("the gzip reader read a member that its rule does not take");
+    }
+}
+
 void writeFile(const std::string &path, const std::string &bytes) {
     FILE *file = std::fopen(path.c_str(), "wb");
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
@@ -421,8 +486,6 @@ void writeFile(const std::string &path, const std::string &bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
-    if (!canPeekPackedMember())
-        return 0;
     Recipe recipe = {data, size, 0};
     bool zip = recipe.byte() & 1;
     ListText list = {"", &tailOf(recipe.byte() % TAIL_KINDS)};
@@ -436,16 +499,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     static std::string path;
     path = inputPath() + ".packed";
     writeFile(path, composed.bytes);
-    // The library unpacks a gzip file's text again when it begins as a gzip
-    // file itself: the peek leaves such a text to it.
-    bool packedTwice = !zip && list.first.compare(0, 2, "\x1F\x8B") == 0;
+    if (!zip) {
+        compareGzip(path.c_str(), list, composed);
+        std::remove(path.c_str());
+        return 0;
+    }
     for (std::size_t i = 0; i < kRuleCount; ++i) {
         Reading peek = peeked(path.c_str(), composed.format, kRules[i]);
-        if (packedTwice) {
-            if (peek.read)
-                fail("the peek read a text packed twice");
-            continue;
-        }
         Reading library = readByLibrary(path.c_str(), kRules[i]);
         Verdict verdict = composed.verdicts[i];
         if (peek.read && !library.read && verdict != EITHER)

@@ -7,16 +7,21 @@
 //   fsync file|directory what the descriptor is
 //   linkat FLAGS         (hexadecimal)
 //   renameat2 FLAGS      (hexadecimal)
+//   rename NAME          (the last part of the name it gives)
+//   link NAME            (the last part of the name it gives)
+//   read, pread          of a file (not a standard stream): failed alone,
+//                        never recorded
 //   unlink NAME          (its last part)
 //   pwrite64 COUNT       a write at an offset (a database's pages), its
 //                        count among the program's
 // KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95), "CALL:KILL" or
 // "CALL:TERM", several joined by commas, CALL one of tmpfile, fchmod, fsync,
-// linkat, renameat2, unlink and pwrite64: that call then fails with that
-// errno each time, or the process is sent SIGKILL (which it cannot catch)
-// or SIGTERM (which it may) there, before the call is made; "CALL:KILL:N"
-// kills it at the Nth such call alone. What the program does is otherwise
-// not changed.
+// linkat, renameat2, rename, link, unlink, read, pread and pwrite64: that call then fails with
+// that errno each time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM (which
+// it may) there, before the call is made; "CALL:KILL:N" kills it at the Nth such call alone.
+// What the program does is otherwise not changed. With KELVRA_CALL_CLOCK=fast, a nanosleep
+// returns at once and the monotonic clock moves on by what it would have slept, so that a run
+// that waits minutes for something takes no time.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -26,6 +31,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -187,4 +193,86 @@ extern "C" int renameat2(int fromDirectory, const char *from, int toDirectory, c
     static auto call =
         realCall<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
     return call(fromDirectory, from, toDirectory, to, flags);
+}
+
+extern "C" int rename(const char *from, const char *to) {
+    const char *name = std::strrchr(to, '/');
+    if (recordAndFail("rename", "%s", name ? name + 1 : to))
+        return -1;
+    static auto call = realCall<int (*)(const char *, const char *)>("rename");
+    return call(from, to);
+}
+
+namespace {
+
+long long sleptNanoseconds; // what the fast clock has moved on by
+
+bool fastClock() {
+    const char *clock = std::getenv("KELVRA_CALL_CLOCK");
+    return clock && std::strcmp(clock, "fast") == 0;
+}
+
+} // namespace
+
+extern "C" int nanosleep(const struct timespec *wanted, struct timespec *left) {
+    if (fastClock()) {
+        sleptNanoseconds += wanted->tv_sec * 1000000000LL + wanted->tv_nsec;
+        return 0;
+    }
+    static auto call = realCall<int (*)(const struct timespec *, struct timespec *)>("nanosleep");
+    return call(wanted, left);
+}
+
+extern "C" int clock_gettime(clockid_t clock, struct timespec *now) {
+    static auto call = realCall<int (*)(clockid_t, struct timespec *)>("clock_gettime");
+    int result = call(clock, now);
+    if (result == 0 && clock == CLOCK_MONOTONIC && fastClock()) {
+        long long at = now->tv_sec * 1000000000LL + now->tv_nsec + sleptNanoseconds;
+        now->tv_sec = static_cast<time_t>(at / 1000000000LL);
+        now->tv_nsec = static_cast<long>(at % 1000000000LL);
+    }
+    return result;
+}
+
+namespace {
+
+// A read of a file that is to fail: neither the standard streams nor the
+// shim's own log are touched.
+bool readFails(const char *call, int descriptor) {
+    int error = 0;
+    if (descriptor <= STDERR_FILENO || !failing(call, &error))
+        return false;
+    errno = error;
+    return true;
+}
+
+} // namespace
+
+extern "C" ssize_t read(int descriptor, void *bytes, size_t length) {
+    if (readFails("read", descriptor))
+        return -1;
+    static auto call = realCall<ssize_t (*)(int, void *, size_t)>("read");
+    return call(descriptor, bytes, length);
+}
+
+extern "C" ssize_t pread(int descriptor, void *bytes, size_t length, off_t offset) {
+    if (readFails("pread", descriptor))
+        return -1;
+    static auto call = realCall<ssize_t (*)(int, void *, size_t, off_t)>("pread");
+    return call(descriptor, bytes, length, offset);
+}
+
+extern "C" ssize_t pread64(int descriptor, void *bytes, size_t length, off_t offset) {
+    if (readFails("pread", descriptor))
+        return -1;
+    static auto call = realCall<ssize_t (*)(int, void *, size_t, off_t)>("pread64");
+    return call(descriptor, bytes, length, offset);
+}
+
+extern "C" int link(const char *from, const char *to) {
+    const char *name = std::strrchr(to, '/');
+    if (recordAndFail("link", "%s", name ? name + 1 : to))
+        return -1;
+    static auto call = realCall<int (*)(const char *, const char *)>("link");
+    return call(from, to);
 }

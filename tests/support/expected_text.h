@@ -2,6 +2,7 @@
 #ifndef TESTS_EXPECTED_TEXT_H
 #define TESTS_EXPECTED_TEXT_H
 
+#include <cstdio>
 #include <string>
 
 // The usage banner box: columns 2 to 78, the program's title in columns 4 on,
@@ -63,6 +64,16 @@ inline std::string withUtf8Glyphs(const std::string &text) {
     return utf8;
 }
 
+// pinta -n's line for one match: its address, kind, name, location and sysop.
+inline std::string searchMatch(const std::string &address, const std::string &kind,
+                               const std::string &name, const std::string &location,
+                               const std::string &sysop) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%-16s %-6s %-30s %-24s %s\n", address.c_str(), kind.c_str(),
+                  name.c_str(), location.c_str(), sysop.c_str());
+    return line;
+}
+
 // A report with the Status line that every entry but an ordinary node's
 // has, right after its Address line.
 inline std::string withStatus(const std::string &report, const std::string &kind) {
@@ -107,8 +118,10 @@ const std::string kPintaUsage =
     "                           current directory.  If the list file IS specified\n"
     "                           then no space can be between -c and the filename\n"
     "    -n <text>              Find systems whose name, location or sysop holds text\n"
+    "    -p <pointlist>         Read the points of a pointlist too (may be repeated)\n"
     "    -j                     JSON Lines output, one object for each entry\n"
     "\n"
-    " and <node> is either zone:net/node or just net/node\n";
+    " and <node> is either zone:net/node or just net/node\n"
+    " (with -p, zone:net/node.point is a point)\n";
 
 #endif

@@ -40,6 +40,37 @@ inline std::string list(const std::string &date, int day, const std::vector<std:
     return headerOf(date, day, crc16(body), network) + "\r\n" + body + "\x1a";
 }
 
+// The text as every reader reads it after its first line, with CR LF
+// ending every line, as its CRC counts it: up to the end-of-file mark (a
+// 0x1A followed by nothing but CR, LF and 0x1A), a LF alone as CR LF.
+inline std::string countedText(const std::string &text) {
+    std::string rest = text.substr(text.find('\n') + 1);
+    std::size_t end = rest.size();
+    while (end > 0 && (rest[end - 1] == '\r' || rest[end - 1] == '\n' || rest[end - 1] == '\x1a'))
+        --end;
+    std::size_t mark = rest.find('\x1a', end);
+    if (mark != std::string::npos)
+        rest.erase(mark);
+    std::string counted;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '\n' && (i == 0 || rest[i - 1] != '\r'))
+            counted += '\r';
+        counted += rest[i];
+    }
+    if (!counted.empty() && counted.back() != '\n')
+        counted += "\r\n";
+    return counted;
+}
+
+// The text with its header's CRC (the five digits after its first line's
+// last ":") made the one its text gives.
+inline std::string withItsCrc(std::string text) {
+    std::size_t colon = text.rfind(':', text.find('\n'));
+    char digits[6];
+    std::snprintf(digits, sizeof digits, "%05u", crc16(countedText(text)));
+    return text.replace(colon + 2, 5, digits);
+}
+
 inline std::string firstLine(const std::string &text) {
     return text.substr(0, text.find_first_of("\r\n"));
 }

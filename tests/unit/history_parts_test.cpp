@@ -114,43 +114,27 @@ TEST(HistoryDate, ReadsAndWritesTheDaysThatExist) {
     }
 }
 
-TEST(HistorySelection, ReadsZonesNetsAndNodes) {
+TEST(HistorySelection, KeepsWhatAnyOfItsAddressesNames) {
+    FtnAddress selections[2];
+    ASSERT_TRUE(readAddressSelection("2:5020", &selections[0]));
+    ASSERT_TRUE(readAddressSelection("21@fsxnet", &selections[1]));
     const struct {
-        const char *text;
-        bool valid;
-        SelectionLevel level;
-        int32_t zone, net, node;
         const char *domain;
+        int32_t zone, net, node;
+        bool kept, network;
     } kCases[] = {
-        {"2", true, SELECT_ZONE, 2, 0, 0, ""},
-        {"2:5020", true, SELECT_NET, 2, 5020, 0, ""},
-        {"2:5020/1042@fidonet", true, SELECT_NODE, 2, 5020, 1042, "fidonet"},
-        {"21:1/100@FSXNET", true, SELECT_NODE, 21, 1, 100, "FSXNET"},
-        {"2147483647", true, SELECT_ZONE, 2147483647, 0, 0, ""},
-        {"2147483648", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"2:", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"2:5020/", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"2/5020", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"2:5020/1042/1", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"2:5020/1042.1", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"2@", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"2@a b", false, SELECT_ZONE, 0, 0, 0, ""},
-        {"-2", false, SELECT_ZONE, 0, 0, 0, ""},
+        {"fidonet", 2, 5020, 1042, true, true}, {"fidonet", 2, 5030, 1, false, true},
+        {"fsxnet", 2, 5020, 1, true, true},     {"fsxnet", 21, 1, 100, true, true},
+        {"fidonet", 21, 1, 100, false, true},   {"tqwnet", 1337, 3, 1, false, true},
     };
     for (const auto &row : kCases) {
-        SCOPED_TRACE(row.text);
-        AddressSelection selection;
-        ASSERT_EQ(parseSelection(row.text, &selection), row.valid);
-        if (!row.valid)
-            continue;
-        EXPECT_EQ(selection.level, row.level);
-        EXPECT_EQ(selection.zone, row.zone);
-        EXPECT_EQ(selection.net, row.net);
-        EXPECT_EQ(selection.node, row.node);
-        EXPECT_STREQ(selection.domain, row.domain);
-        EXPECT_TRUE(selectsAddress(&selection, 1, "fsxnet", row.zone, row.net, row.node) ==
-                    (!row.domain[0] || std::string(row.domain) == "FSXNET"));
+        SCOPED_TRACE(std::string(row.domain) + " " + std::to_string(row.zone));
+        EXPECT_EQ(selectsAddress(selections, 2, row.domain, row.zone, row.net, row.node), row.kept);
+        EXPECT_TRUE(selectsAddress(selections, 0, row.domain, row.zone, row.net, row.node));
+        EXPECT_EQ(selectsAnyOf(selections, 2, row.domain), row.network);
     }
+    EXPECT_FALSE(selectsAnyOf(selections + 1, 1, "fidonet"));
+    EXPECT_TRUE(selectsAnyOf(selections + 1, 1, "FSXNET"));
 }
 
 } // namespace

@@ -285,7 +285,7 @@ TEST(InternetFlags, TellsDomainNames) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(isDomainName(c.text), c.expected);
+        EXPECT_EQ(isDnsHostName(c.text), c.expected);
     }
 }
 

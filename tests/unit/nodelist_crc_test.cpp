@@ -91,7 +91,8 @@ ListCrcResult crcOfText(const std::string &text, std::size_t cut) {
 // nothing but CR, LF and 0x1A follows; a LF alone counts as CR LF, a last
 // line without its end as ended. However the bytes come in pieces.
 TEST(NodelistCrc, CountsTheTextTheReadersRead) {
-    const std::string header = ";A Test Nodelist for Friday, December 18, 2026 -- Day number 352 : ";
+    const std::string header =
+        ";A Test Nodelist for Friday, December 18, 2026 -- Day number 352 : ";
     const struct {
         const char *title;
         std::string after; // the bytes after the header line
@@ -101,11 +102,16 @@ TEST(NodelistCrc, CountsTheTextTheReadersRead) {
         {"lines ending in CR LF", "a\r\nb\r\n", "a\r\nb\r\n", false},
         {"the end mark", "a\r\nb\r\n\x1a", "a\r\nb\r\n", false},
         {"the end mark and its padding", "a\r\n\x1a\r\n\x1a\x1a\n", "a\r\n", false},
-        {"a 0x1A with text after it", "a\r\n\x1a,666,Evil\r\n\x1a",
-         "a\r\n\x1a,666,Evil\r\n", false},
-        {"padding with text after it", "a\r\n\x1a\r\n\x1a\r\nb\r\n",
-         "a\r\n\x1a\r\n\x1a\r\nb\r\n", false},
-        {"a 0x1A inside a line", "a\x1a" "b\r\n", "a\x1a" "b\r\n", false},
+        {"a 0x1A with text after it", "a\r\n\x1a,666,Evil\r\n\x1a", "a\r\n\x1a,666,Evil\r\n",
+         false},
+        {"padding with text after it", "a\r\n\x1a\r\n\x1a\r\nb\r\n", "a\r\n\x1a\r\n\x1a\r\nb\r\n",
+         false},
+        {"a 0x1A inside a line",
+         "a\x1a"
+         "b\r\n",
+         "a\x1a"
+         "b\r\n",
+         false},
         {"lines ending in LF alone", "a\nb\n", "a\r\nb\r\n", true},
         {"a LF alone only in the padding", "a\r\n\x1a\n", "a\r\n", false},
         {"a last line without its end", "a\r\nb", "a\r\nb\r\n", false},

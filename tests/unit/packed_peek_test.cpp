@@ -1,6 +1,7 @@
 // The first bytes of ZIP, gzip and tar.xz lists read without the archive
-// library, whatever their size and wherever damaged after their first
-// line, and every shape that is left to the library.
+// library (a gzip file's by the gzip reader), whatever their size and
+// wherever damaged after their first line, and every shape that is left to
+// the library.
 #include "packed_peek.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,26 @@ struct Peeked {
     std::string member, text;
 };
 
+// A gzip file's first bytes as a scan reads them: by the gzip reader, or by
+// the peek for a tar archive in it.
+Peeked openAndRead(const std::string &path, MemberRule rule) {
+    PackedMember member;
+    if (openPackedMember(&member, path.c_str(), rule, nullptr, true) != PACKED_OPENED)
+        return {false, "", ""};
+    std::string text;
+    char piece[PACKED_PEEK_SIZE];
+    long count;
+    while (text.size() < sizeof piece &&
+           (count = readPackedMember(&member, piece, sizeof piece - text.size())) > 0)
+        text.append(piece, static_cast<std::size_t>(count));
+    Peeked read = {true, member.member, text};
+    closePackedMember(&member);
+    return read;
+}
+
 Peeked peek(const std::string &path, PackedFormat format, MemberRule rule) {
+    if (format == PACKED_GZIP)
+        return openAndRead(path, rule);
     int descriptor = open(path.c_str(), O_RDONLY);
     char text[PACKED_PEEK_SIZE];
     char member[PACKED_NAME_SIZE] = "";
@@ -151,13 +171,12 @@ TEST(PackedPeek, ReadsThePlainShapesAndLeavesTheRest) {
              writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", list.substr(0, 200000));
          },
          PACKED_GZIP, isList, true, "NODELIST.359"},
-        // The library unpacks a text that is gzip'd again once more.
         {"a gzip file whose text is a gzip file itself",
          [&](const TempDir &d) {
              writePacked(Packing::Gzip, d.file("inner"), "NODELIST.359", list);
-             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359", d.read("inner"));
+             writePacked(Packing::Gzip, d.file("packed"), "NODELIST.359.gz", d.read("inner"));
          },
-         PACKED_GZIP, isList, false, ""},
+         PACKED_GZIP, isList, true, "NODELIST.359"},
         {"a gzip file holding a tar archive",
          [&](const TempDir &d) {
              writePacked(Packing::Gzip, d.file("packed"), "lists.tar",

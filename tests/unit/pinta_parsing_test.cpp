@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "address.h"
+#include "address_parser.h"
 #include "country_list.h"
 #include "node_detail.h"
 #include "record_fields.h"
@@ -13,27 +13,28 @@ namespace {
 
 TEST(Address, AcceptsNodeAddresses) {
     const struct {
-        const char *argument, *zone, *net, *node;
+        const char *argument;
+        int32_t zone, net, node;
     } cases[] = {
-        {"270/17", "1", "270", "17"},
-        {"2:270/17", "2", "270", "17"},
-        {"2:270/17.5", "2", "270", "17"},
-        {"2:270/17.x", "2", "270", "17"},
-        {"2:270/.5", "2", "270", "5"},
-        {"2:270/0", "2", "270", "0"},
-        {"270/0", "1", "270", "0"},
-        {"12345:32767/12345.6", "12345", "32767", "12345"}, // 19 characters
+        {"270/17", 1, 270, 17},
+        {"2:270/17", 2, 270, 17},
+        {"2:270/17.5", 2, 270, 17},
+        {"2:270/17.x", 2, 270, 17},
+        {"2:270/.5", 2, 270, 5},
+        {"2:270/0", 2, 270, 0},
+        {"270/0", 1, 270, 0},
+        {"12345:32767/12345.6", 12345, 32767, 12345}, // 19 characters
         {"2:270/17@"
          "a-domain-of-63-characters-0123456789012345678901234567890123456",
-         "2", "270", "17"}, // a domain of 63
+         2, 270, 17}, // a domain of 63
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.argument);
-        NodeAddress address;
-        ASSERT_EQ(parseAddress(c.argument, &address), 1);
-        EXPECT_STREQ(address.zone, c.zone);
-        EXPECT_STREQ(address.net, c.net);
-        EXPECT_STREQ(address.node, c.node);
+        FtnAddress address;
+        ASSERT_TRUE(readNodeAddress(c.argument, &address));
+        EXPECT_EQ(address.zone, c.zone);
+        EXPECT_EQ(address.net, c.net);
+        EXPECT_EQ(address.node, c.node);
     }
 }
 
@@ -59,11 +60,41 @@ TEST(Address, RefusesEverythingElse) {
     };
     for (const char *argument : cases) {
         SCOPED_TRACE(argument);
-        NodeAddress address;
-        EXPECT_EQ(parseAddress(argument, &address), 0);
+        FtnAddress address;
+        EXPECT_FALSE(readNodeAddress(argument, &address));
     }
-    NodeAddress address;
-    EXPECT_EQ(parseAddress(std::string(1000, '1').c_str(), &address), 0);
+    FtnAddress address;
+    EXPECT_FALSE(readNodeAddress(std::string(1000, '1').c_str(), &address));
+}
+
+TEST(Address, ReadsThePointPart) {
+    const struct {
+        const char *argument;
+        AddressLevel level;
+        int32_t node, point;
+        bool unread;
+        const char *domain;
+    } cases[] = {
+        {"2:4800/42.1", ADDRESS_POINT, 42, 1, false, ""},
+        {"2:4800/42.0001", ADDRESS_POINT, 42, 1, false, ""},
+        {"4800/42.7@fidonet", ADDRESS_POINT, 42, 7, false, "fidonet"},
+        {"2:4800/42.0", ADDRESS_NODE, 42, 0, false, ""}, // the node itself
+        {"2:4800/42", ADDRESS_NODE, 42, 0, false, ""},
+        {"2:4800/.5", ADDRESS_NODE, 5, 0, false, ""}, // the "." opens the node
+        {"2:4800/42.x", ADDRESS_NODE, 42, 0, true, ""},
+        {"2:4800/42.", ADDRESS_NODE, 42, 0, true, ""},
+        {"2:4800/42.1.2", ADDRESS_NODE, 42, 0, true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument);
+        FtnAddress address;
+        ASSERT_TRUE(readNodeAddress(c.argument, &address));
+        EXPECT_EQ(address.level, c.level);
+        EXPECT_EQ(address.node, c.node);
+        EXPECT_EQ(address.point, c.point);
+        EXPECT_EQ(address.unreadPoint, c.unread);
+        EXPECT_STREQ(address.domain, c.domain);
+    }
 }
 
 struct DetailCase {

@@ -166,6 +166,19 @@ TEST(TextInput, LooksPastItsBufferForTheEndMark) {
     ASSERT_EQ(reads.size(), 2 + run.size() / 2);
     EXPECT_EQ(reads[1].line, "\x1a\n");
     EXPECT_EQ(reads.back().line, "after");
+
+    // The mark where the buffer's first fill ends, its padding running on
+    // into the next: the same rule.
+    for (std::size_t at = TEXT_INPUT_CAPACITY - 3; at <= TEXT_INPUT_CAPACITY + 1; ++at) {
+        SCOPED_TRACE(at);
+        const std::string before = std::string(at - 1, 'x') + "\n";
+        reads = readAll(before + "\x1a" + crlfRun(9000), 512);
+        std::size_t lines = (at - 1 + 510) / 511;
+        EXPECT_EQ(reads.size(), lines);
+        reads = readAll(before + "\x1a" + crlfRun(9000) + "after", 512);
+        EXPECT_EQ(reads.size(), lines + 1 + 4500);
+        EXPECT_EQ(reads.back().line, "after");
+    }
 }
 
 TEST(TextInput, SeeksToAByteOffset) {

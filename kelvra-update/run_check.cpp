@@ -1,4 +1,4 @@
-#include "list_check.h"
+#include "run_check.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "networks.h"
 #include "terminal_output.h"
 #include "text_scan.h"
-#include "update_settings.h"
+#include "update_run.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ Checked checkLists(const ListScan &scan, const char *stem) {
             continue;
         Checked checked = CHECK_HOLDS;
         if (list.cause[0]) {
-            std::fprintf(errorStream(), "%s%s: %s\n", scan.directory, list.name, list.cause);
+            reportLine("%s%s: %s\n", scan.directory, list.name, list.cause);
             checked = CHECK_UNREAD;
         } else {
             checked = checkList(scan, list);
@@ -70,16 +70,17 @@ Checked checkLists(const ListScan &scan, const char *stem) {
 
 } // namespace
 
-int runCheck() {
-    static ListScan scan;
-    static NetworkLists others;
+int runCheck(UpdateRun *run) {
+    ListScan &scan = run->lists;
+    NetworkLists &others = run->others;
+    const char *base = run->settings.nodelistBase;
     const KelvraPrivate *library = kelvra_private();
-    int error = library->scanLists(updateSettings.nodelistBase, &scan);
-    if (reportScanFailure(scan, error, updateSettings.nodelistBase))
+    int error = library->scanLists(base, &scan);
+    if (reportScanFailure(scan, error, base))
         return UPDATE_FAILED;
     // Without -i, every network's lists: the default base's, then the
     // others' in the order of their stems.
-    if (!updateSettings.nodelistBase)
+    if (!base)
         scanOtherNetworks(&others);
     if (scan.count == 0 && others.count == 0) {
         sayNoMatchingNodelist();

@@ -1,11 +1,13 @@
 // kelvra-update's update: every network of the directory (or the one base
 // of -i), each brought up to date from its newest list, then, with -k, the
 // old weeks of each cleared.
-#ifndef KELVRA_UPDATE_LIST_UPDATE_H
-#define KELVRA_UPDATE_LIST_UPDATE_H
+#ifndef KELVRA_UPDATE_RUN_UPDATE_H
+#define KELVRA_UPDATE_RUN_UPDATE_H
 
-// Applies the nodediffs as the settings say, a line on standard error for
+struct UpdateRun;
+
+// Applies the nodediffs as run's settings say, a line on standard error for
 // each step; returns the program's status.
-int runUpdate();
+int runUpdate(UpdateRun *run);
 
 #endif

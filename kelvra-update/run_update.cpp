@@ -1,4 +1,4 @@
-#include "list_update.h"
+#include "run_update.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,35 +8,35 @@
 #include "failure_report.h"
 #include "kelvra_private.h"
 #include "list_opening.h"
-#include "made_list.h"
 #include "network_domain.h"
 #include "network_update.h"
 #include "networks.h"
 #include "old_weeks.h"
+#include "placed_file.h"
 #include "status_line.h"
 #include "text_scan.h"
-#include "update_settings.h"
+#include "update_run.h"
 
 namespace {
 
-ListScan lists;      // the default base's
-NetworkLists others; // every other network's, without -i
-
 // Takes the lock on the directory of the base, then scans it: a run that
 // had it before is done, and what it made is seen. False after a failure.
-bool lockAndScan(const char *base) {
+bool lockAndScan(UpdateRun *run) {
+    const char *base = run->settings.nodelistBase;
+    ListScan &lists = run->lists;
     const KelvraPrivate *library = kelvra_private();
     if (reportScanFailure(lists, library->scanLists(base, &lists), base))
         return false;
     char directory[KELVRA_PATH_MAX];
     joinTexts(directory, sizeof directory, lists.directory, "");
     library->freeScan(&lists);
-    if (!lockDirectory(directory, updateSettings.dryRun)) {
+    LockTaken taken = lockDirectory(directory, run->settings.dryRun, &run->lock);
+    if (taken == LOCK_FAILED)
         reportFileError(directory[0] ? directory : ".");
+    if (taken != LOCK_TAKEN)
         return false;
-    }
-    if (!updateSettings.dryRun)
-        removeStaleMadeLists(directory);
+    if (!run->settings.dryRun)
+        removeStalePlacedFiles(directory);
     return !reportScanFailure(lists, library->scanLists(base, &lists), base);
 }
 
@@ -51,11 +51,13 @@ void setUpNetwork(Network *network, const ListScan &scan, const FoundList *newes
 
 // The default base's network first, when it has lists, then the others in
 // the order of their stems.
-std::size_t setUpNetworks(Network *networks, const char *base, const FoundList *newest) {
+std::size_t setUpNetworks(const UpdateRun &run, Network *networks, const FoundList *newest) {
+    const ListScan &lists = run.lists;
+    const NetworkLists &others = run.others;
     std::size_t count = 0;
     if (lists.count > 0) {
         setUpNetwork(&networks[count], lists, newest, newest ? newest->stem : lists.stem);
-        networks[count++].base = base;
+        networks[count++].base = run.settings.nodelistBase;
     }
     for (std::size_t i = 0; i < others.count; ++i) {
         setUpNetwork(&networks[count], others.scan, others.lists[i].newest,
@@ -65,17 +67,17 @@ std::size_t setUpNetworks(Network *networks, const char *base, const FoundList *
     return count;
 }
 
-int runNetworks(Network *networks, std::size_t count) {
-    updateRun.withDomains = count > 1;
+int runNetworks(UpdateRun *run, Network *networks, std::size_t count) {
+    run->withDomains = count > 1;
     startStatusLine();
     for (std::size_t i = 0; i < count; ++i) {
         Network &network = networks[i];
         if (network.other)
-            reportPassedOver(others.scan, network.stem);
-        runNetwork(&network);
+            reportPassedOver(run->others.scan, network.stem);
+        runNetwork(run, &network);
     }
-    if (updateSettings.keepLists > 0)
-        clearOldWeeks(networks, count, updateSettings.keepLists);
+    if (run->settings.keepLists > 0)
+        clearOldWeeks(run->settings, networks, count);
     int status = UPDATE_DONE;
     for (std::size_t i = 0; i < count; ++i) {
         if (networks[i].failed)
@@ -87,16 +89,16 @@ int runNetworks(Network *networks, std::size_t count) {
 
 } // namespace
 
-int runUpdate() {
-    const char *base = updateSettings.nodelistBase;
-    if (!lockAndScan(base))
+int runUpdate(UpdateRun *run) {
+    if (!lockAndScan(run))
         return UPDATE_FAILED;
     const KelvraPrivate *library = kelvra_private();
+    ListScan &lists = run->lists;
     const FoundList *newest = library->newestList(&lists, nullptr);
     reportPassedOver(lists, lists.stem);
-    if (!base)
-        scanOtherNetworks(&others);
-    std::size_t wanted = (lists.count > 0 ? 1 : 0) + others.count;
+    if (!run->settings.nodelistBase)
+        scanOtherNetworks(&run->others);
+    std::size_t wanted = (lists.count > 0 ? 1 : 0) + run->others.count;
     int status = UPDATE_NO_NODELIST;
     Network *networks =
         wanted ? static_cast<Network *>(std::calloc(wanted, sizeof(Network))) : nullptr;
@@ -106,10 +108,10 @@ int runUpdate() {
         reportFileError("kelvra-update");
         status = UPDATE_FAILED;
     } else {
-        status = runNetworks(networks, setUpNetworks(networks, base, newest));
+        status = runNetworks(run, networks, setUpNetworks(*run, networks, newest));
     }
     std::free(networks);
-    freeOtherNetworks(&others);
+    freeOtherNetworks(&run->others);
     library->freeScan(&lists);
     return status;
 }

@@ -1,3 +1,0 @@
-#include "update_settings.h"
-
-UpdateSettings updateSettings;
