@@ -73,17 +73,18 @@ set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4), zlib1g (>= 1:1.2.
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
 set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of the kelvra tools (library)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo, pinta, kelvra-update, kelvra-binkd and kelvra-history share: address checks, the
-numbers of nodelist lines and the choice of the newest nodelist of a
-directory, packed lists included.")
+lumo, pinta, kelvra-update, kelvra-binkd and kelvra-history share: address
+checks, the numbers of nodelist lines and the choice of the newest nodelist
+of a directory, packed lists included.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkelvra-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of the kelvra tools (headers)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo, pinta, kelvra-update, kelvra-binkd and kelvra-history share. This package holds the
-header kelvra.h and the link for building against the library.")
+lumo, pinta, kelvra-update, kelvra-binkd and kelvra-history share. This
+package holds the header kelvra.h and the link for building against the
+library.")
 
 # The library package's own lintian overrides, each with its reason.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
