@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "list_lines.h"
 #include "nodelist_crc.h"
 #include "zip_writer.h"
 
@@ -43,22 +44,35 @@ std::string readFile(const char *path) {
     return text;
 }
 
-// The first line of the list of the week `weeksBefore` weeks before this
-// one, and its day number.
-std::string headerOf(int weeksBefore, int *day) {
+// The date a number of days after the given one (days may be negative),
+// and its day number.
+std::tm dateAfter(int year, int month, int day, int days) {
     std::tm date = {};
-    date.tm_year = 2026 - 1900;
-    date.tm_mon = 11;
-    date.tm_mday = 18 - 7 * weeksBefore;
+    date.tm_year = year - 1900;
+    date.tm_mon = month - 1;
+    date.tm_mday = day + days;
     date.tm_hour = 12;
     std::time_t when = timegm(&date);
     gmtime_r(&when, &date);
+    return date;
+}
+
+// A list's first line for date, in network's name, with its CRC.
+std::string headerLine(const std::tm &date, const char *network, uint16_t crc) {
     char text[128];
-    std::strftime(text, sizeof text, ";A FidoNet Nodelist for %A, %B %d, %Y", &date);
-    *day = date.tm_yday + 1;
+    std::strftime(text, sizeof text, "%A, %B %d, %Y", &date);
     char number[40];
-    std::snprintf(number, sizeof number, " -- Day number %03d : 00000\r\n", *day);
-    return std::string(text) + number;
+    std::snprintf(number, sizeof number, " -- Day number %03d : %05u", date.tm_yday + 1,
+                  static_cast<unsigned>(crc));
+    return std::string(";A ") + network + " Nodelist for " + text + number;
+}
+
+// The first line of the list of the week `weeksBefore` weeks before this
+// one, and its day number.
+std::string headerOf(int weeksBefore, int *day) {
+    std::tm date = dateAfter(2026, 12, 18, -7 * weeksBefore);
+    *day = date.tm_yday + 1;
+    return headerLine(date, "FidoNet", 0) + "\r\n";
 }
 
 void writeZip(const std::string &path, const std::string &member, const std::string &text) {
@@ -89,48 +103,14 @@ uint32_t nextRandom() {
     return state;
 }
 
-// The lines of a CR LF text up to its 0x1A, without their line ends.
-std::vector<std::string> linesOf(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0, end = text.find('\x1a');
-    if (end == std::string::npos)
-        end = text.size();
-    while (from < end) {
-        std::size_t at = text.find('\n', from);
-        if (at == std::string::npos || at > end)
-            at = end;
-        std::size_t stop = at > from && text[at - 1] == '\r' ? at - 1 : at;
-        lines.push_back(text.substr(from, stop - from));
-        from = at + 1;
-    }
-    return lines;
-}
-
-// One week's changes, made line by line: the new list's lines after its
-// first, and the nodediff's commands that make them.
+// One week's changes: the new list and its nodediff, and the bytes of the
+// lines changed or added.
 struct Week {
-    std::vector<std::string> made;
-    std::string commands;
-    int copied = 0;
+    ListDiff diff;
     std::size_t changedBytes = 0;
 
-    void flushCopies() {
-        if (copied > 0)
-            commands += "C" + std::to_string(copied) + "\r\n";
-        copied = 0;
-    }
-    void copy(const std::string &line) {
-        ++copied;
-        made.push_back(line);
-    }
-    void drop() {
-        flushCopies();
-        commands += "D1\r\n";
-    }
     void add(const std::string &line) {
-        flushCopies();
-        commands += "A1\r\n" + line + "\r\n";
-        made.push_back(line);
+        diff.add({line});
         changedBytes += line.size();
     }
 };
@@ -146,7 +126,7 @@ Week changeWeek(const std::vector<std::string> &lines, int permille) {
         const std::string &line = lines[i];
         bool ordinary = !line.empty() && line[0] == ',';
         if (!ordinary || static_cast<int>(nextRandom() % 1000) >= permille) {
-            week.copy(line);
+            week.diff.copy(line);
             continue;
         }
         switch (nextRandom() % 3) {
@@ -157,40 +137,29 @@ Week changeWeek(const std::vector<std::string> &lines, int permille) {
                 phone = changed.find(',', phone + 1);
             if (phone != std::string::npos && phone + 4 < changed.size())
                 changed[phone + 4] = static_cast<char>('0' + nextRandom() % 10);
-            week.drop();
+            week.diff.drop(1);
             week.add(changed + (changed == line ? ",CHG" : ""));
             break;
         }
-        case 1: week.drop(); break;
+        case 1: week.diff.drop(1); break;
         default:
-            week.copy(line);
+            week.diff.copy(line);
             week.add("," + std::to_string(40000 + addedNumber++ % 20000) +
                      ",Added_System,Somewhere,New_Sysop,-Unpublished-,9600,CM,IBN");
             break;
         }
     }
-    week.flushCopies();
+    week.diff.flushCopies();
     return week;
 }
 
-// The first line of the list of week (0: Friday, January 6, 2017) and its
-// day number, with the CRC of its text.
+// The first line of the list of week (0: Friday, January 6, 2017) with
+// the CRC of its text, its day number and its year.
 std::string weekHeader(int week, int *day, int *year, uint16_t crc) {
-    std::tm date = {};
-    date.tm_year = 2017 - 1900;
-    date.tm_mon = 0;
-    date.tm_mday = 6 + 7 * week;
-    date.tm_hour = 12;
-    std::time_t when = timegm(&date);
-    gmtime_r(&when, &date);
-    char text[128];
-    std::strftime(text, sizeof text, ";A Made-up Nodelist for %A, %B %d, %Y", &date);
+    std::tm date = dateAfter(2017, 1, 6, 7 * week);
     *day = date.tm_yday + 1;
     *year = date.tm_year + 1900;
-    char number[40];
-    std::snprintf(number, sizeof number, " -- Day number %03d : %05u", *day,
-                  static_cast<unsigned>(crc));
-    return text + std::string(number);
+    return headerLine(date, "Made-up", crc);
 }
 
 std::string listText(const std::string &header, const std::vector<std::string> &lines) {
@@ -210,7 +179,7 @@ uint16_t linesCrc(const std::vector<std::string> &lines) {
 }
 
 int makeArchive(const char *listPath, const std::string &directory, int weeks, int permille) {
-    std::vector<std::string> lines = linesOf(readFile(listPath));
+    std::vector<std::string> lines = readListLines(listPath);
     std::size_t firstBytes = 0, changedBytes = 0;
     std::string previous;
     mkdir(directory.c_str(), 0755);
@@ -220,11 +189,11 @@ int makeArchive(const char *listPath, const std::string &directory, int weeks, i
         if (week > 0) {
             changes = changeWeek(lines, permille);
             changedBytes += changes.changedBytes;
-            changes.made.insert(changes.made.begin(), lines[0]);
+            changes.diff.made.insert(changes.diff.made.begin(), lines[0]);
         } else {
-            changes.made = lines;
+            changes.diff.made = lines;
         }
-        std::vector<std::string> body(changes.made.begin() + 1, changes.made.end());
+        std::vector<std::string> body(changes.diff.made.begin() + 1, changes.diff.made.end());
         int day, year;
         std::string header = weekHeader(week, &day, &year, linesCrc(body));
         std::string text = listText(header, body);
@@ -242,10 +211,11 @@ int makeArchive(const char *listPath, const std::string &directory, int weeks, i
             writeFile(directory + "/update/nodelist." + std::string(member + 9), text);
         if (week == weeks - 1 && week > 0)
             writeFile(directory + "/update/nodediff." + std::string(member + 9),
-                      previous + "\r\nD1\r\nA1\r\n" + header + "\r\n" + changes.commands + "\x1a");
+                      previous + "\r\nD1\r\nA1\r\n" + header + "\r\n" + changes.diff.commands +
+                          "\x1a");
         previous = header;
-        changes.made[0] = header;
-        lines.swap(changes.made);
+        changes.diff.made[0] = header;
+        lines.swap(changes.diff.made);
     }
     // An ordinary entry of the last list: its zone and net from the
     // section lines before it.

@@ -217,6 +217,30 @@ bool run(HistoryStore *store, sqlite3_stmt *statement) {
     return done;
 }
 
+sqlite3_stmt *prepareForNetwork(HistoryStore *store, const char *sql, int64_t network) {
+    sqlite3_stmt *statement = prepare(store, sql);
+    if (statement)
+        sqlite3_bind_int64(statement, 1, network);
+    return statement;
+}
+
+void copyColumnText(sqlite3_stmt *statement, int column, char *field, std::size_t size) {
+    std::size_t length;
+    const char *text = columnText(statement, column, &length);
+    std::snprintf(field, size, "%.*s", static_cast<int>(length), text);
+}
+
+void readLineRun(sqlite3_stmt *statement, LineRun *run) {
+    run->id = sqlite3_column_int64(statement, 0);
+    run->addressed = sqlite3_column_type(statement, 1) != SQLITE_NULL;
+    run->zone = sqlite3_column_int(statement, 1);
+    run->net = sqlite3_column_int(statement, 2);
+    run->node = sqlite3_column_int(statement, 3);
+    run->first = sqlite3_column_int(statement, 4);
+    run->last = sqlite3_column_int(statement, 5);
+    run->place = sqlite3_column_int64(statement, 6);
+}
+
 const char *columnText(sqlite3_stmt *statement, int column, std::size_t *length) {
     const void *bytes = sqlite3_column_blob(statement, column);
     *length = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
@@ -240,10 +264,7 @@ bool storeNetworks(HistoryStore *store, StoreNetwork **networks, std::size_t *co
         }
         StoreNetwork &network = (*networks)[(*count)++];
         network.id = sqlite3_column_int64(statement, 0);
-        std::size_t length;
-        const char *domain = columnText(statement, 1, &length);
-        std::snprintf(network.domain, sizeof network.domain, "%.*s", static_cast<int>(length),
-                      domain);
+        copyColumnText(statement, 1, network.domain);
     }
     sqlite3_finalize(statement);
     return read;
@@ -253,11 +274,10 @@ bool networkDates(HistoryStore *store, int64_t network, int32_t **dates, std::si
     *dates = nullptr;
     *count = 0;
     std::size_t capacity = 0;
-    sqlite3_stmt *statement =
-        prepare(store, "SELECT date FROM lists WHERE network = ?1 ORDER BY date");
+    sqlite3_stmt *statement = prepareForNetwork(
+        store, "SELECT date FROM lists WHERE network = ?1 ORDER BY date", network);
     if (!statement)
         return false;
-    sqlite3_bind_int64(statement, 1, network);
     bool row = false, read;
     while ((read = step(store, statement, &row)) && row) {
         if (!roomForItem(dates, *count, &capacity, FIRST_ITEMS)) {

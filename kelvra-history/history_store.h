@@ -65,6 +65,30 @@ bool run(HistoryStore *store, sqlite3_stmt *statement);
 // A column's text (a blob's bytes) and its length; "" for NULL.
 const char *columnText(sqlite3_stmt *statement, int column, std::size_t *length);
 
+// Copies a column's text into field (size bytes), cut to fit, terminated.
+void copyColumnText(sqlite3_stmt *statement, int column, char *field, std::size_t size);
+template <std::size_t Size>
+void copyColumnText(sqlite3_stmt *statement, int column, char (&field)[Size]) {
+    copyColumnText(statement, column, field, Size);
+}
+
+// A statement whose parameter ?1 is bound to network, or NULL after the
+// failure's line.
+sqlite3_stmt *prepareForNetwork(HistoryStore *store, const char *sql, int64_t network);
+
+// A row of lines as the answers and the lists taken read it: the columns
+// id, zone, net, node, first, last and place, in that order, from column 0.
+struct LineRun {
+    int64_t id;
+    int32_t zone, net, node; // 0 for a line of no address
+    bool addressed;
+    int32_t first, last;
+    int64_t place;
+};
+
+// Reads the row of statement that stands there into *run.
+void readLineRun(sqlite3_stmt *statement, LineRun *run);
+
 // A network of the store.
 struct StoreNetwork {
     int64_t id;

@@ -14,11 +14,12 @@ namespace {
 // failure's line.
 bool writeLines(HistoryStore *store, int64_t network, int32_t date) {
     sqlite3_stmt *statement =
-        prepare(store, "SELECT text FROM lines WHERE network = ?1 AND last >= ?2 AND first <= ?2"
-                       " ORDER BY place");
+        prepareForNetwork(store,
+                          "SELECT text FROM lines WHERE network = ?1 AND last >= ?2 AND first <= ?2"
+                          " ORDER BY place",
+                          network);
     if (!statement)
         return false;
-    sqlite3_bind_int64(statement, 1, network);
     sqlite3_bind_int(statement, 2, date);
     FILE *out = resultStream();
     bool row = false, read;

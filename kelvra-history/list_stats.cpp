@@ -82,11 +82,12 @@ void addLine(int64_t (&counts)[COUNTS], int kind, int32_t marks, int sign) {
 bool countNetwork(HistoryStore *store, const NetworkWeeks &lists, const FtnAddress *selections,
                   std::size_t selectionCount, ListCounts *counts) {
     sqlite3_stmt *statement =
-        prepare(store, "SELECT zone, net, node, first, last, kind, marks FROM lines"
-                       " WHERE network = ?1 AND zone IS NOT NULL");
+        prepareForNetwork(store,
+                          "SELECT zone, net, node, first, last, kind, marks FROM lines"
+                          " WHERE network = ?1 AND zone IS NOT NULL",
+                          lists.network.id);
     if (!statement)
         return false;
-    sqlite3_bind_int64(statement, 1, lists.network.id);
     bool row = false, read;
     while ((read = step(store, statement, &row)) && row) {
         if (!selectsAddress(selections, selectionCount, lists.network.domain,

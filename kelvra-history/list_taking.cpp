@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "entry_line.h"
@@ -37,13 +38,8 @@ enum {
 
 // A row of the store that stands in the list before the one taken (P) or
 // begins in the one after it (N): one the new list may continue.
-struct OldLine {
-    int64_t id;
-    int64_t place;
-    uint64_t hash; // of its bytes
-    int32_t zone, net, node;
-    int32_t first, last;
-    bool addressed;
+struct OldLine : LineRun {
+    uint64_t hash;  // of its bytes
     bool before;    // it stands in P; else it begins in N
     bool continued; // an entry of the new list continues its row
     int32_t taker;  // the entry that stands as it does (bytes and all), or -1
@@ -158,14 +154,7 @@ bool loadOldLines(Taking *taking, sqlite3_stmt *statement, bool before) {
             return outOfMemory(taking, taking->store->path);
         OldLine &line = taking->old[taking->oldCount++];
         line = OldLine{};
-        line.id = sqlite3_column_int64(statement, 0);
-        line.addressed = sqlite3_column_type(statement, 1) != SQLITE_NULL;
-        line.zone = sqlite3_column_int(statement, 1);
-        line.net = sqlite3_column_int(statement, 2);
-        line.node = sqlite3_column_int(statement, 3);
-        line.first = sqlite3_column_int(statement, 4);
-        line.last = sqlite3_column_int(statement, 5);
-        line.place = sqlite3_column_int64(statement, 6);
+        readLineRun(statement, &line);
         line.hash = static_cast<uint64_t>(sqlite3_column_int64(statement, 7));
         line.before = before;
         line.taker = -1;
@@ -397,10 +386,7 @@ bool findNeighbours(Taking *taking) {
         around.after = sqlite3_column_int(statement, 1);
         around.held = sqlite3_column_type(statement, 2) != SQLITE_NULL;
         around.heldDigest = sqlite3_column_int64(statement, 2);
-        std::size_t length;
-        const char *name = columnText(statement, 3, &length);
-        std::snprintf(around.heldName, sizeof around.heldName, "%.*s", static_cast<int>(length),
-                      name);
+        copyColumnText(statement, 3, around.heldName);
     }
     sqlite3_finalize(statement);
     return found;
@@ -642,16 +628,10 @@ struct Candidate {
     int64_t order;
 };
 
+// By address, P's first, each side in its order.
 bool candidateBefore(const Candidate &a, const Candidate &b) {
-    if (a.zone != b.zone)
-        return a.zone < b.zone;
-    if (a.net != b.net)
-        return a.net < b.net;
-    if (a.node != b.node)
-        return a.node < b.node;
-    if (a.now != b.now)
-        return !a.now;
-    return a.order < b.order;
+    return std::tie(a.zone, a.net, a.node, a.now, a.order) <
+           std::tie(b.zone, b.net, b.node, b.now, b.order);
 }
 
 // Counts the entries added, removed and changed since P, paired address by

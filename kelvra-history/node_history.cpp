@@ -137,11 +137,12 @@ int64_t networkEvents(const NetworkWeeks &lists, StoredLine *lines, std::size_t 
 bool addressLines(HistoryStore *store, const StoreNetwork &network, const FtnAddress &address,
                   StoredLine **lines, std::size_t *count) {
     sqlite3_stmt *statement =
-        prepare(store, "SELECT id, zone, net, node, first, last, place, text FROM lines"
-                       " WHERE network = ?1 AND zone = ?2 AND net = ?3 AND node = ?4");
+        prepareForNetwork(store,
+                          "SELECT id, zone, net, node, first, last, place, text FROM lines"
+                          " WHERE network = ?1 AND zone = ?2 AND net = ?3 AND node = ?4",
+                          network.id);
     if (!statement)
         return false;
-    sqlite3_bind_int64(statement, 1, network.id);
     sqlite3_bind_int(statement, 2, address.zone);
     sqlite3_bind_int(statement, 3, address.net);
     sqlite3_bind_int(statement, 4, address.node);

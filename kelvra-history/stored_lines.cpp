@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "entry_json.h"
 #include "entry_line.h"
@@ -30,11 +31,10 @@ bool outOfMemory(const HistoryStore &store) {
 bool readNetworkLists(HistoryStore *store, const StoreNetwork &network, NetworkWeeks *lists) {
     *lists = NetworkWeeks{};
     lists->network = network;
-    sqlite3_stmt *statement =
-        prepare(store, "SELECT date, name FROM lists WHERE network = ?1 ORDER BY date");
+    sqlite3_stmt *statement = prepareForNetwork(
+        store, "SELECT date, name FROM lists WHERE network = ?1 ORDER BY date", network.id);
     if (!statement)
         return false;
-    sqlite3_bind_int64(statement, 1, network.id);
     std::size_t capacity = 0, nameCapacity = 0;
     bool row = false, read;
     while ((read = step(store, statement, &row)) && row) {
@@ -44,10 +44,7 @@ bool readNetworkLists(HistoryStore *store, const StoreNetwork &network, NetworkW
             break;
         }
         lists->dates[lists->count] = sqlite3_column_int(statement, 0);
-        std::size_t length;
-        const char *name = columnText(statement, 1, &length);
-        std::snprintf(lists->names[lists->count], LIST_NAME_SIZE, "%.*s", static_cast<int>(length),
-                      name);
+        copyColumnText(statement, 1, lists->names[lists->count], LIST_NAME_SIZE);
         ++lists->count;
     }
     sqlite3_finalize(statement);
@@ -84,13 +81,7 @@ bool readStoredLines(HistoryStore *store, sqlite3_stmt *statement, StoredLine **
         copy[length] = '\0';
         StoredLine &line = (*lines)[(*count)++];
         line = StoredLine{};
-        line.id = sqlite3_column_int64(statement, 0);
-        line.zone = sqlite3_column_int(statement, 1);
-        line.net = sqlite3_column_int(statement, 2);
-        line.node = sqlite3_column_int(statement, 3);
-        line.first = sqlite3_column_int(statement, 4);
-        line.last = sqlite3_column_int(statement, 5);
-        line.place = sqlite3_column_int64(statement, 6);
+        readLineRun(statement, &line);
         line.text = copy;
         line.length = length;
         line.partner = -1;
@@ -128,15 +119,9 @@ void closeAnswer(HistoryStore *store, StoreNetwork *networks) {
 }
 
 bool addressBefore(const StoredLine &a, const StoredLine &b) {
-    if (a.zone != b.zone)
-        return a.zone < b.zone;
-    if (a.net != b.net)
-        return a.net < b.net;
-    if (a.node != b.node)
-        return a.node < b.node;
-    if (a.older != b.older)
-        return a.older;
-    return a.place < b.place;
+    // The older list's lines first: older true before false.
+    return std::make_tuple(a.zone, a.net, a.node, !a.older, a.place) <
+           std::make_tuple(b.zone, b.net, b.node, !b.older, b.place);
 }
 
 bool pairStoredLines(StoredLine *lines, std::size_t count) {

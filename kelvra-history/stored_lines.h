@@ -29,11 +29,7 @@ void freeNetworkLists(NetworkWeeks *lists);
 std::size_t listIndex(const NetworkWeeks &lists, int32_t date);
 
 // A line of the store with its text.
-struct StoredLine {
-    int64_t id;
-    int32_t zone, net, node;
-    int32_t first, last;
-    int64_t place;
+struct StoredLine : LineRun {
     char *text; // malloc'd, length bytes (and a terminator)
     std::size_t length;
     uint64_t shown; // what it shows, once split

@@ -76,12 +76,14 @@ bool addMatch(SysopSearch *search, const NetworkWeeks &lists, sqlite3_stmt *row)
 
 // Gathers the matches of one network's lines. False after the failure's line.
 bool searchNetwork(HistoryStore *store, const NetworkWeeks &lists, SysopSearch *search) {
-    sqlite3_stmt *statement = prepare(store, "SELECT id, zone, net, node, first, last, text"
-                                             " FROM lines WHERE network = ?1 AND zone IS NOT NULL"
-                                             " ORDER BY zone, net, node");
+    sqlite3_stmt *statement =
+        prepareForNetwork(store,
+                          "SELECT id, zone, net, node, first, last, text"
+                          " FROM lines WHERE network = ?1 AND zone IS NOT NULL"
+                          " ORDER BY zone, net, node",
+                          lists.network.id);
     if (!statement)
         return false;
-    sqlite3_bind_int64(statement, 1, lists.network.id);
     bool row = false, read;
     while ((read = step(store, statement, &row)) && row) {
         std::size_t length;
