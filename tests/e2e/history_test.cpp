@@ -427,6 +427,45 @@ TEST(HistoryList, GivesEachListsLinesByteForByte) {
         expectRun(KELVRA_HISTORY_PATH, "kelvra-history", row, dir.path());
 }
 
+// A node added right after the Host line week after week, and one moved:
+// each list's lines come back in its order, when its places between the
+// same two lines run out (and are dealt anew) too, in any order taken.
+TEST(HistoryList, KeepsEachListsOrderWeekAfterWeek) {
+    const int kWeeksTaken = 24;
+    std::vector<Week> weeks;
+    std::vector<std::string> lines = {kZone, kHost, kFirst, kSecond};
+    for (int i = 0; i < kWeeksTaken; ++i) {
+        lines.insert(lines.begin() + 2,
+                     "," + std::to_string(200 + i) + ",New_BBS,There,Dan,-Unpublished-,300,CM");
+        if (i % 5 == 4)
+            std::rotate(lines.begin() + 2, lines.end() - 1, lines.end()); // the last moved first
+        char words[48];
+        std::snprintf(words, sizeof words, "Friday, March %d, 2023", 1 + i);
+        char date[16];
+        std::snprintf(date, sizeof date, "2023-03-%02d", 1 + i);
+        weeks.push_back(week(date, words, 60 + i, lines));
+    }
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "newest first" : "oldest first");
+        TempDir dir;
+        for (int i = 0; i < kWeeksTaken; ++i) {
+            const Week &taken = weeks[static_cast<std::size_t>(reversed ? kWeeksTaken - 1 - i : i)];
+            dir.write(taken.name, taken.text);
+            ASSERT_EQ(history(dir, {"add", "-q", taken.name}).status, 0);
+        }
+        for (const Week &taken : weeks) {
+            std::string expected;
+            for (const std::string &line : taken.lines)
+                expected += line + "\n";
+            EXPECT_EQ(history(dir, {"list", "zeenet", taken.date}).out, expected) << taken.date;
+        }
+        ProgramResult run = history(dir, {"changes", "-t", weeks[4].date});
+        EXPECT_EQ(run.out, "zeenet: ZEENET.063 (2023-03-04) to ZEENET.064 (2023-03-05): 1 entry "
+                           "added, 0 entries removed, 0 entries changed\n"
+                           "added   9:1/204@zeenet  New BBS, There, Dan\n");
+    }
+}
+
 TEST(HistoryAdd, PassesOverAListWhoseCrcFailsUnlessTold) {
     TempDir dir;
     std::string text = kWeeks[0].text;
