@@ -100,13 +100,16 @@ fuzz: fuzz-build
 	        $(FUZZ_SECONDS) $(FUZZ)/corpus/$$target || failed=1; \
 	done; exit $$failed
 
-# Findings only: clang-tidy's count of the warnings it left out is dropped.
+# Findings only: clang-tidy's count of the warnings it left out is dropped;
+# then no write to standard output or error may go around the terminal
+# writer.
 lint: build
 	.ci/deps lint
 	tests/quiet_tidy.sh -p $(RELEASE) --quiet $(SOURCES)
 	cppcheck --quiet --enable=warning,performance,portability --std=c++17 \
 	    --error-exitcode=1 --inline-suppr $(addprefix -I ,$(ROOMS)) $(ROOMS)
 	clang-format --dry-run --Werror $(FORMATTED)
+	tests/check_streams.sh .
 
 # Times the programs on generated nodelists of 1, 10 and 100 MB beside wc and
 # grep, then runs the micro-benchmarks; the table goes to bench/results.md.

@@ -3,10 +3,14 @@
 // verified by its own CRC before it takes its place, or checks every list's
 // CRC.
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "failure_report.h"
+#include "failure_report.h"
+#include "growing_array.h"
 #include "kelvra.h"
 #include "product.h"
 #include "program_options.h"
@@ -19,6 +23,8 @@
 
 namespace {
 
+enum { FIRST_INTAKE_CAPACITY = 4 };
+
 const ProgramOption kOptions[] = {
     kBaseOption,
     kQuietOption,
@@ -27,6 +33,9 @@ const ProgramOption kOptions[] = {
      "    -j                     JSON Lines output, one object for each changed entry\n"},
     {'v', OPTION_ALONE,
      "    -v                     Each changed entry in words, one line for each\n"},
+    {'d', OPTION_REQUIRED,
+     "    -d <directory>         Take the week's lists and nodediffs from where they\n"
+     "                           arrive too (a file area, the inbound)\n"},
     {'k', OPTION_REQUIRED,
      "    -k <count>             Keep the newest count lists of each network, remove\n"
      "                           the older ones and their nodediffs\n"},
@@ -69,6 +78,22 @@ bool keepOption(const char *argument, UpdateSettings *settings) {
     return true;
 }
 
+// Takes a -d directory into the settings.
+void intakeOption(const char *directory, UpdateSettings *settings) {
+    if (!roomForItem(&settings->intake, settings->intakeCount, &settings->intakeCapacity,
+                     FIRST_INTAKE_CAPACITY))
+        endOutOfMemory("kelvra-update", UPDATE_FAILED);
+    IntakeDirectory &intake = settings->intake[settings->intakeCount++];
+    intake.given = directory;
+    std::size_t length = std::strlen(directory);
+    bool ended = length > 0 && directory[length - 1] == '/';
+    if (!joinTexts(intake.path, sizeof intake.path, directory, ended ? "" : "/")) {
+        errno = ENAMETOOLONG;
+        reportFileError(directory);
+        std::exit(UPDATE_FAILED);
+    }
+}
+
 // Options that cannot go together, each said in a line.
 int conflictingOptions(const UpdateSettings &settings) {
     int errors = 0;
@@ -76,8 +101,8 @@ int conflictingOptions(const UpdateSettings &settings) {
         reportLine("-v and -j cannot be given together\n");
         ++errors;
     }
-    if (settings.check && (settings.words || settings.keepLists > 0)) {
-        reportLine("-c checks alone: not with -v or -k\n");
+    if (settings.check && (settings.words || settings.keepLists > 0 || settings.intakeCount > 0)) {
+        reportLine("-c checks alone: not with -v, -k or -d\n");
         ++errors;
     }
     return errors;
@@ -100,6 +125,7 @@ int main(int argc, char *argv[]) {
         case 'j': settings.json = true; break;
         case 'v': settings.words = true; break;
         case 'k': errors += !keepOption(optarg, &settings); break;
+        case 'd': intakeOption(optarg, &settings); break;
         case 'c': settings.check = true; break;
         case 'h': usage(UPDATE_DONE);
         default: ++errors; break;

@@ -14,6 +14,7 @@
 #include "text_scan.h"
 #include "update_run.h"
 #include "update_step.h"
+#include "week_intake.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ void reportPassedOverDiffs(const Network &network) {
     for (std::size_t i = 0; i < network.diffs.count; ++i) {
         const FoundList &diff = network.diffs.lists[i];
         if (diff.cause[0] && !diff.damaged) {
-            reportLine("%s%s: %s (passed over)\n", network.diffs.directory, diff.name, diff.cause);
+            char path[KELVRA_PATH_MAX];
+            diffPath(network, i, path);
+            reportLine("%s: %s (passed over)\n", path, diff.cause);
         }
     }
 }
@@ -95,22 +98,22 @@ bool reportNotApplied(Network *network) {
     bool said = false;
     for (std::size_t i = 0; i < network->diffs.count; ++i) {
         const FoundList &diff = network->diffs.lists[i];
-        const char *directory = network->diffs.directory;
         char wanted[LIST_NAME_SIZE];
         // A nodediff superseded (its list older than the newest here) goes
         // unsaid, as one applied.
         if (network->applied[i] || (!diff.damaged && !diff.cause[0] && diff.date < current))
             continue;
+        char path[KELVRA_PATH_MAX];
+        diffPath(*network, i, path);
         if (diff.damaged) {
-            reportLine("%s%s: %s\n", directory, diff.name, diff.cause);
+            reportLine("%s: %s\n", path, diff.cause);
         } else if (diff.cause[0]) {
-            reportLine("%s%s: not applied (it cannot be read)\n", directory, diff.name);
+            reportLine("%s: not applied (it cannot be read)\n", path);
         } else if (listNameOfDay(*network, diff.firstLine, wanted)) {
-            reportLine("%s%s: applies to a list that is not here (%s)\n", directory, diff.name,
+            reportLine("%s: applies to a list that is not here (%s%s)\n", path, network->home,
                        wanted);
         } else {
-            reportLine("%s%s: applies to a list that is not here: %s\n", directory, diff.name,
-                       diff.firstLine);
+            reportLine("%s: applies to a list that is not here: %s\n", path, diff.firstLine);
         }
         said = true;
         network->failed = true;
@@ -118,12 +121,13 @@ bool reportNotApplied(Network *network) {
     return said;
 }
 
-bool scanNetworkDiffs(Network *network) {
+bool scanNetworkDiffs(const UpdateRun &run, Network *network) {
     const KelvraPrivate *library = kelvra_private();
     int error = network->other ? library->scanStemDiffs(network->lists->directory, network->stem,
                                                         &network->diffs)
                                : library->scanDiffs(network->base, &network->diffs);
-    if (reportScanFailure(network->diffs, error, network->base))
+    if (reportScanFailure(network->diffs, error, network->base) ||
+        !addIntakeDiffs(run, network))
         return false;
     network->applied = static_cast<bool *>(std::calloc(network->diffs.count + 1, sizeof(bool)));
     if (!network->applied) {
@@ -143,8 +147,10 @@ bool applySteps(UpdateRun *run, Network *network, int *steps) {
         for (std::size_t i = 0; i < count; ++i)
             network->applied[found[i]] = true; // never applied twice
         if (count > 1 && !sameDiffs(run, *network, found, count)) {
-            reportLine("%s: %zu nodediffs apply to it and differ; none is applied\n",
-                       currentListName(*network), count);
+            char current[KELVRA_PATH_MAX];
+            currentListPath(*network, current);
+            reportLine("%s: %zu nodediffs apply to it and differ; none is applied\n", current,
+                       count);
             return false;
         }
         if (applyStep(run, network, found[0]) == STEP_FAILED)
@@ -161,7 +167,9 @@ bool newestHoldsItsCrc(const Network &network) {
         return false;
     if (!crcFails(crc))
         return true;
-    reportCrcFails(network.newest->name, crc, "");
+    char path[KELVRA_PATH_MAX];
+    listPath(*network.lists, *network.newest, path);
+    reportCrcFails(path, crc, "");
     return false;
 }
 
@@ -177,6 +185,21 @@ bool listNameOfDay(const Network &network, const char *header, char (&name)[LIST
     return joinTexts(name, sizeof name, network.stem, extension);
 }
 
+void currentListPath(const Network &network, char (&path)[KELVRA_PATH_MAX]) {
+    if (network.madeCount)
+        madeListPath(network, network.made[network.madeCount - 1].name, path);
+    else
+        listPath(*network.lists, *network.newest, path);
+}
+
+void madeListPath(const Network &network, const char *name, char (&path)[KELVRA_PATH_MAX]) {
+    joinTexts(path, sizeof path, network.home, name);
+}
+
+void diffPath(const Network &network, std::size_t diff, char (&path)[KELVRA_PATH_MAX]) {
+    listPath(network.diffs, network.diffs.lists[diff], path);
+}
+
 const char *currentListName(const Network &network) {
     return network.madeCount ? network.made[network.madeCount - 1].name : network.newest->name;
 }
@@ -187,7 +210,7 @@ const char *currentListHeader(const Network &network) {
 }
 
 void runNetwork(UpdateRun *run, Network *network) {
-    if (!network->newest || !scanNetworkDiffs(network)) {
+    if (!network->newest || !scanNetworkDiffs(*run, network)) {
         network->failed = true; // the lines passed over, or the scan's failure, say why
         return;
     }
@@ -198,8 +221,12 @@ void runNetwork(UpdateRun *run, Network *network) {
     bool said = reportNotApplied(network);
     if (steps == 0 && !network->newestChecked && !newestHoldsItsCrc(*network))
         network->failed = true;
-    if (!said && steps == 0 && !network->failed)
-        reportLine("%s is current: no nodediff applies to it\n", currentListName(*network));
+    // Quiet, as under cron, a run says nothing of what it left as it was.
+    if (!said && steps == 0 && !network->failed && NOISYMODE) {
+        char current[KELVRA_PATH_MAX];
+        currentListPath(*network, current);
+        reportLine("%s is current: no nodediff applies to it\n", current);
+    }
 }
 
 void freeNetwork(Network *network) {

@@ -26,6 +26,7 @@ struct MadeStep {
 };
 
 struct Network {
+    const char *home;          // the nodelist directory: where its lists are made ("" or ending in "/")
     const ListScan *lists;     // the scan that holds its lists
     const FoundList *newest;   // its newest list, NULL when every one was passed over
     char stem[LIST_NAME_SIZE]; // as its newest list's name writes it
@@ -50,6 +51,13 @@ bool listNameOfDay(const Network &network, const char *header, char (&name)[LIST
 // The name and first line of the list the next step applies to.
 const char *currentListName(const Network &network);
 const char *currentListHeader(const Network &network);
+
+// The paths that the lines name: the directory as given, and the name; of
+// the list the next step applies to, of a list made in the nodelist
+// directory, and of the network's nodediff diff.
+void currentListPath(const Network &network, char (&path)[KELVRA_PATH_MAX]);
+void madeListPath(const Network &network, const char *name, char (&path)[KELVRA_PATH_MAX]);
+void diffPath(const Network &network, std::size_t diff, char (&path)[KELVRA_PATH_MAX]);
 
 // Brings network's newest list up to date, a line on standard error for
 // each step and each nodediff left; network->failed says whether all went.

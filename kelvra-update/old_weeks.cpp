@@ -61,8 +61,11 @@ bool rankLists(const Network &network, Ranking *ranking) {
     const ListScan &scan = *network.lists;
     for (std::size_t i = 0; i < scan.count; ++i) {
         const FoundList &list = scan.lists[i];
+        // A list taken in from where the week's files arrive is this run's
+        // as one it made.
+        bool taken = list.taken || list.directory;
         if (!list.cause[0] && equalsIgnoringCase(list.stem, network.stem) &&
-            !addRanked(ranking, list, false))
+            !addRanked(ranking, list, taken))
             return false;
     }
     for (std::size_t i = 0; i < network.madeCount; ++i) {
@@ -157,7 +160,8 @@ bool listHasFirstLine(const Ranking &ranking, const char *line, bool removedOnly
 // is here.
 bool removableDiff(const Network &network, const Ranking &ranking, const FoundList &diff,
                    const char *newest) {
-    if (!diff.diff || diff.cause[0])
+    // Where the week's files arrive is never looked into.
+    if (!diff.diff || diff.cause[0] || diff.directory)
         return false;
     if (listHasFirstLine(ranking, diff.firstLine, true, newest))
         return true;
@@ -165,14 +169,16 @@ bool removableDiff(const Network &network, const Ranking &ranking, const FoundLi
     return madeHeaderOf(network, diff, made) && listHasFirstLine(ranking, made, false, newest);
 }
 
-void keptText(const Ranking &ranking, char (&text)[KEPT_TEXT_SIZE]) {
+void keptText(const Network &network, const Ranking &ranking, char (&text)[KEPT_TEXT_SIZE]) {
     TextBuilder builder = textBuilderOf(text);
     for (std::size_t i = 0; i < ranking.count; ++i) {
+        const FoundList &list = ranking.lists[i].list;
         if (!ranking.lists[i].kept)
             continue;
         if (builder.used > 0)
             appendBytes(&builder, ", ", 2);
-        appendText(&builder, ranking.lists[i].list.name);
+        appendText(&builder, list.directory ? list.directory : network.home);
+        appendText(&builder, list.name);
     }
 }
 
@@ -204,8 +210,8 @@ void clearNetwork(const UpdateSettings &settings, Network *network, Ranking *ran
     static char newest[LIST_LINE_SIZE];
     joinTexts(newest, sizeof newest, ranking->lists[0].list.firstLine, "");
     static char kept[KEPT_TEXT_SIZE];
-    keptText(*ranking, kept);
-    const char *directory = network->lists->directory;
+    keptText(*network, *ranking, kept);
+    const char *directory = network->home;
     bool removed = true;
     for (std::size_t i = 0; i < ranking->count; ++i) {
         if (removableList(ranking->lists[i], newest))

@@ -16,6 +16,7 @@
 #include "status_line.h"
 #include "text_scan.h"
 #include "update_run.h"
+#include "week_intake.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ bool lockAndScan(UpdateRun *run) {
 void setUpNetwork(Network *network, const ListScan &scan, const FoundList *newest,
                   const char *stem) {
     *network = Network{};
+    network->home = scan.directory;
     network->lists = &scan;
     network->newest = newest;
     joinTexts(network->stem, sizeof network->stem, stem, "");
@@ -94,10 +96,11 @@ int runUpdate(UpdateRun *run) {
         return UPDATE_FAILED;
     const KelvraPrivate *library = kelvra_private();
     ListScan &lists = run->lists;
-    const FoundList *newest = library->newestList(&lists, nullptr);
-    reportPassedOver(lists, lists.stem);
     if (!run->settings.nodelistBase)
         scanOtherNetworks(&run->others);
+    bool taken = takeInLists(run);
+    const FoundList *newest = library->newestList(&lists, nullptr);
+    reportPassedOver(lists, lists.stem);
     std::size_t wanted = (lists.count > 0 ? 1 : 0) + run->others.count;
     int status = UPDATE_NO_NODELIST;
     Network *networks =
@@ -110,6 +113,8 @@ int runUpdate(UpdateRun *run) {
     } else {
         status = runNetworks(run, networks, setUpNetworks(*run, networks, newest));
     }
+    if (!taken)
+        status = UPDATE_FAILED;
     std::free(networks);
     freeOtherNetworks(&run->others);
     library->freeScan(&lists);

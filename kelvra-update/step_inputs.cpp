@@ -109,7 +109,7 @@ bool openListOf(const Network &network, std::ptrdiff_t step, StepInputs *inputs,
     const MadeStep &made = network.made[step];
     if (!made.onDisk)
         return startMakingAgain(network, step, inputs, input);
-    joinTexts(path, sizeof path, network.lists->directory, made.name);
+    madeListPath(network, made.name, path);
     if (openTextInput(input, path, reportReadError) == TEXT_OPENED)
         return true;
     reportFileError(path);
@@ -156,9 +156,7 @@ int listReadPercent(StepInputs *inputs) {
 }
 
 PlacedMode currentListMode(const Network &network) {
-    std::ptrdiff_t step = lastStep(network);
     char path[KELVRA_PATH_MAX];
-    joinTexts(path, sizeof path, network.lists->directory,
-              step >= 0 ? network.made[step].name : network.newest->name);
+    currentListPath(network, path);
     return modeOfFile(path);
 }

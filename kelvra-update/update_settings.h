@@ -3,7 +3,16 @@
 #ifndef KELVRA_UPDATE_UPDATE_SETTINGS_H
 #define KELVRA_UPDATE_UPDATE_SETTINGS_H
 
+#include <cstddef>
 #include <cstdint>
+
+#include "kelvra.h"
+
+// A directory where the week's files arrive (-d).
+struct IntakeDirectory {
+    const char *given;          // as the option gives it
+    char path[KELVRA_PATH_MAX]; // the same ending in "/", as a scan takes a directory
+};
 
 struct UpdateSettings {
     const char *nodelistBase; // NULL: every network of the current directory
@@ -12,6 +21,8 @@ struct UpdateSettings {
     bool words;               // -v: one line of words per changed entry
     bool check;               // -c: check every list's CRC instead of updating
     int32_t keepLists;        // -k: the newest lists of each network kept; 0: none removed
+    IntakeDirectory *intake;  // -d: where the week's files arrive
+    std::size_t intakeCount, intakeCapacity;
 };
 
 // kelvra-update's exit statuses.

@@ -52,7 +52,7 @@ bool writeStep(void *context, const char *bytes, std::size_t length) {
         sink.unnamed = !listNameOfDay(*sink.network, step.result.header, name);
         if (sink.unnamed)
             return true; // refused when the diff is done
-        if (!startPlacedFile(&sink.made, sink.network->lists->directory))
+        if (!startPlacedFile(&sink.made, sink.network->home))
             return false;
     }
     return writePlacedFile(&sink.made, bytes, length);
@@ -107,13 +107,13 @@ bool baseFails(const StepWork &step, const char *current, bool readFailed) {
 
 // Checks what the walk made: the failures, the name, the CRC, the counts.
 bool madeWell(StepWork *step, const Network &network, std::size_t diff, bool applied,
-              bool readFailed, const char (&name)[LIST_NAME_SIZE], bool named) {
+              bool readFailed, const char (&name)[LIST_NAME_SIZE], bool named, bool dryRun) {
     const DiffResult &result = step->result;
     ChangeTally &tally = step->tally;
-    const char *current = currentListName(network);
-    const char *diffName = network.diffs.lists[diff].name;
-    char path[KELVRA_PATH_MAX];
-    joinTexts(path, sizeof path, network.lists->directory, name);
+    char current[KELVRA_PATH_MAX], diffName[KELVRA_PATH_MAX], path[KELVRA_PATH_MAX];
+    currentListPath(network, current);
+    diffPath(network, diff, diffName);
+    madeListPath(network, name, path);
     if (readFailed || baseFails(*step, current, readFailed))
         return false; // reported as it happened
     if (result.writeFailed) {
@@ -125,17 +125,27 @@ bool madeWell(StepWork *step, const Network &network, std::size_t diff, bool app
         reportLine("%s makes a list whose first line names no day: %s\n", step->inputs.diffPath,
                    result.header);
     } else if (!result.crcStated) {
-        reportLine("%s made from %s and %s states no CRC; nothing is written\n", name, current,
-                   diffName);
+        if (dryRun)
+            reportLine("%s would not be made from %s and %s: it states no CRC\n", path, current,
+                       diffName);
+        else
+            reportLine("%s made from %s and %s states no CRC; nothing is written\n", path,
+                       current, diffName);
     } else if (result.statedCrc != result.computedCrc) {
-        reportLine("%s made from %s and %s: CRC fails: stated %05u, computed %05u; "
-                   "nothing is written\n",
-                   name, current, diffName, result.statedCrc, result.computedCrc);
+        // A dry run makes nothing: it says what it would not make.
+        if (dryRun)
+            reportLine("%s would not be made from %s and %s: CRC fails: stated %05u, computed "
+                       "%05u\n",
+                       path, current, diffName, result.statedCrc, result.computedCrc);
+        else
+            reportLine("%s made from %s and %s: CRC fails: stated %05u, computed %05u; nothing is "
+                       "written\n",
+                       path, current, diffName, result.statedCrc, result.computedCrc);
     } else if (tally.failed ||
                (tallyNeedsSecondWalk(&tally) &&
                 (!walkAgain(step, network, diff, tallyObserver(&tally)) || tally.failed))) {
         if (tally.failed)
-            reportOutOfMemory(name, "its changes cannot be counted; nothing is written");
+            reportOutOfMemory(path, "its changes cannot be counted; nothing is written");
     } else {
         return true;
     }
@@ -146,12 +156,13 @@ bool madeWell(StepWork *step, const Network &network, std::size_t diff, bool app
 StepEnd placeMadeList(UpdateRun *run, const Network &network, const char (&name)[LIST_NAME_SIZE]) {
     StepWork &step = run->step;
     char path[KELVRA_PATH_MAX];
-    joinTexts(path, sizeof path, network.lists->directory, name);
+    madeListPath(network, name, path);
     char existing[LIST_LINE_SIZE];
     if (firstLineOf(&step.existing, path, existing)) {
         dropPlacedFile(&step.sink.made);
         if (std::strcmp(existing, step.result.header) == 0) {
-            reportLine("%s is current already\n", path);
+            if (NOISYMODE)
+                reportLine("%s is current already\n", path);
             return STEP_CURRENT;
         }
         reportLine("%s: another list of that name is here; nothing is written\n", path);
@@ -174,10 +185,14 @@ const char *entries(int64_t count) {
 void writeStepLine(const UpdateRun &run, const Network &network, std::size_t diff,
                    const char *name) {
     ChangeCounts counts = tallyCounts(run.step.tally);
+    char made[KELVRA_PATH_MAX], current[KELVRA_PATH_MAX], diffName[KELVRA_PATH_MAX];
+    madeListPath(network, name, made);
+    currentListPath(network, current);
+    diffPath(network, diff, diffName);
     reportLine("%s %s from %s and %s, CRC %05u holds: %lld %s added, %lld %s removed, %lld %s "
                "changed\n",
-               name, run.settings.dryRun ? "would be made" : "made", currentListName(network),
-               network.diffs.lists[diff].name, run.step.result.computedCrc,
+               made, run.settings.dryRun ? "would be made" : "made", current, diffName,
+               run.step.result.computedCrc,
                static_cast<long long>(counts.added), entries(counts.added),
                static_cast<long long>(counts.removed), entries(counts.removed),
                static_cast<long long>(counts.changed), entries(counts.changed));
@@ -291,7 +306,8 @@ StepEnd applyStep(UpdateRun *run, Network *network, std::size_t diff) {
     startOwnLine();
     char name[LIST_NAME_SIZE] = "";
     bool named = listNameOfDay(*network, step.result.header, name);
-    StepEnd end = madeWell(&step, *network, diff, applied, readFailed, name, named)
+    StepEnd end = madeWell(&step, *network, diff, applied, readFailed, name, named,
+                           run->settings.dryRun)
                       ? placeMadeList(run, *network, name)
                       : STEP_FAILED;
     if (end == STEP_MADE) {

@@ -103,15 +103,21 @@ bool reportPassedOver(const ListScan &scan, const char *stem) {
         const FoundList &list = scan.lists[i];
         if (!list.cause[0] || !equalsIgnoringCase(list.stem, stem))
             continue;
-        reportLine("%s%s: %s (passed over)\n", scan.directory, list.name, list.cause);
+        char path[KELVRA_PATH_MAX];
+        listPath(scan, list, path);
+        reportLine("%s: %s (passed over)\n", path, list.cause);
         said = true;
     }
     return said;
 }
 
+void listPath(const ListScan &scan, const FoundList &found, char (&path)[KELVRA_PATH_MAX]) {
+    joinTexts(path, sizeof path, found.directory ? found.directory : scan.directory, found.name);
+}
+
 bool openListText(TextInput *input, PackedMember *member, const ListScan &scan,
                   const FoundList &found, char (&path)[KELVRA_PATH_MAX]) {
-    joinTexts(path, sizeof path, scan.directory, found.name);
+    listPath(scan, found, path);
     return openText(input, member, path, &found, found.stem);
 }
 

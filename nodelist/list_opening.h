@@ -64,7 +64,11 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base);
 // Writes "No matching nodelist found".
 void sayNoMatchingNodelist();
 
-// Opens found (of scan's directory; its path into path) as input's text,
+// The path of found of scan: the directory it stands in, as given, and its
+// name; the name every line about it gives.
+void listPath(const ListScan &scan, const FoundList &found, char (&path)[KELVRA_PATH_MAX]);
+
+// Opens found (of scan; its path into path) as input's text,
 // member being the packed source's state: a nodediff's member is the one
 // the scan found (by its name), a list's the first that is a numbered list
 // of its stem. Reports a failure in the perror form (the archive library's

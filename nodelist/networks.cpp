@@ -103,6 +103,26 @@ void scanOtherNetworks(NetworkLists *networks) {
     std::sort(networks->lists, networks->lists + networks->count, stemBefore);
 }
 
+bool reserveNetworkLists(NetworkLists *networks, std::size_t more) {
+    ListScan &scan = networks->scan;
+    if (scan.capacity - scan.count >= more)
+        return true;
+    // Each network's newest by its place, while the lists move.
+    std::size_t *places = static_cast<std::size_t *>(
+        std::malloc((networks->count ? networks->count : 1) * sizeof(std::size_t)));
+    if (!places)
+        return false;
+    for (std::size_t i = 0; i < networks->count; ++i)
+        places[i] = static_cast<std::size_t>(networks->lists[i].newest - scan.lists);
+    bool grown = true;
+    while (grown && scan.capacity - scan.count < more)
+        grown = roomForItem(&scan.lists, scan.capacity, &scan.capacity, FIRST_NETWORKS_CAPACITY);
+    for (std::size_t i = 0; i < networks->count; ++i)
+        networks->lists[i].newest = scan.lists + places[i];
+    std::free(places);
+    return grown;
+}
+
 void freeOtherNetworks(NetworkLists *networks) {
     kelvra_private()->freeScan(&networks->scan);
     std::free(networks->lists);

@@ -34,6 +34,10 @@ void scanOtherNetworks(NetworkLists *networks);
 
 void freeOtherNetworks(NetworkLists *networks);
 
+// Makes room for more lists in the scan of networks, each network's newest
+// kept pointing at its list. False when memory runs out.
+bool reserveNetworkLists(NetworkLists *networks, std::size_t more);
+
 // Which list a run reads first.
 struct NetworkChoice {
     const char *base;     // -i's base, the domain's, or NULL for the default

@@ -84,9 +84,14 @@ NodeKind keywordKind(const char *token) {
     return NODE_OTHER;
 }
 
-void splitEntry(const char *line, NodelistEntry *entry) {
-    setField(entry->work, line);
-    char *empty = entry->work + std::strlen(entry->work); // "" for every absent field
+namespace {
+
+void splitFields(const char *line, NodelistEntry *entry, bool whole) {
+    // Its first characters, terminated: what lies past them is never read.
+    std::size_t length = strnlen(line, sizeof entry->work - 1);
+    std::memcpy(entry->work, line, length);
+    entry->work[length] = '\0';
+    char *empty = entry->work + length; // "" for every absent field
     char **fields[] = {&entry->keyword, &entry->number, &entry->name, &entry->location,
                        &entry->sysop,   &entry->phone,  &entry->baud, &entry->flags};
     for (char **field : fields)
@@ -112,6 +117,8 @@ void splitEntry(const char *line, NodelistEntry *entry) {
     entry->number = number;
     char **texts[] = {&entry->name, &entry->location, &entry->sysop, &entry->phone, &entry->baud};
     for (char **text : texts) {
+        if (!whole && text == &entry->baud)
+            return;
         char *field = nextField(&cursor, true);
         if (!field)
             return;
@@ -119,6 +126,16 @@ void splitEntry(const char *line, NodelistEntry *entry) {
     }
     if (char *flags = restOfLine(cursor))
         entry->flags = flags;
+}
+
+} // namespace
+
+void splitEntry(const char *line, NodelistEntry *entry) {
+    splitFields(line, entry, true);
+}
+
+void splitEntryThroughPhone(const char *line, NodelistEntry *entry) {
+    splitFields(line, entry, false);
 }
 
 int32_t entryNumber(const NodelistEntry &entry) {

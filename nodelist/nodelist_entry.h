@@ -86,6 +86,10 @@ struct NodelistEntry {
 // the line end. line is not changed.
 void splitEntry(const char *line, NodelistEntry *entry);
 
+// The same, but the fields after the phone are left empty: for what shows
+// no baud and no flags (the search's lines), a shorter walk.
+void splitEntryThroughPhone(const char *line, NodelistEntry *entry);
+
 // The node number of the entry's number field (0 without one).
 int32_t entryNumber(const NodelistEntry &entry);
 

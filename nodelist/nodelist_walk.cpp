@@ -59,7 +59,7 @@ void passToNextCandidate(NodelistSession *session, NodelistWalk *walk, const Ent
         marks.pairOffset = filter.marks.pairOffset;
     }
     const char *stop = to;
-    bool lineStart = true;
+    bool lineStart = true, verified = false;
     for (const char *p = from; p < to; lineStart = *p == '\n', ++p) {
         p = nextLineMark(p, to, lineStart, marks);
         if (p == to)
@@ -73,12 +73,19 @@ void passToNextCandidate(NodelistSession *session, NodelistWalk *walk, const Ent
         }
         if (walk->known && filter.mayHold(p, from, to, filter.context)) {
             stop = lineStartOf(p, from);
+            // Only a line read in one piece is taken as it holds it: a later
+            // piece of a longer one never matches.
+            const void *lineEnd = std::memchr(stop, '\n', static_cast<std::size_t>(to - stop));
+            verified = lineEnd && static_cast<const char *>(lineEnd) < stop + sizeof BUF - 2;
             break;
         }
     }
     if (walk->counting)
         walk->read += countLineStarts(from, stop, true, ';');
     passLinesTo(&session->input, stop, sizeof BUF);
+    // The line the marks stopped at holds what the filter takes.
+    if (verified)
+        walk->verified = textInputOffset(&session->input);
 }
 
 } // namespace
@@ -94,15 +101,19 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *fou
         }
         ++walk->read;
         bool section = mayOpenSection(line.start[0]);
-        if (!section && (!walk->known ||
-                         (filter && !filter->takes(line.start, line.length, filter->context)))) {
+        bool verified = walk->verified == textInputOffset(&session->input);
+        if (!section && (!walk->known || (filter && !verified &&
+                                          !filter->takes(line.start, line.length, filter->context)))) {
             passTextLine(&session->input, line);
             if (filter && filter->marks.byteCount > 0)
                 passToNextCandidate(session, walk, *filter);
             continue;
         }
         session->length = takeTextLine(&session->input, line, BUF);
-        splitEntry(BUF, &entry);
+        if (walk->throughPhone)
+            splitEntryThroughPhone(BUF, &entry);
+        else
+            splitEntry(BUF, &entry);
         if (!entry.numbered)
             continue;
         int32_t number = entryNumber(entry);

@@ -38,6 +38,8 @@ struct NodelistWalk {
     bool counting;            // read counts every entry (the status display shows it)
     int64_t read;             // entries read, those passed over included, while counting
     ZoneSet *zones = nullptr; // when not NULL, every Zone line's zone is added to it
+    bool throughPhone = false; // the entries' baud and flags are not wanted: left empty
+    int64_t verified = -1;     // the offset of a line the filter's marks showed it takes
 };
 
 // Follows a Zone, Region or Host line of number (kind NODE_ZONE,

@@ -152,6 +152,8 @@ void searchList(Search *search, NodelistSession *session) {
     NodelistWalk walk = startWalk(session);
     walk.counting = displayShown();
     walk.zones = keepZones(search, *session);
+    // The lines found show neither baud nor flags; JSON shows every field.
+    walk.throughPhone = !lookupSettings.json;
     const EntryFilter filter = needleFilter(search->needle);
     static AddressedEntry entry;
     int64_t shown = 0;

@@ -201,11 +201,10 @@ bool olderThanADay(const char *path, time_t now) {
 }
 
 void removeStale(const char *path) {
-    startOwnLine();
     if (unlink(path) != 0)
-        std::fprintf(errorStream(), "%s: %s\n", path, std::strerror(errno));
+        reportLine("%s: %s\n", path, std::strerror(errno));
     else
-        std::fprintf(errorStream(), "%s: removed, left unfinished by an earlier run\n", path);
+        reportLine("%s: removed, left unfinished by an earlier run\n", path);
 }
 
 } // namespace

@@ -46,6 +46,19 @@ int terminalColumn();
 // that what follows (an error message) begins on a line of its own.
 void startOwnLine();
 
+// Writes a line of the run to standard error (a failure, or what a step
+// did), the one way every such line is written: the results written to
+// standard output so far go first (flushed, so that on one pipe, as under
+// cron, each line stands after the results before it, and a write of
+// theirs that failed is said then, once, before it), and the line begins on
+// a line of its own, after a status line left open. format makes the line,
+// its line end included.
+void reportLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Flushes the results written to standard output. True when all of them got
+// there; otherwise "standard output: <why>" is said, the first time only.
+bool flushResults();
+
 // Writes bytes that do not move the cursor (a save-cursor, characters, a
 // restore-cursor) straight to the terminal, leaving the count alone.
 void writeInPlace(const char *bytes, unsigned long length);

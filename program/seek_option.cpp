@@ -11,7 +11,7 @@
 int32_t seekPercentOption(const char *argument) {
     int32_t percent = leadingDecimal(argument);
     if (!*argument || !STRISNUMERIC(argument) || percent > 99) {
-        std::fputs("Invalid seek offset\n", errorStream());
+        reportLine("Invalid seek offset\n");
         std::exit(STATUS_BAD_SEEK);
     }
     return percent;

@@ -34,9 +34,13 @@ struct FoundList {
     int32_t date;                // its first line's, year * 10000 + month * 100 + day, or -1
     bool diff;                   // its text is a nodediff: a list's first line, then a command
     bool damaged;                // the start of a nodediff, cut or garbled: cause says how
+    bool noDiff;                 // damaged as no nodediff at all, under a nodediff's name
     bool empty;                  // its text is empty
     char cause[LIST_CAUSE_SIZE]; // why it is passed over, or "" for a candidate
     int error;                   // the system's error behind cause, or 0
+    const char *directory;       // where it stands when not in its scan's directory (a
+                                 // directory the week's files arrive in, ending in "/"), or NULL
+    bool taken;                  // copied into the scan's directory from there by this run
 };
 
 // One scan of a directory: its lists, sorted by name in byte order.

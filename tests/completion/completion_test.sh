@@ -76,7 +76,7 @@ expect "pinta -i file names" "nodelist.352" no
 complete_words pinta -p cou
 expect "pinta -p file names" "countries.txt country.lst" no
 complete_words kelvra-update -
-expect "kelvra-update options" "--help --version -c -h -i -j -k -n -q -v" no
+expect "kelvra-update options" "--help --version -c -d -h -i -j -k -n -q -v" no
 complete_words kelvra-update -k ''
 expect "kelvra-update -k takes a count" "1 2 3 4" no
 complete_words kelvra-update -i nod

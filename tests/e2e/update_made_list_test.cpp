@@ -266,7 +266,8 @@ TEST(MadeList, IsMadeInADryRunWhereNothingCanBeWritten) {
 }
 
 // Two runs at once in one directory: the second waits for the first and
-// then finds the list current; neither fails, nothing is left behind. The
+// then finds the list current (quiet, it says nothing of it); neither
+// fails, nothing is left behind. The
 // lists are long enough that each run takes a while.
 TEST(MadeList, TakesTwoRunsAtOnce) {
     std::vector<std::string> old = kOld, made = kNew;
@@ -288,7 +289,9 @@ TEST(MadeList, TakesTwoRunsAtOnce) {
         other.join();
         EXPECT_EQ(first.status, 0) << first.err;
         EXPECT_EQ(second.status, 0) << second.err;
-        EXPECT_NE((first.err + second.err).find("NODELIST.359 is current"), std::string::npos);
+        // One made it; the other, quiet, found it current and said nothing.
+        EXPECT_EQ(first.err.empty() + second.err.empty(), 1) << first.err << second.err;
+        EXPECT_EQ((first.err + second.err).rfind("NODELIST.359 made from", 0), 0u);
         EXPECT_EQ(names(dir),
                   (std::set<std::string>{"NODEDIFF.359", "NODELIST.352", "NODELIST.359"}));
         EXPECT_EQ(dir.read("NODELIST.359"), newList);

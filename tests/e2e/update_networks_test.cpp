@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -214,7 +215,7 @@ TEST(UpdateNetworks, EndsWithAPlainStatus) {
          {{"NODELIST.359", kFido.lists[3]}},
          {"-c", "-k", "1"},
          3,
-         "-c checks alone: not with -v or -k\n",
+         "-c checks alone: not with -v, -k or -d\n",
          true},
     };
     for (const auto &c : cases) {
@@ -369,6 +370,105 @@ TEST(UpdateNetworks, SaysTheWeeksChangesInWords) {
     }
     EXPECT_EQ(run.out, withDomains);
     EXPECT_EQ(dir.read("NODELIST.359"), newList);
+}
+
+// The names and bytes of every file of a directory.
+std::map<std::string, std::string> contentsOf(const TempDir &dir) {
+    std::map<std::string, std::string> contents;
+    for (const std::string &name : names(dir))
+        contents[name] = dir.read(name);
+    return contents;
+}
+
+// The week's files where the mailer puts them (-d): a full list newer than
+// its network's newest is taken in, a nodediff applied from where it
+// stands; an older week, another network's list, a page under a nodediff's
+// name and an unrelated file are left alone without a word; the inbound is
+// never changed, and a dry run takes nothing.
+TEST(UpdateNetworks, TakesTheWeeksFilesFromWhereTheyArrive) {
+    TempDir dir, inbound;
+    writeWeek(dir, kFido, 2);
+    writeWeek(dir, kTqw, 2);
+    inbound.write("NODEDIFF.359", kFido.diffTo(3));
+    writeWeek(inbound, kTqw, 3);
+    writeWeek(inbound, kTqw, 1);
+    inbound.write("OTHER.233", list("Friday, August 21, 2026", 233, {"Zone,5,Z,Here,Z,1-5,300"},
+                                    "Other"));
+    inbound.write("tqwnet.d99", "<html><body>Not Found</body></html>\n");
+    inbound.write("readme.txt", "the week's files\n");
+    const auto arrived = contentsOf(inbound);
+    const std::set<std::string> before = names(dir);
+    const std::string from = inbound.path();
+    const std::string taken = kTqw.name(3) + " taken from " + from + ", CRC " +
+                              statedCrcOf(kTqw.lists[3]) + " holds\n";
+    const std::string wouldBeTaken = kTqw.name(3) + " would be taken from " + from + ", CRC " +
+                                     statedCrcOf(kTqw.lists[3]) + " holds\n";
+
+    Update run = update(dir, {"-q", "-n", "-d", from});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              wouldBeTaken + stepLine(kFido, 3, from + "/NODEDIFF.359", "would be made"));
+    EXPECT_EQ(names(dir), before);
+
+    run = update(dir, {"-q", "-d", from});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, taken + stepLine(kFido, 3, from + "/NODEDIFF.359"));
+    EXPECT_EQ(dir.read("NODELIST.359"), kFido.lists[3]);
+    EXPECT_EQ(dir.read(kTqw.name(3)), kTqw.lists[3]);
+    EXPECT_EQ(contentsOf(inbound), arrived);
+
+    // Once taken, the week is current: quiet, as under cron, nothing is said.
+    run = update(dir, {"-q", "-k", "1", "-d", from});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "NODELIST.352 removed (kept NODELIST.359)\n" + kTqw.name(2) +
+                           " removed (kept " + kTqw.name(3) + ")\n");
+    run = update(dir, {"-q", "-k", "1", "-d", from});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(contentsOf(inbound), arrived);
+}
+
+// A newer list where the week's files arrive that fails its CRC (a
+// transfer that stopped) is not taken, and says so, status 2; a -d that is
+// no directory is named.
+TEST(UpdateNetworks, TakesNoListThatFailsItsCrc) {
+    TempDir dir, inbound;
+    writeWeek(dir, kTqw, 2);
+    const std::string cut = kTqw.lists[3].substr(0, kTqw.lists[3].size() / 2);
+    inbound.write(kTqw.name(3), cut);
+    Update run = update(dir, {"-q", "-d", inbound.path()});
+    EXPECT_EQ(run.status, 2);
+    char line[512];
+    std::snprintf(line, sizeof line, "%s/%s: CRC fails: stated %s, computed %05u (not taken)\n",
+                  inbound.path().c_str(), kTqw.name(3).c_str(), statedCrcOf(kTqw.lists[3]).c_str(),
+                  crc16(countedText(cut)));
+    EXPECT_EQ(run.err, line);
+    EXPECT_FALSE(dir.exists(kTqw.name(3)));
+    run = update(dir, {"-q", "-d", inbound.file("nothing")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, inbound.file("nothing") + ": No such file or directory\n");
+}
+
+// Under cron standard output and error are one pipe: each step's changes
+// stand right after its line.
+TEST(UpdateNetworks, WritesEachListsChangesUnderItsLine) {
+    TempDir dir;
+    writeWeek(dir, kFido, 0);
+    dir.write("NODEDIFF.345", kFido.diffTo(1));
+    dir.write("NODEDIFF.352", kFido.diffTo(2));
+    dir.write("NODEDIFF.359", kFido.diffTo(3));
+    RunOptions onePipe;
+    onePipe.onePipe = true;
+    Update run = update(dir, {"-q", "-v"}, onePipe);
+    EXPECT_EQ(run.status, 0);
+    std::string expected;
+    for (std::size_t week = 1; week <= 3; ++week) {
+        expected += stepLine(kFido, week, "NODEDIFF." + kFido.name(week).substr(9));
+        expected += "added   2:10/" + std::to_string(kFido.days[week - 1]) + "  Node " +
+                    std::to_string(kFido.days[week - 1]) + ", Here, Sysop\n";
+    }
+    EXPECT_EQ(run.out, expected);
 }
 
 } // namespace

@@ -561,7 +561,7 @@ TEST(Update, SaysWhatWasNotApplied) {
         {"a nodediff already superseded",
          {{"NODELIST.359", weeks.lists[1]}, {"NODEDIFF.359", weeks.diffFrom(0)}},
          0,
-         "NODELIST.359 is current: no nodediff applies to it\n"},
+         ""},
         {"cut inside its first line",
          {{"NODELIST.352", weeks.lists[0]}, {"NODEDIFF.359", header.substr(0, 40)}},
          2,

@@ -149,7 +149,7 @@ ProgramResult runProgramWith(const std::string &program, const std::string &name
                             static_cast<rlim_t>(options.memoryLimit)};
             setrlimit(RLIMIT_AS, &limit);
         }
-        dup2(errPipe[1], STDERR_FILENO);
+        dup2(options.onePipe ? outPipe[1] : errPipe[1], STDERR_FILENO);
         // Permissions bind only an unprivileged user.
         if (asNobody && !becomeNobody())
             _exit(125);

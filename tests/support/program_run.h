@@ -32,6 +32,8 @@ struct RunOptions {
                                           // too, what it shows going to err
     bool outputClosed = false;            // the program starts without standard output
     bool errorReaderGone = false;         // standard error is a pipe whose reader has closed it
+    bool onePipe = false;                 // standard error is standard output's pipe, as under
+                                          // cron: out holds both, in the order written
     long fileSizeLimit = 0;               // the largest file it may write, as a full disk; 0: none
     long memoryLimit = 0;                 // the most address space it may take, in bytes; 0: none
 };
