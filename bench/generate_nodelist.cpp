@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "nodelist_crc.h"
+
 namespace {
 
 uint32_t state = 2463534242u;
@@ -70,8 +72,17 @@ int main(int argc, char *argv[]) {
         std::perror(argv[2]);
         return 1;
     }
-    std::string out = ";A Made-up Nodelist for Friday, December 18, 2026 -- Day number 352 : "
-                      "00000\r\n;A\r\n";
+    // The header states the CRC of the text after it, written once known.
+    const std::string header =
+        ";A Made-up Nodelist for Friday, December 18, 2026 -- Day number 352 : 00000\r\n";
+    std::string out = header + ";A\r\n";
+    uint16_t crc = 0;
+    std::size_t counted = header.size(); // the bytes of out not yet in the CRC begin here
+    auto flush = [&] {
+        crc = crc16Update(crc, out.data() + counted, out.size() - counted);
+        std::fwrite(out.data(), 1, out.size(), file);
+        counted = 0;
+    };
     int zone = 1, lastNet = 0, lastNode = 0, net = 100;
     std::size_t written = 0;
     auto size = [&] { return written + out.size(); };
@@ -97,7 +108,7 @@ int main(int argc, char *argv[]) {
         }
         ++zone;
         if (out.size() > (1u << 24)) {
-            std::fwrite(out.data(), 1, out.size(), file);
+            flush();
             written += out.size();
             out.clear();
         }
@@ -107,8 +118,12 @@ int main(int argc, char *argv[]) {
     line(out, "Host", largeNet, "Large_Net", zone - 1);
     for (int node = 1; node <= 2000; ++node)
         line(out, "", node, pick(kNames, 12), zone - 1);
-    out += "\x1a";
-    std::fwrite(out.data(), 1, out.size(), file);
+    flush();
+    std::fputc('\x1a', file);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%05u", static_cast<unsigned>(crc));
+    std::fseek(file, static_cast<long>(header.size() - 7), SEEK_SET);
+    std::fwrite(digits, 1, 5, file);
     std::fclose(file);
     std::printf("%d:%d %d %d:%d\n", zone - 1, lastNet, lastNode, zone - 1, largeNet);
     return 0;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "failure_report.h"
+#include "kelvra.h"
 #include "growing_array.h"
 #include "list_opening.h"
 #include "nodediff.h"
@@ -100,6 +101,28 @@ bool sameTitle(const char *line, const char *newest) {
     std::size_t length = nodelistHeaderTitleLength(line);
     return length > 0 && length == nodelistHeaderTitleLength(newest) &&
            beginsWithIgnoringCase(line, newest, length);
+}
+
+// True for a list of the network kept only because its first line does
+// not name the network as the newest one's does (a list's header written
+// without the network's name: ";A  Nodelist for Friday, ...").
+bool keptForItsTitle(const RankedList &ranked, const char *newest) {
+    const FoundList &list = ranked.list;
+    return !ranked.kept && !ranked.madeHere && isNodelistHeader(list.firstLine) && !list.diff &&
+           !sameTitle(list.firstLine, newest);
+}
+
+// The words of a header line between ";A" and "Nodelist": the network it
+// names, if any.
+bool namesANetwork(const char *line) {
+    std::size_t title = nodelistHeaderTitleLength(line);
+    for (std::size_t i = 2; i < title; ++i) {
+        if (line[i] != ' ' && !beginsWithIgnoringCase(line + i, "Nodelist", 8))
+            return true;
+        if (line[i] != ' ')
+            return false;
+    }
+    return false;
 }
 
 bool removableList(const RankedList &ranked, const char *newest) {
@@ -214,9 +237,13 @@ void clearNetwork(const UpdateSettings &settings, Network *network, Ranking *ran
     const char *directory = network->home;
     bool removed = true;
     for (std::size_t i = 0; i < ranking->count; ++i) {
-        if (removableList(ranking->lists[i], newest))
-            removed = removeFile(settings.dryRun, directory, ranking->lists[i].list.name, kept) &&
-                      removed;
+        const RankedList &ranked = ranking->lists[i];
+        if (removableList(ranked, newest))
+            removed = removeFile(settings.dryRun, directory, ranked.list.name, kept) && removed;
+        // Said once a run, but not when quiet: it is kept, as every run keeps it.
+        else if (NOISYMODE && keptForItsTitle(ranked, newest))
+            reportLine("%s%s kept: its first line names %s\n", directory, ranked.list.name,
+                       namesANetwork(ranked.list.firstLine) ? "another network" : "no network");
     }
     for (std::size_t i = 0; i < network->diffs.count; ++i) {
         const FoundList &diff = network->diffs.lists[i];

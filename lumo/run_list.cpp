@@ -256,7 +256,7 @@ int runList(const FtnAddress &address, const BoxGlyphs &glyphs) {
     chooseNetwork(&choice, domainOf(address), listSettings.nodelistBase, listSettings.seekPercent);
     ListOpening opening = tryOpenNodelist(&session, choice.base);
     if (opening != LIST_OPENED && !(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
-        endForMissingList(opening);
+        endForMissingList(opening, domainOf(address));
     ResultOutput output = openOutput(session);
     startRun(&session, listSettings.seekPercent);
     bool found = listNet(&session, &output, glyphs, zone, net);

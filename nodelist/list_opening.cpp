@@ -93,8 +93,11 @@ bool reportScanFailure(const ListScan &scan, int error, const char *base) {
     return true;
 }
 
-void sayNoMatchingNodelist() {
-    reportLine("No matching nodelist found\n");
+void sayNoMatchingNodelist(const char *domain) {
+    if (domain)
+        reportLine("No matching nodelist found for @%s\n", domain);
+    else
+        reportLine("No matching nodelist found\n");
 }
 
 bool reportPassedOver(const ListScan &scan, const char *stem) {
@@ -177,9 +180,9 @@ ListOpening tryOpenNodelist(NodelistSession *session, const char *base) {
     return opening;
 }
 
-void endForMissingList(ListOpening opening) {
+void endForMissingList(ListOpening opening, const char *domain) {
     if (opening == LIST_NONE_MATCHES) {
-        sayNoMatchingNodelist();
+        sayNoMatchingNodelist(domain);
         std::exit(STATUS_NO_NODELIST);
     }
     std::exit(STATUS_CANNOT_OPEN); // the lines passed over say why

@@ -24,9 +24,10 @@ ListOpening openingOf(const ListScan &scan, const FoundList *newest);
 // returned rather than ended for (its lines passed over are written).
 ListOpening tryOpenNodelist(NodelistSession *session, const char *base);
 
-// Ends the program for a list not opened: "No matching nodelist found" and
+// Ends the program for a list not opened: "No matching nodelist found"
+// (with " for @domain" when an address named the network) and
 // STATUS_NO_NODELIST, or STATUS_CANNOT_OPEN after the lines passed over.
-[[noreturn]] void endForMissingList(ListOpening opening);
+[[noreturn]] void endForMissingList(ListOpening opening, const char *domain = nullptr);
 
 // Finds the newest nodelist for base (NULL: the default) and opens it,
 // after a line for each list of the directory passed over ("<path>: <why>
@@ -61,8 +62,9 @@ bool openNamedText(TextInput *input, PackedMember *member, const char *path,
 // is 0.
 bool reportScanFailure(const ListScan &scan, int error, const char *base);
 
-// Writes "No matching nodelist found".
-void sayNoMatchingNodelist();
+// Writes "No matching nodelist found", with " for @domain" when domain is
+// not NULL.
+void sayNoMatchingNodelist(const char *domain = nullptr);
 
 // The path of found of scan: the directory it stands in, as given, and its
 // name; the name every line about it gives.

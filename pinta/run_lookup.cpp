@@ -44,7 +44,7 @@ int runLookup(const FtnAddress &address) {
     ListOpening opening = tryOpenNodelist(&session, choice.base);
     if (opening != LIST_OPENED) {
         if (!(choice.othersMayHaveIt && openNetworkWithZone(&session, zone)))
-            endForMissingList(opening);
+            endForMissingList(opening, domainOf(address));
         namesNetwork = true;
     }
     refuseNodelistAsOutput(&session, STDOUT_FILENO, "standard output");

@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "temporary_file.h"
 #include "terminal_output.h"
 
 namespace {
@@ -132,6 +133,38 @@ void append(char *sequence, std::size_t size, std::size_t *used, const char *byt
     *used += length;
 }
 
+// What a signal's handler writes to end the status line of the last
+// in-place write: back to its place, blanks over it and the terminal's echo
+// of the key (as ^C), a line end; made ready as each write is made, since a
+// handler may build nothing.
+struct SignalEnding {
+    char bytes[CONSOLE_CONTROL_SIZE + CONSOLE_SEQUENCE_SIZE / 2 + 1];
+    volatile std::size_t length;
+    volatile long line; // the terminal's line it stands on, by its line ends
+};
+
+SignalEnding ending;
+
+enum { KEY_ECHO_WIDTH = 2 }; // "^C"
+
+void prepareEnding(const Console *console, const ConsolePosition *position) {
+    std::size_t fits = room(position);
+    std::size_t blanks = position->shown + KEY_ECHO_WIDTH;
+    if (blanks > fits)
+        blanks = fits;
+    if (blanks > CONSOLE_SEQUENCE_SIZE / 2)
+        blanks = CONSOLE_SEQUENCE_SIZE / 2;
+    ending.length = 0;
+    std::size_t used = 0;
+    append(ending.bytes, sizeof ending.bytes, &used, console->restoreCursor,
+           std::strlen(console->restoreCursor));
+    std::memset(ending.bytes + used, ' ', blanks);
+    used += blanks;
+    ending.bytes[used++] = '\n';
+    ending.line = terminalLineEnds();
+    ending.length = used;
+}
+
 void writeUnderCursor(const Console *console, const char *chars, std::size_t count) {
     char sequence[CONSOLE_SEQUENCE_SIZE];
     std::size_t used = 0;
@@ -155,6 +188,7 @@ void openConsole(Console *console) {
         return;
     onSignal(SIGCONT, noteContinued);
     onSignal(SIGWINCH, noteResized);
+    catchEndingSignals();
     console->usable = true;
 }
 
@@ -181,6 +215,7 @@ void writeAtPosition(Console *console, const char *chars, std::size_t count,
     if (total > 0)
         writeUnderCursor(console, padded, total);
     position->shown = shown;
+    prepareEnding(console, position);
 }
 
 std::size_t roomInRow(const Console *console) {
@@ -206,4 +241,14 @@ void blankAfter(Console *console, std::size_t written, ConsolePosition *position
     std::memset(spaces, ' ', blanks);
     writeUnderCursor(console, spaces, blanks);
     position->shown = written;
+}
+
+void endConsoleLineOnSignal() {
+    if (!terminalLineOpen())
+        return;
+    std::size_t length = ending.length;
+    if (length > 0 && ending.line == terminalLineEnds())
+        writeInPlace(ending.bytes, length);
+    else
+        writeInPlace("\n", 1);
 }

@@ -50,4 +50,10 @@ std::size_t roomInRow(const Console *console);
 // not cover.
 void blankAfter(Console *console, std::size_t written, ConsolePosition *position);
 
+// From a signal's handler, as the program ends: a status line left open on
+// the terminal is ended cleanly, what the last in-place write showed there
+// (and the terminal's own echo of the key that sent the signal) blanked,
+// then a line end.
+void endConsoleLineOnSignal();
+
 #endif

@@ -224,7 +224,7 @@ PlacedMode permissionsOfFile(const char *path) {
 }
 
 bool startPlacedFile(PlacedFile *file, const char *directory) {
-    catchEndingSignals();
+    catchEndingSignalsForFiles();
     *file = PlacedFile{};
     file->descriptor = -1;
     if (!joinTexts(file->directory, sizeof file->directory, directory, "")) {

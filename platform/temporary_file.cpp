@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <unistd.h>
 
+#include "console.h"
+
 namespace {
 
 enum { TEMPORARY_PATH_SIZE = 4096 };
@@ -22,6 +24,7 @@ Temporary temporary;
 void removeAndEnd(int signal) {
     if (temporary.made)
         unlink(temporary.path);
+    endConsoleLineOnSignal();
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
@@ -37,11 +40,15 @@ void catchEndingSignals() {
         if (std::signal(signal, removeAndEnd) == SIG_IGN)
             std::signal(signal, SIG_IGN);
     }
+}
+
+void catchEndingSignalsForFiles() {
+    catchEndingSignals();
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int makeTemporaryFile(char *pattern, std::size_t size) {
-    catchEndingSignals();
+    catchEndingSignalsForFiles();
     std::size_t length = strnlen(pattern, size);
     if (length >= size || length >= sizeof temporary.path) {
         errno = ENAMETOOLONG;
@@ -60,7 +67,7 @@ int makeTemporaryFile(char *pattern, std::size_t size) {
 }
 
 bool rememberTemporaryFile(const char *path) {
-    catchEndingSignals();
+    catchEndingSignalsForFiles();
     temporary.made = 0;
     std::size_t length = strnlen(path, sizeof temporary.path);
     if (length == sizeof temporary.path) {

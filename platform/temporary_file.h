@@ -8,9 +8,13 @@
 
 // From now on a signal that ends the program (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT, SIGPIPE; one the program was started with ignored stays
-// ignored) removes the temporary file first, and a file grown past its
-// limit is a failed write, like a full disk, rather than the end.
+// ignored) removes the temporary file first, and ends a status line left
+// open on the terminal.
 void catchEndingSignals();
+
+// The same, and a file grown past its limit is a failed write, like a full
+// disk, rather than the end: for a program that writes files.
+void catchEndingSignalsForFiles();
 
 // Makes the temporary file from pattern (size bytes, ending in "XXXXXX"),
 // as mkostemp does, the name made written back into pattern. Returns its

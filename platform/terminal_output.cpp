@@ -1,6 +1,7 @@
 #include "terminal_output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,8 @@ struct Terminal {
     bool sharedOutput;   // standard output is that terminal too
     bool outputTerminal; // standard output is a terminal
     bool utf8;           // bytes 0x80 to 0xBF continue a character
-    bool open;           // the last byte written was no line end
+    volatile sig_atomic_t open; // the last byte written was no line end
+    volatile long lineEnds;     // written so far
     int column;
     FILE *error, *output; // the writer's streams, when routed
 };
@@ -31,6 +33,8 @@ Terminal terminal;
 void follow(const char *bytes, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n')
+            terminal.lineEnds = terminal.lineEnds + 1;
         if (c == '\n' || c == '\r')
             terminal.column = 0;
         else if (c == '\t')
@@ -126,6 +130,14 @@ bool outputIsTerminal() {
 
 bool outputSharesTheTerminal() {
     return terminal.sharedOutput;
+}
+
+long terminalLineEnds() {
+    return terminal.lineEnds;
+}
+
+bool terminalLineOpen() {
+    return terminal.routed && terminal.open;
 }
 
 int terminalColumn() {

@@ -42,6 +42,12 @@ bool outputSharesTheTerminal();
 // The cursor's column, counted from 0 since the last line end.
 int terminalColumn();
 
+// The line ends written to the terminal so far, and whether its line is
+// open (the last byte written there was no line end): read by a signal's
+// handler too.
+long terminalLineEnds();
+bool terminalLineOpen();
+
 // Writes a line end to standard error when the terminal's line is open, so
 // that what follows (an error message) begins on a line of its own.
 void startOwnLine();
@@ -60,7 +66,8 @@ void reportLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 bool flushResults();
 
 // Writes bytes that do not move the cursor (a save-cursor, characters, a
-// restore-cursor) straight to the terminal, leaving the count alone.
+// restore-cursor) straight to the terminal, leaving the count alone; also
+// what a signal's handler writes as the program ends (async-signal-safe).
 void writeInPlace(const char *bytes, unsigned long length);
 
 #endif

@@ -116,10 +116,10 @@ TEST_F(Networks, FindsEachNodeInItsNetworksList) {
 TEST_F(Networks, RefusesWhatNamesNoNetwork) {
     ProgramResult result = pinta({"-q", "21:1/100@nowhere"});
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, "No matching nodelist found\n");
+    EXPECT_EQ(result.err, "No matching nodelist found for @nowhere\n");
     result = lumo({"-q", "21:1@nowhere"});
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, "No matching nodelist found\n");
+    EXPECT_EQ(result.err, "No matching nodelist found for @nowhere\n");
     for (const char *address : {"21:1/100@", "21:1/100@../fsxnet", "21:1/100@fsx net"}) {
         SCOPED_TRACE(address);
         result = pinta({"-q", address});

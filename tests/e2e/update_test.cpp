@@ -509,6 +509,23 @@ TEST(Update, NeverClearsAListThisRunMade) {
     EXPECT_NE(run.err.find("NODEDIFF.001 removed" + kept), std::string::npos) << run.err;
 }
 
+// A list whose first line names no network (";A  Nodelist for ...") is
+// kept by -k, as it cannot be told for the network's: said once, but not
+// when quiet, as every run keeps it.
+TEST(Update, SaysWhichListItKeepsForItsFirstLine) {
+    TempDir dir;
+    dir.write("NODELIST.345", list("Friday, December 11, 2026", 345, kWeek1, ""));
+    dir.write("NODELIST.352", kList1);
+    Update run = update(dir, {"-k", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "NODELIST.352 is current: no nodediff applies to it\n"
+                       "NODELIST.345 kept: its first line names no network\n");
+    run = update(dir, {"-q", "-k", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(dir.exists("NODELIST.345"));
+}
+
 // A packed nodediff's member: the first named as a nodediff, past what
 // hubs pack beside it, else the first whose text is one.
 TEST(Update, TakesThePackedNodediffsMemberByNameThenByText) {
