@@ -17,10 +17,10 @@ namespace {
 enum { TAB_WIDTH = 8 };
 
 struct Terminal {
-    bool routed;         // standard error is a terminal, written through here
-    bool sharedOutput;   // standard output is that terminal too
-    bool outputTerminal; // standard output is a terminal
-    bool utf8;           // bytes 0x80 to 0xBF continue a character
+    bool routed;                // standard error is a terminal, written through here
+    bool sharedOutput;          // standard output is that terminal too
+    bool outputTerminal;        // standard output is a terminal
+    bool utf8;                  // bytes 0x80 to 0xBF continue a character
     volatile sig_atomic_t open; // the last byte written was no line end
     volatile long lineEnds;     // written so far
     int column;
