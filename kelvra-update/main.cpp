@@ -2,13 +2,12 @@
 // of every network of the directory to its newest list, each list made
 // verified by its own CRC before it takes its place, or checks every list's
 // CRC.
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-#include "failure_report.h"
 #include "failure_report.h"
 #include "growing_array.h"
 #include "kelvra.h"

@@ -126,8 +126,7 @@ bool scanNetworkDiffs(const UpdateRun &run, Network *network) {
     int error = network->other ? library->scanStemDiffs(network->lists->directory, network->stem,
                                                         &network->diffs)
                                : library->scanDiffs(network->base, &network->diffs);
-    if (reportScanFailure(network->diffs, error, network->base) ||
-        !addIntakeDiffs(run, network))
+    if (reportScanFailure(network->diffs, error, network->base) || !addIntakeDiffs(run, network))
         return false;
     network->applied = static_cast<bool *>(std::calloc(network->diffs.count + 1, sizeof(bool)));
     if (!network->applied) {

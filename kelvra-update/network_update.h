@@ -26,8 +26,8 @@ struct MadeStep {
 };
 
 struct Network {
-    const char *home;          // the nodelist directory: where its lists are made ("" or ending in "/")
-    const ListScan *lists;     // the scan that holds its lists
+    const char *home;      // the nodelist directory: where its lists are made ("" or ending in "/")
+    const ListScan *lists; // the scan that holds its lists
     const FoundList *newest;   // its newest list, NULL when every one was passed over
     char stem[LIST_NAME_SIZE]; // as its newest list's name writes it
     char domain[DOMAIN_SIZE];

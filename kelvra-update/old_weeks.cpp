@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "failure_report.h"
-#include "kelvra.h"
 #include "growing_array.h"
+#include "kelvra.h"
 #include "list_opening.h"
 #include "nodediff.h"
 #include "nodelist_header.h"

@@ -129,8 +129,8 @@ bool madeWell(StepWork *step, const Network &network, std::size_t diff, bool app
             reportLine("%s would not be made from %s and %s: it states no CRC\n", path, current,
                        diffName);
         else
-            reportLine("%s made from %s and %s states no CRC; nothing is written\n", path,
-                       current, diffName);
+            reportLine("%s made from %s and %s states no CRC; nothing is written\n", path, current,
+                       diffName);
     } else if (result.statedCrc != result.computedCrc) {
         // A dry run makes nothing: it says what it would not make.
         if (dryRun)
@@ -192,10 +192,10 @@ void writeStepLine(const UpdateRun &run, const Network &network, std::size_t dif
     reportLine("%s %s from %s and %s, CRC %05u holds: %lld %s added, %lld %s removed, %lld %s "
                "changed\n",
                made, run.settings.dryRun ? "would be made" : "made", current, diffName,
-               run.step.result.computedCrc,
-               static_cast<long long>(counts.added), entries(counts.added),
-               static_cast<long long>(counts.removed), entries(counts.removed),
-               static_cast<long long>(counts.changed), entries(counts.changed));
+               run.step.result.computedCrc, static_cast<long long>(counts.added),
+               entries(counts.added), static_cast<long long>(counts.removed),
+               entries(counts.removed), static_cast<long long>(counts.changed),
+               entries(counts.changed));
 }
 
 // What the lines of a step's changes name.
@@ -306,10 +306,10 @@ StepEnd applyStep(UpdateRun *run, Network *network, std::size_t diff) {
     startOwnLine();
     char name[LIST_NAME_SIZE] = "";
     bool named = listNameOfDay(*network, step.result.header, name);
-    StepEnd end = madeWell(&step, *network, diff, applied, readFailed, name, named,
-                           run->settings.dryRun)
-                      ? placeMadeList(run, *network, name)
-                      : STEP_FAILED;
+    StepEnd end =
+        madeWell(&step, *network, diff, applied, readFailed, name, named, run->settings.dryRun)
+            ? placeMadeList(run, *network, name)
+            : STEP_FAILED;
     if (end == STEP_MADE) {
         writeStepLine(*run, *network, diff, name);
         if ((run->settings.json || run->settings.words) && !writeChanges(run, *network, diff, name))

@@ -102,8 +102,9 @@ bool nextEntry(NodelistSession *session, NodelistWalk *walk, AddressedEntry *fou
         ++walk->read;
         bool section = mayOpenSection(line.start[0]);
         bool verified = walk->verified == textInputOffset(&session->input);
-        if (!section && (!walk->known || (filter && !verified &&
-                                          !filter->takes(line.start, line.length, filter->context)))) {
+        if (!section &&
+            (!walk->known ||
+             (filter && !verified && !filter->takes(line.start, line.length, filter->context)))) {
             passTextLine(&session->input, line);
             if (filter && filter->marks.byteCount > 0)
                 passToNextCandidate(session, walk, *filter);

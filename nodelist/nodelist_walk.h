@@ -35,9 +35,9 @@ inline bool holdsZone(const ZoneSet &zones, int32_t zone) {
 struct NodelistWalk {
     bool known; // a Zone line (or the start of the file) was passed
     int32_t zone, net;
-    bool counting;            // read counts every entry (the status display shows it)
-    int64_t read;             // entries read, those passed over included, while counting
-    ZoneSet *zones = nullptr; // when not NULL, every Zone line's zone is added to it
+    bool counting;             // read counts every entry (the status display shows it)
+    int64_t read;              // entries read, those passed over included, while counting
+    ZoneSet *zones = nullptr;  // when not NULL, every Zone line's zone is added to it
     bool throughPhone = false; // the entries' baud and flags are not wanted: left empty
     int64_t verified = -1;     // the offset of a line the filter's marks showed it takes
 };

@@ -392,22 +392,21 @@ TEST(UpdateNetworks, TakesTheWeeksFilesFromWhereTheyArrive) {
     inbound.write("NODEDIFF.359", kFido.diffTo(3));
     writeWeek(inbound, kTqw, 3);
     writeWeek(inbound, kTqw, 1);
-    inbound.write("OTHER.233", list("Friday, August 21, 2026", 233, {"Zone,5,Z,Here,Z,1-5,300"},
-                                    "Other"));
+    inbound.write("OTHER.233",
+                  list("Friday, August 21, 2026", 233, {"Zone,5,Z,Here,Z,1-5,300"}, "Other"));
     inbound.write("tqwnet.d99", "<html><body>Not Found</body></html>\n");
     inbound.write("readme.txt", "the week's files\n");
     const auto arrived = contentsOf(inbound);
     const std::set<std::string> before = names(dir);
     const std::string from = inbound.path();
-    const std::string taken = kTqw.name(3) + " taken from " + from + ", CRC " +
-                              statedCrcOf(kTqw.lists[3]) + " holds\n";
+    const std::string taken =
+        kTqw.name(3) + " taken from " + from + ", CRC " + statedCrcOf(kTqw.lists[3]) + " holds\n";
     const std::string wouldBeTaken = kTqw.name(3) + " would be taken from " + from + ", CRC " +
                                      statedCrcOf(kTqw.lists[3]) + " holds\n";
 
     Update run = update(dir, {"-q", "-n", "-d", from});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err,
-              wouldBeTaken + stepLine(kFido, 3, from + "/NODEDIFF.359", "would be made"));
+    EXPECT_EQ(run.err, wouldBeTaken + stepLine(kFido, 3, from + "/NODEDIFF.359", "would be made"));
     EXPECT_EQ(names(dir), before);
 
     run = update(dir, {"-q", "-d", from});
