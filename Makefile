@@ -16,7 +16,7 @@ WERROR       ?= ON
 # Every tests/fuzz/NAME_fuzz.cpp is a fuzz target, here as in its CMake list.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 ROOMS        := textscan platform lib program display nodelist output lumo pinta kelvra-update \
-                kelvra-binkd
+                kelvra-binkd kelvra-history
 SOURCES      := $(shell find $(ROOMS) -name '*.cpp')
 FORMATTED    := $(shell find $(ROOMS) tests bench -name '*.cpp' -o -name '*.h')
 
@@ -36,8 +36,9 @@ build:
 
 # Lists a net of the bundled example nodelist, raw and as a table, looks up
 # one node with and without its country and a point of the example
-# pointlist, checks its CRC and writes the binkd node lines of its binkp
-# systems.
+# pointlist, checks its CRC, writes the binkd node lines of its binkp
+# systems and takes it into a history store (in the build tree) and counts
+# its entries.
 demo: build
 	cd examples && ../$(RELEASE)/bin/lumo 2:240
 	cd examples && ../$(RELEASE)/bin/lumo 2:24
@@ -48,6 +49,9 @@ demo: build
 	cd examples && ../$(RELEASE)/bin/pinta -p points.lst 2:240/5.1
 	cd examples && ../$(RELEASE)/bin/kelvra-update -c
 	cd examples && ../$(RELEASE)/bin/kelvra-binkd
+	rm -f $(RELEASE)/demo-history.sqlite*
+	cd examples && ../$(RELEASE)/bin/kelvra-history add -d ../$(RELEASE)/demo-history.sqlite
+	cd examples && ../$(RELEASE)/bin/kelvra-history stats -d ../$(RELEASE)/demo-history.sqlite
 
 # Every test, against a sanitizer build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and against the release build, then a short run

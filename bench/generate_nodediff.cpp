@@ -8,65 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "list_lines.h"
 #include "nodelist_crc.h"
 
 namespace {
 
 const int kChanges = 300;
 
-// The lines of a CR LF file up to its 0x1A, without their line ends.
-std::vector<std::string> readLines(const char *path) {
-    std::vector<std::string> lines;
-    FILE *file = std::fopen(path, "rb");
-    if (!file) {
-        std::perror(path);
-        std::exit(1);
-    }
-    std::string line;
-    for (int c; (c = std::fgetc(file)) != EOF && c != 0x1A;) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    std::fclose(file);
-    return lines;
-}
-
-struct Diff {
-    std::string commands;
-    std::vector<std::string> made; // the new list's lines after its first
-    int copied = 0;
-
-    void flushCopies() {
-        if (copied > 0)
-            commands += "C" + std::to_string(copied) + "\r\n";
-        copied = 0;
-    }
-    void copy(const std::string &line) {
-        ++copied;
-        made.push_back(line);
-    }
-    void drop(int count) {
-        flushCopies();
-        commands += "D" + std::to_string(count) + "\r\n";
-    }
-    void add(const std::vector<std::string> &lines) {
-        flushCopies();
-        commands += "A" + std::to_string(lines.size()) + "\r\n";
-        for (const std::string &line : lines) {
-            commands += line + "\r\n";
-            made.push_back(line);
-        }
-    }
-};
-
 // Every entry changed: a flag more on each, the list dropped and added whole.
-void changeEvery(const std::vector<std::string> &old, Diff &diff) {
+void changeEvery(const std::vector<std::string> &old, ListDiff &diff) {
     std::vector<std::string> made;
     for (std::size_t i = 1; i < old.size(); ++i)
         made.push_back(old[i].empty() || old[i][0] == ';' ? old[i] : old[i] + ",CHG");
@@ -75,7 +25,7 @@ void changeEvery(const std::vector<std::string> &old, Diff &diff) {
 }
 
 // A few hundred entries changed, dropped or added, spread over the list.
-void changeSome(const std::vector<std::string> &old, Diff &diff) {
+void changeSome(const std::vector<std::string> &old, ListDiff &diff) {
     const std::size_t step = old.size() / kChanges + 1;
     int changes = 0;
     for (std::size_t i = 1; i < old.size(); ++i) {
@@ -109,8 +59,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "usage: generate_nodediff OLD_LIST DIFF [every]\n");
         return 1;
     }
-    std::vector<std::string> old = readLines(argv[1]);
-    Diff diff;
+    std::vector<std::string> old = readListLines(argv[1]);
+    ListDiff diff;
     if (every)
         changeEvery(old, diff);
     else

@@ -1,8 +1,8 @@
 #!/bin/sh
 # CPU time, wall-clock time and peak memory of lumo, pinta, kelvra-update
 # and kelvra-binkd on generated nodelists of about 1, 10 and 100 MB, beside
-# wc -l, grep, zcat and cp on the same files in the same run, then the goals
-# as ratios.
+# wc -l, grep, zcat and cp on the same files in the same run, and of
+# kelvra-history over ten years of weekly lists, then the goals as ratios.
 # The new run goes to the top of RESULTS_FILE; the run before it is kept
 # below, older ones are dropped.
 # Usage: run_bench.sh BUILD_DIR RESULTS_FILE
@@ -183,6 +183,59 @@ run "zcat \\\\| wc -l" sh -c "zcat '$packed/nodelist.gz' | wc -l"
 zcat_cpu=$cpu
 run "lumo -q 32767:1 (full scan)" "$bin/lumo" -q -i "$packed/nodelist" 32767:1
 goal "packed full scan over zcat \\\\| wc -l, 100 MB" "$(over "$cpu" "$zcat_cpu")" 1.2
+
+# Ten years of weekly lists of 30,000 entries, about 1.5 % of them changed
+# each week, as ZIP archives filed by year: kelvra-history add of the whole
+# archive beside pinta -j -n '' over each of the same lists (each alone in
+# a directory of its own), the store's size beside one list's bytes and
+# those of the lines changed, a node's history beside pinta's lookup in the
+# newest list, and the newest week's changes beside kelvra-update -n -v
+# making that week. Taking the archive is measured once after a warm-up
+# (BENCH_HISTORY_RUNS=N for more).
+archive="$work/archive"
+each="$work/archive-each"
+update="$work/archive-update"
+store="$work/history.sqlite"
+rm -rf "$archive" "$each" "$update"
+mkdir -p "$each"
+"$bin/generate_nodelist" 3150000 "$work/archive-base.txt" >/dev/null
+set -- $("$bin/make_weekly_lists" --archive "$work/archive-base.txt" "$archive" 520 15)
+first_bytes=$1
+changed_bytes=$2
+history_node=$3
+mv "$archive/update" "$update"
+# The archive's names sort as its weeks come, year by year.
+week=0
+for list in $(cd "$archive" && find "$(pwd)" -type f | sort); do
+    week=$((week + 1))
+    mkdir "$each/$week"
+    ln -s "$list" "$each/$week/"
+done
+file_label="520 weekly lists"
+wc_cpu=0
+grep_cpu=0
+every_runs=$runs
+runs=${BENCH_HISTORY_RUNS:-1}
+run "pinta -q -j -n '' over each list" \
+    sh -c "for list in '$each'/*; do '$bin/pinta' -q -j -n '' -i \"\$list/\" || exit 1; done"
+each_cpu=$cpu
+run "kelvra-history add -q (every list)" \
+    sh -c "rm -f '$store' && exec '$bin/kelvra-history' add -q -d '$store' '$archive'"
+runs=$every_runs
+goal "kelvra-history add over pinta -j -n '' over each list, 520 lists" "$(over "$cpu" "$each_cpu")" 3.0
+goal "kelvra-history add peak KiB over 64 MiB" "$(over "$peak" 65536)" 1.0
+store_bytes=$(wc -c <"$store")
+goal "kelvra-history store over one list and the lines changed" \
+    "$(over "$store_bytes" $((first_bytes + changed_bytes)))" 3.0
+run "pinta -q $history_node, the newest list" "$bin/pinta" -q -i "$each/$week/" "$history_node"
+lookup_cpu=$cpu
+run "kelvra-history node $history_node" "$bin/kelvra-history" node -d "$store" "$history_node"
+goal "kelvra-history node over pinta in the newest list" "$(over "$cpu" "$lookup_cpu")" 3.0
+run "kelvra-update -q -n -v (the newest week)" "$bin/kelvra-update" -q -n -v -i "$update/nodelist"
+made_cpu=$cpu
+run "kelvra-history changes (the newest week)" "$bin/kelvra-history" changes -d "$store"
+goal "kelvra-history changes over kelvra-update -n -v, the newest week" \
+    "$(over "$cpu" "$made_cpu")" 3.0
 
 # Start-up: the usage alone, against grep -c on an empty file.
 example="$(cd "$(dirname "$0")/.." && pwd)/examples/nodelist"

@@ -7,7 +7,6 @@
 #include "line_marks.h"
 #include "nodelist_entry.h"
 #include "nodelist_walk.h"
-#include "text_hash.h"
 #include "text_scan.h"
 
 namespace {
@@ -132,18 +131,6 @@ bool walksAgree(const Applier &applier) {
            applier.oldWalk.net == applier.newWalk.net;
 }
 
-// The hash of what an entry shows: its kind and its fields as split.
-uint64_t fieldsHash(const NodelistEntry &entry) {
-    const char kind = static_cast<char>('0' + entry.kind);
-    uint64_t hash = hashBytes(kTextHashStart, &kind, 1);
-    for (const char *field :
-         {entry.name, entry.location, entry.sysop, entry.phone, entry.baud, entry.flags}) {
-        hash = hashBytes(hash, field, std::strlen(field));
-        hash = hashBytes(hash, "", 1); // the field's end
-    }
-    return hash;
-}
-
 void observe(const Applier &applier, const NodelistWalk &walk, const NodelistEntry &entry,
              bool added, const char *text) {
     if (!applier.observer || !entry.numbered)
@@ -152,7 +139,7 @@ void observe(const Applier &applier, const NodelistWalk &walk, const NodelistEnt
                           walk.zone,
                           walk.net,
                           opensSection(entry.kind) ? 0 : entryNumber(entry),
-                          fieldsHash(entry),
+                          entryShownHash(entry),
                           text};
     applier.observer->seen(applier.observer->context, change);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kelvra.h"
+#include "text_hash.h"
 #include "text_scan.h"
 
 namespace {
@@ -158,4 +159,15 @@ bool hasMailOnlyFlag(const char *flags) {
             return true;
     }
     return false;
+}
+
+uint64_t entryShownHash(const NodelistEntry &entry) {
+    const char kind = static_cast<char>('0' + entry.kind);
+    uint64_t hash = hashBytes(kTextHashStart, &kind, 1);
+    for (const char *field :
+         {entry.name, entry.location, entry.sysop, entry.phone, entry.baud, entry.flags}) {
+        hash = hashBytes(hash, field, std::strlen(field));
+        hash = hashBytes(hash, "", 1); // the field's end
+    }
+    return hash;
 }

@@ -119,4 +119,9 @@ inline bool nextFlag(const char **cursor, std::string_view *flag) {
 // True when the flags field holds the flag MO, letter case aside.
 bool hasMailOnlyFlag(const char *flags);
 
+// The hash of what an entry shows: its kind and its fields as split, so
+// that two entries that show alike (a line that differs only in how its
+// keyword is spelled or its commas run) hash alike.
+uint64_t entryShownHash(const NodelistEntry &entry);
+
 #endif

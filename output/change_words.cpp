@@ -8,11 +8,6 @@
 
 namespace {
 
-enum {
-    KIND_WIDTH = 7,         // "changed"
-    WORDS_LINE_SIZE = 8192, // every field twice, each shorter than a line
-};
-
 const char *statusOf(const NodelistEntry &entry) {
     return entry.kind == NODE_OTHER ? kOrdinaryStatus : nodeKindName(entry.kind);
 }
@@ -46,23 +41,27 @@ void appendDifferences(TextBuilder *line, const NodelistEntry &now, const Nodeli
 
 } // namespace
 
+void appendChangeText(TextBuilder *line, const NodelistEntry &entry, const NodelistEntry *was) {
+    if (was) {
+        appendDifferences(line, entry, *was);
+        return;
+    }
+    appendText(line, entry.name);
+    appendBytes(line, ", ", 2);
+    appendText(line, entry.location);
+    appendBytes(line, ", ", 2);
+    appendText(line, entry.sysop);
+}
+
 void writeChangeWords(FILE *out, const char *kind, int32_t zone, int32_t net, int32_t node,
                       const char *domain, const NodelistEntry &entry, const NodelistEntry *was) {
-    static char text[WORDS_LINE_SIZE];
+    static char text[CHANGE_WORDS_LINE_SIZE];
     TextBuilder line = textBuilderOf(text);
-    appendPadded(&line, kind, KIND_WIDTH);
+    appendPadded(&line, kind, CHANGE_KIND_WIDTH);
     appendBytes(&line, " ", 1);
     appendAddress(&line, zone, net, node, domain);
     appendBytes(&line, "  ", 2);
-    if (was) {
-        appendDifferences(&line, entry, *was);
-    } else {
-        appendText(&line, entry.name);
-        appendBytes(&line, ", ", 2);
-        appendText(&line, entry.location);
-        appendBytes(&line, ", ", 2);
-        appendText(&line, entry.sysop);
-    }
+    appendChangeText(&line, entry, was);
     appendBytes(&line, "\n", 1);
     std::fwrite(line.text, 1, line.used, out);
 }

@@ -10,6 +10,17 @@
 #include <cstdio>
 
 #include "nodelist_entry.h"
+#include "text_builder.h"
+
+enum {
+    CHANGE_KIND_WIDTH = 7,         // "changed", the widest kind of a change
+    CHANGE_WORDS_LINE_SIZE = 8192, // every field twice, each shorter than a line
+};
+
+// Appends the words of a change after its address: for an entry added or
+// removed (was NULL), its BBS name, location and sysop; for one changed
+// from was, every field that differs, as writeChangeWords writes them.
+void appendChangeText(TextBuilder *line, const NodelistEntry &entry, const NodelistEntry *was);
 
 // Writes the line of one change to out: its kind ("added", "changed" or
 // "removed") and its address (with "@domain" when domain is not NULL),

@@ -176,8 +176,9 @@ bool isNumericBaud(const char *baud) {
     return true;
 }
 
-void appendFlags(JsonLine *line, const char *flags) {
-    append(line, ",\"flags\":[");
+// The flags as a JSON array.
+void appendFlagsArray(JsonLine *line, const char *flags) {
+    append(line, "[");
     // Flags are plain text nearly always: told once for all of them.
     bool plain = isPlainJson(flags, std::strlen(flags));
     std::string_view flag;
@@ -195,6 +196,19 @@ void appendFlags(JsonLine *line, const char *flags) {
         appendBytes(line, "\"", 1);
     }
     append(line, "]");
+}
+
+// The baud: a number when it is all digits and fewer than ten of them.
+void appendBaud(JsonLine *line, const char *baud) {
+    if (isNumericBaud(baud))
+        appendNumber(line, leadingDecimal(baud));
+    else
+        appendTextString(line, baud);
+}
+
+void appendFlags(JsonLine *line, const char *flags) {
+    append(line, ",\"flags\":");
+    appendFlagsArray(line, flags);
 }
 
 void appendInternet(JsonLine *line, const NodelistEntry &entry) {
@@ -251,12 +265,8 @@ void appendEntryMembers(JsonLine *line, const JsonEntry &json) {
     appendTextMember(line, ",\"location\":", entry.location);
     appendTextMember(line, ",\"sysop\":", entry.sysop);
     appendTextMember(line, ",\"phone\":", entry.phone);
-    if (isNumericBaud(entry.baud)) {
-        append(line, ",\"baud\":");
-        appendNumber(line, leadingDecimal(entry.baud));
-    } else {
-        appendTextMember(line, ",\"baud\":", entry.baud);
-    }
+    append(line, ",\"baud\":");
+    appendBaud(line, entry.baud);
     appendFlags(line, entry.flags);
     appendInternet(line, entry);
     if (json.withCountry) {
@@ -267,7 +277,76 @@ void appendEntryMembers(JsonLine *line, const JsonEntry &json) {
     }
 }
 
+// ",\"name\":" (no comma before the first member of an object).
+void appendMemberName(JsonLine *line, bool *first, const char *name) {
+    if (!*first)
+        append(line, ",");
+    *first = false;
+    append(line, "\"");
+    appendString(line, name);
+    append(line, "\":");
+}
+
+// The fields of now that differ from then, with then's values.
+void appendOldValues(JsonLine *line, const NodelistEntry &now, const NodelistEntry &then) {
+    bool first = true;
+    if (now.kind != then.kind) {
+        appendMemberName(line, &first, "kind");
+        appendTextString(line, nodeKindName(then.kind));
+    }
+    const struct {
+        const char *name;
+        const char *now, *then;
+    } texts[] = {{"name", now.name, then.name},
+                 {"location", now.location, then.location},
+                 {"sysop", now.sysop, then.sysop},
+                 {"phone", now.phone, then.phone}};
+    for (const auto &text : texts) {
+        if (std::strcmp(text.now, text.then) != 0) {
+            appendMemberName(line, &first, text.name);
+            appendTextString(line, text.then);
+        }
+    }
+    if (std::strcmp(now.baud, then.baud) != 0) {
+        appendMemberName(line, &first, "baud");
+        appendBaud(line, then.baud);
+    }
+    if (std::strcmp(now.flags, then.flags) != 0) {
+        appendMemberName(line, &first, "flags");
+        appendFlagsArray(line, then.flags);
+    }
+}
+
 } // namespace
+
+void writeJsonRecord(FILE *out, const JsonMember *members, std::size_t count,
+                     const JsonEntry *entry, const JsonEntry *was) {
+    JsonLine line;
+    line.out = out;
+    line.used = 0;
+    append(&line, "{");
+    bool first = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        appendMemberName(&line, &first, members[i].name);
+        if (members[i].text)
+            appendTextString(&line, members[i].text);
+        else
+            appendNumber(&line, members[i].number);
+    }
+    if (entry) {
+        appendMemberName(&line, &first, "entry");
+        append(&line, "{");
+        appendEntryMembers(&line, *entry);
+        append(&line, "}");
+        if (was) {
+            append(&line, ",\"was\":{");
+            appendOldValues(&line, *entry->entry, *was->entry);
+            append(&line, "}");
+        }
+    }
+    append(&line, "}\n");
+    flushLine(&line);
+}
 
 void writeJsonEntry(FILE *out, const JsonEntry &json) {
     JsonLine line;

@@ -2,6 +2,7 @@
 #ifndef OUTPUT_ENTRY_JSON_H
 #define OUTPUT_ENTRY_JSON_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -33,5 +34,20 @@ void writeJsonEntry(FILE *out, const JsonEntry &entry);
 // "was".
 void writeJsonChange(FILE *out, const char *list, const char *change, const JsonEntry &entry,
                      const JsonEntry *was);
+
+// A member of a record: a text, or (text NULL) a number.
+struct JsonMember {
+    const char *name;
+    const char *text;
+    int32_t number;
+};
+
+// Writes one JSON object and a line end to out: members in their order,
+// then, when entry is not NULL, "entry", the entry's object as
+// writeJsonEntry writes it, and when was is not NULL too, "was", the
+// values in was of the fields that differ between the two (kind, name,
+// location, sysop, phone, baud and flags, written as in the entry).
+void writeJsonRecord(FILE *out, const JsonMember *members, std::size_t count,
+                     const JsonEntry *entry, const JsonEntry *was);
 
 #endif

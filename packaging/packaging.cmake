@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../lib/usr/${CMAKE_INSTALL_LIBDI
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME kelvra)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_TOOLS_DESCRIPTION "FidoNet nodelist tools: list, look up, update, binkd node lines
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "FidoNet nodelist tools: list, look up, update, binkd, history
 lumo lists one net of the newest FidoNet nodelist: its raw lines, a boxed
 79-column table with a system count, or one JSON object per entry, leaving
 out hubs, down, private or mail-only systems on request.
@@ -55,9 +55,15 @@ endpoint in the newest list of every network, with all the hosts its
 Internet flags give, for binkd to include; the file is replaced whole, and
 only when it changes.
 
-All four choose the newest nodelist by its own date, read packed nodelists
-(NODELIST.Z52 and the like) as they arrive, read the lists of othernets
-beside FidoNet's, and show their progress in place on the terminal.")
+kelvra-history keeps every weekly list of every network in one SQLite
+file and tells when a node appeared, what changed in its line, which
+systems a sysop ran, what changed in a net between two weeks and how many
+systems each list had.
+
+All five know each nodelist by its own date (the first four choose the
+newest), read packed nodelists (NODELIST.Z52 and the like) as they arrive,
+read the lists of othernets beside FidoNet's, and show their progress in
+place on the terminal.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libkelvra0)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
@@ -67,17 +73,18 @@ set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS "libarchive13 (>= 3.0.4), zlib1g (>= 1:1.2.
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/triggers)
 set(CPACK_DEBIAN_LIB_DESCRIPTION "FidoNet nodelist helpers of the kelvra tools (library)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo, pinta, kelvra-update and kelvra-binkd share: address checks, the
-numbers of nodelist lines and the choice of the newest nodelist of a
-directory, packed lists included.")
+lumo, pinta, kelvra-update, kelvra-binkd and kelvra-history share: address
+checks, the numbers of nodelist lines and the choice of the newest nodelist
+of a directory, packed lists included.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkelvra-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libkelvra0 (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "FidoNet nodelist helpers of the kelvra tools (headers)
 kelvra holds the text and file-name helpers that the FidoNet nodelist tools
-lumo, pinta, kelvra-update and kelvra-binkd share. This package holds the
-header kelvra.h and the link for building against the library.")
+lumo, pinta, kelvra-update, kelvra-binkd and kelvra-history share. This
+package holds the header kelvra.h and the link for building against the
+library.")
 
 # The library package's own lintian overrides, each with its reason.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides

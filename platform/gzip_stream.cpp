@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
-#include <zlib.h>
 
 #include "packed_format.h"
 #include "text_scan.h"
-#include "zlib_library.h"
+#include "zlib_inflate.h"
 
 enum {
     GZIP_MAX_LAYERS = 4, // the file's own and three more: what real files hold and more
@@ -46,29 +45,6 @@ enum {
     BYTE_END = -1,         // the input has no more bytes
     BYTE_FAILED = -2,      // reading it failed
 };
-
-struct ZlibCalls {
-    decltype(&::inflateInit2_) start;
-    decltype(&::inflate) inflate;
-    decltype(&::inflateReset) reset;
-    decltype(&::inflateEnd) end;
-    ZlibCrc32 crc32;
-};
-
-const ZlibCalls *zlibCalls() {
-    static ZlibCalls calls;
-    static bool tried, bound;
-    if (!tried) {
-        tried = true;
-        calls.start = reinterpret_cast<decltype(calls.start)>(zlibFunction("inflateInit2_"));
-        calls.inflate = reinterpret_cast<decltype(calls.inflate)>(zlibFunction("inflate"));
-        calls.reset = reinterpret_cast<decltype(calls.reset)>(zlibFunction("inflateReset"));
-        calls.end = reinterpret_cast<decltype(calls.end)>(zlibFunction("inflateEnd"));
-        calls.crc32 = reinterpret_cast<ZlibCrc32>(zlibFunction("crc32"));
-        bound = calls.start && calls.inflate && calls.reset && calls.end && calls.crc32;
-    }
-    return bound ? &calls : nullptr;
-}
 
 long failed(GzipStream *stream, const char *words) {
     std::snprintf(stream->failure, sizeof stream->failure, "%s", words);
@@ -196,7 +172,7 @@ long startMember(GzipStream *stream, int layer) {
     keepName(stream, layer, name);
     own.begun = own.inMember = true;
     own.crc = own.length = 0;
-    return zlibCalls()->reset(&own.deflated) == Z_OK ? 1 : failed(stream, "damaged gzip header");
+    return stream->zlib->reset(&own.deflated) == Z_OK ? 1 : failed(stream, "damaged gzip header");
 }
 
 // Reads the trailer of the member just decoded: its text's CRC-32 and
@@ -227,7 +203,7 @@ long checkTrailer(GzipStream *stream, int layer) {
 // One step of inflate into [out, out + room): the bytes it gave, 0 when
 // it needs more input or ended a member, -1 after a failure.
 long inflateStep(GzipStream *stream, int layer, unsigned char *out, std::size_t room) {
-    const ZlibCalls *zlib = zlibCalls();
+    const InflateCalls *zlib = stream->zlib;
     GzipLayer &own = stream->layers[layer];
     bool failure;
     if (!fillInput(stream, layer, &failure))
@@ -283,8 +259,8 @@ long readLayer(GzipStream *stream, int layer, unsigned char *out, std::size_t ro
 bool addLayer(GzipStream *stream) {
     GzipLayer &own = stream->layers[stream->layerCount];
     own = GzipLayer{};
-    if (zlibCalls()->start(&own.deflated, -MAX_WBITS, ZLIB_VERSION,
-                           static_cast<int>(sizeof own.deflated)) != Z_OK) {
+    if (stream->zlib->start(&own.deflated, -MAX_WBITS, ZLIB_VERSION,
+                            static_cast<int>(sizeof own.deflated)) != Z_OK) {
         errno = ENOMEM;
         return false;
     }
@@ -330,7 +306,8 @@ bool packedAgain(const GzipStream &stream) {
 GzipOpen openGzipStream(GzipStream *stream, int descriptor) {
     *stream = GzipStream{};
     stream->descriptor = descriptor;
-    if (!zlibCalls()) {
+    stream->zlib = inflateCalls();
+    if (!stream->zlib) {
         std::snprintf(stream->failure, sizeof stream->failure, "zlib cannot be loaded");
         errno = ENOSYS;
         return GZIP_SYSTEM_ERROR;
@@ -380,7 +357,7 @@ void closeGzipStream(GzipStream *stream) {
     if (stream->layers) {
         for (int i = 0; i < stream->layerCount; ++i) {
             if (stream->layers[i].ready)
-                zlibCalls()->end(&stream->layers[i].deflated);
+                stream->zlib->end(&stream->layers[i].deflated);
         }
         std::free(stream->layers);
     }

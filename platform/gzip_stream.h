@@ -16,8 +16,10 @@
 enum { GZIP_HEAD_SIZE = PACKED_PEEK_SIZE };
 
 struct GzipLayer;
+struct InflateCalls;
 
 struct GzipStream {
+    const InflateCalls *zlib; // zlib's calls, once loaded
     int descriptor;
     int64_t offset;            // of the next byte of the file to be read
     int layerCount;            // the file's own, then one for each time its text is gzip'd again

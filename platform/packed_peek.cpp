@@ -4,13 +4,12 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include "packed_format.h"
 #include "read_at.h"
 #include "text_scan.h"
 #include "xz_library.h"
-#include "zlib_library.h"
+#include "zlib_inflate.h"
 
 namespace {
 
@@ -41,26 +40,6 @@ const std::size_t kPeekSize = PACKED_PEEK_SIZE;
 // Reads exactly length bytes at offset.
 bool readAt(int descriptor, off_t offset, void *bytes, std::size_t length) {
     return readAtMost(descriptor, offset, bytes, length) == length;
-}
-
-// zlib's inflate, had from zlib as it is loaded.
-struct InflateCalls {
-    decltype(&::inflateInit2_) start;
-    decltype(&::inflate) inflate;
-    decltype(&::inflateEnd) end;
-};
-
-const InflateCalls *inflateCalls() {
-    static InflateCalls calls;
-    static bool tried, bound;
-    if (!tried) {
-        tried = true;
-        calls.start = reinterpret_cast<decltype(calls.start)>(zlibFunction("inflateInit2_"));
-        calls.inflate = reinterpret_cast<decltype(calls.inflate)>(zlibFunction("inflate"));
-        calls.end = reinterpret_cast<decltype(calls.end)>(zlibFunction("inflateEnd"));
-        bound = calls.start && calls.inflate && calls.end;
-    }
-    return bound ? &calls : nullptr;
 }
 
 // The packed bytes of a file from an offset, decoded as they are asked

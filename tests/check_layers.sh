@@ -13,62 +13,69 @@ set -u
 source=$(cd "$1" && pwd)
 rooms="textscan platform lib program display nodelist output"
 programs="lumo pinta kelvra-update kelvra-binkd kelvra-history"
-failures=0
-
-# rank ROOM: its place from the bottom; the programs share the top one.
-rank() {
-    i=0
-    for room in $rooms; do
-        [ "$room" = "$1" ] && { echo "$i"; return; }
-        i=$((i + 1))
-    done
-    echo "$i"
+found=$(cd "$source" && for room in $rooms $programs; do
+    [ -d "$room" ] && find "$room" -name '*.cpp' -o -name '*.h'
+done)
+# Every file of the rooms, then, for each, its quoted includes: one awk
+# reads them all, resolving each include against the files there are.
+printf '%s\n' "$found" | (cd "$source" && awk -v rooms="$rooms" -v programs="$programs" '
+function roomOf(path) { sub("/.*", "", path); return path }
+function rankOf(room,    i) { return (room in rank) ? rank[room] : top }
+# The path with its "." and ".." parts resolved, or "" when it leaves the tree.
+function normal(path,    parts, count, out, n, i) {
+    count = split(path, parts, "/")
+    n = 0
+    for (i = 1; i <= count; ++i) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == "..") { if (n == 0) return ""; --n; continue }
+        out[++n] = parts[i]
+    }
+    path = ""
+    for (i = 1; i <= n; ++i) path = path (i > 1 ? "/" : "") out[i]
+    return path
 }
-
-# roomOf PATH: the room a file of the tree lies in.
-roomOf() {
-    relative=${1#"$source"/}
-    echo "${relative%%/*}"
+BEGIN {
+    count = split(rooms, order, " ")
+    for (i = 1; i <= count; ++i) rank[order[i]] = i
+    top = count + 1
+    split(programs, listed, " ")
+    for (i in listed) isProgram[listed[i]] = 1
+    searched = rooms " " programs " lib/private"
+    searchCount = split(searched, search, " ")
 }
-
-# resolve FILE INCLUDED: the file an include finds, or "" (a line on
-# standard output per file found).
-resolve() {
-    beside=$(dirname "$1")/$2
-    if [ -f "$beside" ]; then
-        realpath -m "$beside"
-        return
-    fi
-    for room in $rooms $programs lib/private; do
-        [ -f "$source/$room/$2" ] && realpath -m "$source/$room/$2"
-    done
-}
-
-for room in $rooms $programs; do
-    [ -d "$source/$room" ] || continue
-    for file in $(find "$source/$room" -name '*.cpp' -o -name '*.h'); do
-        sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
-            while read -r included; do
-                found=$(resolve "$file" "$included")
-                count=$(printf '%s\n' "$found" | grep -c .)
-                if [ "$count" -ne 1 ]; then
-                    echo "FAIL: ${file#"$source"/} includes \"$included\", found $count times"
-                    continue
-                fi
-                to=$(roomOf "$found")
-                from=$(roomOf "$file")
-                [ "$to" = "$from" ] && continue
-                is_program=$(echo " $programs " | grep -c " $to ")
-                if [ "$is_program" -eq 1 ] || [ "$(rank "$to")" -ge "$(rank "$from")" ]; then
-                    echo "FAIL: ${file#"$source"/} reaches up into $to/ for \"$included\""
-                fi
-            done
-    done
-done >"${TMPDIR:-/tmp}/layers.$$"
-if [ -s "${TMPDIR:-/tmp}/layers.$$" ]; then
-    cat "${TMPDIR:-/tmp}/layers.$$"
-    failures=$(wc -l <"${TMPDIR:-/tmp}/layers.$$")
-fi
-rm -f "${TMPDIR:-/tmp}/layers.$$"
-[ "$failures" -eq 0 ] && echo "every include points down"
-[ "$failures" -eq 0 ]
+{ exists[$0] = 1; files[++fileCount] = $0 }
+END {
+    failures = 0
+    for (f = 1; f <= fileCount; ++f) {
+        file = files[f]
+        directory = file; sub("/[^/]*$", "", directory)
+        from = roomOf(file)
+        while ((getline line < file) > 0) {
+            if (line !~ /^[ \t]*#[ \t]*include[ \t]*"/) continue
+            included = line
+            sub(/^[ \t]*#[ \t]*include[ \t]*"/, "", included)
+            sub(/".*/, "", included)
+            beside = normal(directory "/" included)
+            matches = 0
+            if (beside != "" && (beside in exists)) { target = beside; matches = 1 }
+            else for (s = 1; s <= searchCount; ++s) {
+                candidate = normal(search[s] "/" included)
+                if (candidate != "" && (candidate in exists)) { target = candidate; ++matches }
+            }
+            if (matches != 1) {
+                printf "FAIL: %s includes \"%s\", found %d times\n", file, included, matches
+                ++failures
+                continue
+            }
+            to = roomOf(target)
+            if (to == from) continue
+            if ((to in isProgram) || rankOf(to) >= rankOf(from)) {
+                printf "FAIL: %s reaches up into %s/ for \"%s\"\n", file, to, included
+                ++failures
+            }
+        }
+        close(file)
+    }
+    if (failures == 0) print "every include points down"
+    exit failures > 0
+}')

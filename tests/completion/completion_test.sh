@@ -3,7 +3,7 @@
 # COMP_CWORD set, the function called, COMPREPLY and the options it asks of
 # compopt checked. Then checks that every option a program's usage lists is
 # offered by its completion and described in its man page.
-# Usage: completion_test.sh SOURCE_DIR LUMO PINTA KELVRA_UPDATE KELVRA_BINKD
+# Usage: completion_test.sh SOURCE_DIR LUMO PINTA KELVRA_UPDATE KELVRA_BINKD KELVRA_HISTORY
 set -u
 source_dir=$1
 shift
@@ -47,7 +47,8 @@ expect() {
 . "$source_dir/pinta/pinta.bash-completion"
 . "$source_dir/kelvra-update/kelvra-update.bash-completion"
 . "$source_dir/kelvra-binkd/kelvra-binkd.bash-completion"
-for program in lumo pinta kelvra-update kelvra-binkd; do
+. "$source_dir/kelvra-history/kelvra-history.bash-completion"
+for program in lumo pinta kelvra-update kelvra-binkd kelvra-history; do
     complete -p "$program" >/dev/null || fail "$program: no completion registered"
 done
 
@@ -90,20 +91,39 @@ complete_words kelvra-binkd -i nod
 expect "kelvra-binkd -i file names" "nodelist.352" no
 complete_words kelvra-binkd 2:5020
 expect "kelvra-binkd takes addresses" "" no
+complete_words kelvra-history ''
+expect "kelvra-history verbs" "--help --version -h add changes list node stats sysop" no
+complete_words kelvra-history ch
+expect "kelvra-history a verb begun" "changes" no
+complete_words kelvra-history changes -
+expect "kelvra-history changes options" "--help --version -d -f -h -j -t" no
+complete_words kelvra-history changes -f ''
+expect "kelvra-history changes -f takes a date" "" no
+complete_words kelvra-history add -
+expect "kelvra-history add options" "--help --version -d -f -h -q" no
+complete_words kelvra-history add nod
+expect "kelvra-history add paths" "nodelist.352" no
+complete_words kelvra-history node -d cou
+expect "kelvra-history -d file names" "countries.txt country.lst" no
 
-# The options of each program's usage (as "-i", "-tf") and --help, --version.
+# The options of each program's usage (as "-i", "-tf"; a verb's, after it)
+# and --help, --version.
 usage_options() {
-    "$1" --help | sed -n 's/^    \(-[a-z]*\).*/\1/p'
+    "$@" --help | sed -n 's/^    \(-[a-z]*\).*/\1/p'
     echo --help
     echo --version
 }
 
-for program_path in "$@"; do
+# check_options PROGRAM_PATH [VERB]: the usage's options (a verb's) offered
+# and described.
+check_options() {
+    program_path=$1
+    shift
     program=$(basename "$program_path")
-    complete_words "$program" -
+    complete_words "$program" "$@" -
     offered=" $reply "
     page=$(sed 's/\\-/-/g' "$source_dir/$program/$program.1")
-    options=$(usage_options "$program_path")
+    options=$(usage_options "$program_path" "$@")
     case "$options" in
     -[a-z]*) ;;
     *) fail "$program: no options in its usage" ;;
@@ -118,6 +138,16 @@ for program_path in "$@"; do
         *) fail "$program: man page does not describe $option" ;;
         esac
     done
+}
+
+for program_path in "$@"; do
+    case $(basename "$program_path") in
+    kelvra-history)
+        for verb in add node changes sysop list stats; do
+            check_options "$program_path" "$verb"
+        done ;;
+    *) check_options "$program_path" ;;
+    esac
 done
 
 if [ "$failures" -ne 0 ]; then

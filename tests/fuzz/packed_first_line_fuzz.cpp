@@ -393,29 +393,12 @@ Reading peeked(const char *path, PackedFormat format, MemberRule rule) {
     return {true, member, std::string(text, length), false};
 }
 
-Reading readByLibrary(const char *path, MemberRule rule) {
+// A packed list's first bytes as a reader takes them: with peek, as a scan
+// does (the gzip reader's, the peek's), else as the list is read (the
+// archive library's for a ZIP member).
+Reading readFirstBytes(const char *path, MemberRule rule, bool peek) {
     PackedMember member;
-    if (openPackedMember(&member, path, rule, nullptr, false) != PACKED_OPENED)
-        return {false, "", "", true};
-    std::string text;
-    char piece[PACKED_PEEK_SIZE];
-    bool failed = false;
-    while (text.size() < sizeof piece) {
-        long count = readPackedMember(&member, piece, sizeof piece - text.size());
-        failed = count < 0;
-        if (count <= 0)
-            break;
-        text.append(piece, static_cast<std::size_t>(count));
-    }
-    Reading reading = {true, member.member, text, failed};
-    closePackedMember(&member);
-    return reading;
-}
-
-// A gzip file's first bytes as a scan reads them, by the gzip reader.
-Reading readByGzipReader(const char *path, MemberRule rule) {
-    PackedMember member;
-    if (openPackedMember(&member, path, rule, nullptr, true) != PACKED_OPENED)
+    if (openPackedMember(&member, path, rule, nullptr, peek) != PACKED_OPENED)
         return {false, "", "", true};
     std::string text;
     char piece[PACKED_PEEK_SIZE];
@@ -464,7 +447,7 @@ void compareGzip(const char *path, const ListText &list, const Composed &compose
         return;
     Reading zlib = readByZlib(path);
     for (std::size_t i = 0; i < kRuleCount; ++i) {
-        Reading ours = readByGzipReader(path, kRules[i]);
+        Reading ours = readFirstBytes(path, kRules[i], true);
         Verdict verdict = composed.verdicts[i];
         if (ours.read && !agree(ours, zlib))
             fail("the gzip reader's first bytes are not zlib's");
@@ -506,7 +489,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     for (std::size_t i = 0; i < kRuleCount; ++i) {
         Reading peek = peeked(path.c_str(), composed.format, kRules[i]);
-        Reading library = readByLibrary(path.c_str(), kRules[i]);
+        Reading library = readFirstBytes(path.c_str(), kRules[i], false);
         Verdict verdict = composed.verdicts[i];
         if (peek.read && !library.read && verdict != EITHER)
             fail("the peek read a member that the library does not");

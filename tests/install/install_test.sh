@@ -25,12 +25,14 @@ expected_lumo='Host,241,Hamburg_Net,Hamburg_DE,Willi_Krause,49-40-555-0250,9600,
 expected_pinta='      Country: Germany'
 expected_check='nodelist.352: CRC 05835 holds (lines ending in LF alone counted as CR LF)'
 expected_binkd='node 2:240/12000@fidonet wannsee.example.de:24555'
+expected_history='nodelist.352 (fidonet, 2026-12-18): 41 entries, 41 added, 0 removed, 0 changed
+2026-12-18  NODELIST.352  added    2:240/12000@fidonet  Wannsee Lake BBS, Berlin DE, Jan Ostrowski'
 
 # Runs the programs under root (a staged /usr) and checks what they write.
 check_tree() {
     what=$1
     root=$2
-    for program in lumo pinta kelvra-update kelvra-binkd; do
+    for program in lumo pinta kelvra-update kelvra-binkd kelvra-history; do
         [ -x "$root/usr/bin/$program" ] || fail "$what: no $program"
     done
     out=$(cd "$work" && "$root/usr/bin/lumo" -q 2:241 2>/dev/null | sed -n 2p)
@@ -44,6 +46,10 @@ check_tree() {
     [ "$out" = "$expected_check" ] || fail "$what: kelvra-update -c wrote \"$out\""
     out=$(cd "$work/bare" && "$root/usr/bin/kelvra-binkd" -q 2:240 2>&1 | sed -n 3p)
     [ "$out" = "$expected_binkd" ] || fail "$what: kelvra-binkd wrote \"$out\""
+    rm -f "$work/bare/history.sqlite"
+    out=$(cd "$work/bare" && "$root/usr/bin/kelvra-history" add -d history.sqlite 2>&1 &&
+        "$root/usr/bin/kelvra-history" node -d history.sqlite 2:240/12000 2>&1)
+    [ "$out" = "$expected_history" ] || fail "$what: kelvra-history wrote \"$out\""
     soname=no
     for link in "$root"/usr/lib/libkelvra.so.0 "$root"/usr/lib/*/libkelvra.so.0; do
         [ -L "$link" ] && soname=yes
@@ -51,7 +57,7 @@ check_tree() {
     [ "$soname" = yes ] || fail "$what: no SONAME link"
     [ -f "$root/usr/include/kelvra.h" ] || fail "$what: no header"
     [ -f "$root/usr/share/doc/kelvra/country.lst" ] || fail "$what: no example country list"
-    for page in lumo pinta kelvra-update kelvra-binkd; do
+    for page in lumo pinta kelvra-update kelvra-binkd kelvra-history; do
         file="$root/usr/share/man/man1/$page.1.gz"
         if [ ! -f "$file" ]; then
             fail "$what: no man page $page.1.gz"
@@ -59,11 +65,13 @@ check_tree() {
             fail "$what: man page $page.1 has warnings"
         fi
     done
-    for program in lumo pinta kelvra-update kelvra-binkd; do
+    for program in lumo pinta kelvra-update kelvra-binkd kelvra-history; do
         function=_$(echo "$program" | tr - _)
+        options="-h -i -q --help --version"
+        [ "$program" = kelvra-history ] && options="-h --help --version" # then its verbs
         offered=$(bash -c ". '$root/usr/share/bash-completion/completions/$program' &&
             COMP_WORDS=($program -) && COMP_CWORD=1 && $function && echo \"\${COMPREPLY[*]}\"")
-        for option in -h -i -q --help --version; do
+        for option in $options; do
             case " $offered " in
             *" $option "*) ;;
             *) fail "$what: $program completion does not offer $option: \"$offered\"" ;;

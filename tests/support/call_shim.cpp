@@ -12,13 +12,16 @@
 //   read, pread          of a file (not a standard stream): failed alone,
 //                        never recorded
 //   unlink NAME          (its last part)
+//   pwrite64 COUNT       a write at an offset (a database's pages), its
+//                        count among the program's
 // KELVRA_CALL_FAIL holds "CALL:ERRNO" (tmpfile:95), "CALL:KILL" or
 // "CALL:TERM", several joined by commas, CALL one of tmpfile, fchmod, fsync,
-// linkat, renameat2, rename, link, unlink, read and pread: that call then fails with that errno
-// each time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM (which it may)
-// there, before the call is made. What the program does is otherwise not changed. With
-// KELVRA_CALL_CLOCK=fast, a nanosleep returns at once and the monotonic clock moves on by what it
-// would have slept, so that a run that waits minutes for something takes no time.
+// linkat, renameat2, rename, link, unlink, read, pread and pwrite64: that call then fails with
+// that errno each time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM (which
+// it may) there, before the call is made; "CALL:KILL:N" kills it at the Nth such call alone.
+// What the program does is otherwise not changed. With KELVRA_CALL_CLOCK=fast, a nanosleep
+// returns at once and the monotonic clock moves on by what it would have slept, so that a run
+// that waits minutes for something takes no time.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -62,17 +65,19 @@ void record(const char *format, ...) {
     close(log);
 }
 
-// True when KELVRA_CALL_FAIL names call: *error is then its errno. A
-// process that is to be killed there is killed.
-bool failing(const char *call, int *error) {
+// True when KELVRA_CALL_FAIL names call (the count-th of its kind): *error
+// is then its errno. A process that is to be killed there is killed.
+bool failing(const char *call, int *error, long count = 0) {
     const char *wanted = std::getenv("KELVRA_CALL_FAIL");
     std::size_t length = std::strlen(call);
     for (const char *entry = wanted; entry && *entry;) {
         const char *end = std::strchr(entry, ',');
         if (std::strncmp(entry, call, length) == 0 && entry[length] == ':') {
             const char *how = entry + length + 1;
-            if (std::strncmp(how, "KILL", 4) == 0)
+            if (std::strncmp(how, "KILL", 4) == 0 && (how[4] != ':' || std::atol(how + 5) == count))
                 raise(SIGKILL);
+            if (std::strncmp(how, "KILL:", 5) == 0)
+                return false;
             if (std::strncmp(how, "TERM", 4) == 0)
                 raise(SIGTERM);
             *error = std::atoi(how);
@@ -166,6 +171,19 @@ extern "C" int unlink(const char *path) {
         return -1;
     static auto call = realCall<int (*)(const char *)>("unlink");
     return call(path);
+}
+
+extern "C" ssize_t pwrite64(int descriptor, const void *bytes, size_t length, off64_t offset) {
+    static long count = 0;
+    ++count;
+    record("pwrite64 %ld\n", count);
+    int error = 0;
+    if (failing("pwrite64", &error, count)) {
+        errno = error;
+        return -1;
+    }
+    static auto call = realCall<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64");
+    return call(descriptor, bytes, length, offset);
 }
 
 extern "C" int renameat2(int fromDirectory, const char *from, int toDirectory, const char *to,

@@ -1,0 +1,3 @@
+#include "history_settings.h"
+
+HistorySettings historySettings = {kDefaultStore, false, false, false, 0, 0};
