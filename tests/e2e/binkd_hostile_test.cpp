@@ -244,7 +244,8 @@ TEST(BinkdHostile, LeavesOutANetworkWhoseDomainBinkdRefuses) {
               listText(header("FidoNet", "352") + kZoneAndNet +
                        ",1,One,Moscow,S,7-495-555-0001,9600,IBN:one.example.org\n"));
     const char *const refused[] = {"-x", "123", "1net", "9z", "_x"};
-    const char *const taken[] = {"a_b-9", "x-"};
+    const std::string longest = "a23456789b123456789c123456789d12"; // binkd's 32, whole
+    const char *const taken[] = {longest.c_str(), "a_b-9", "x-"};
     for (const char *stem : refused)
         dir.write(std::string(stem) + ".233",
                   listText(header("Other", "233") +
@@ -255,9 +256,11 @@ TEST(BinkdHostile, LeavesOutANetworkWhoseDomainBinkdRefuses) {
                            "Zone,21,Z,Here,Z,1-555-0021,9600,IBN:taken.example.org\n"));
     ProgramResult result = binkd({}, dir);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, fidonetLines(1, "") + comments("a_b-9.233", "a_b-9", 1, 21) +
+    EXPECT_EQ(result.out, fidonetLines(1, "") + comments(longest + ".233", longest, 1, 21) +
+                              comments("a_b-9.233", "a_b-9", 1, 21) +
                               comments("x-.233", "x-", 1, 21) +
                               "node 2:5020/1@fidonet one.example.org\n"
+                              "node 21:21/0@" + longest + " taken.example.org\n"
                               "node 21:21/0@a_b-9 taken.example.org\n"
                               "node 21:21/0@x- taken.example.org\n");
     std::string said;
