@@ -16,8 +16,10 @@ bool flagNamed(std::string_view flag, const char *name, std::size_t length) {
 
 } // namespace
 
+// One character past the entry's work is kept, so that the split can tell
+// a field that the work cuts.
 void splitLineText(const char *text, std::size_t length, NodelistEntry *entry) {
-    char line[ENTRY_WORK_SIZE];
+    char line[ENTRY_WORK_SIZE + 1];
     std::size_t kept = length < sizeof line - 1 ? length : sizeof line - 1;
     std::memcpy(line, text, kept);
     line[kept] = '\0';

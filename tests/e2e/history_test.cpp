@@ -366,6 +366,24 @@ TEST(HistoryStats, CountsEveryListsEntries) {
     EXPECT_EQ(counts["list"], "ZEENET.006");
 }
 
+// A line's first 255 characters are its entry: an Internet flag that they
+// cut is no address (what is left of IBN:cut.example.org would be a host
+// name still), as pinta -j's "internet" has none.
+TEST(HistoryStats, CountsNoAddressThatTheLinesLimitCuts) {
+    const std::string start = ",100,Long_BBS,There,Bob_Sysop,-Unpublished-,300,CM,U";
+    const std::string flag = ",IBN:cut.example.org";
+    const std::string line = start + std::string(245 - start.size(), 'x') + flag;
+    TempDir dir;
+    const Week cut = week("2023-01-06", "Friday, January 6, 2023", 6, {kZone, line});
+    dir.write(cut.name, cut.text);
+    ASSERT_EQ(history(dir, {"add", "-q"}).status, 0);
+    ProgramResult run = history(dir, {"stats"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "2023-01-06  zeenet  ZEENET.006  2 entries  Zone 1  Region 0  Host 0  "
+                       "Hub 0  Pvt 0  Hold 0  Down 0  ordinary 1  IBN 1  ITN 0  IFC 0  "
+                       "Internet 0\n");
+}
+
 // list gives back every line that is no comment, as it stood.
 TEST(HistoryList, GivesEachListsLinesByteForByte) {
     const std::string longFlags(70000, 'X');
