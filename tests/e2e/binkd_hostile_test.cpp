@@ -260,7 +260,9 @@ TEST(BinkdHostile, LeavesOutANetworkWhoseDomainBinkdRefuses) {
                               comments("a_b-9.233", "a_b-9", 1, 21) +
                               comments("x-.233", "x-", 1, 21) +
                               "node 2:5020/1@fidonet one.example.org\n"
-                              "node 21:21/0@" + longest + " taken.example.org\n"
+                              "node 21:21/0@" +
+                              longest +
+                              " taken.example.org\n"
                               "node 21:21/0@a_b-9 taken.example.org\n"
                               "node 21:21/0@x- taken.example.org\n");
     std::string said;
