@@ -11,7 +11,9 @@
 // none) is one of the files of the directory of scan (the scan of the base
 // read) that are lists or nodediffs: by name, FidoNet's lists and
 // nodediffs and the lists of scan's stem; by their text, every other
-// network's lists and nodediffs.
+// network's lists and nodediffs. Any regular file whose text (plain, or a
+// packed file's first member) begins with a list's header line is one as
+// well, wherever it stands and whatever its name.
 bool isListOfDirectory(const char *path, const ListScan &scan);
 
 #endif

@@ -323,8 +323,8 @@ TEST(BinkdHostile, WritesAnyHostForFidonetsOwnListAlone) {
 
 // -o onto any list or nodediff of the directory, the one read or not, by
 // its name or by its text, plain or packed, through a link or with -i
-// reading another network, is refused as the list read is; "-" is
-// standard output.
+// reading another network, is refused as the list read is, and so is any
+// copy of a list or a nodediff under another name; "-" is standard output.
 TEST(BinkdHostile, RefusesEveryListOfTheDirectoryAsItsFile) {
     TempDir dir;
     const std::string older = listText(header("FidoNet", "345") + kZoneAndNet +
@@ -343,13 +343,19 @@ TEST(BinkdHostile, RefusesEveryListOfTheDirectoryAsItsFile) {
     writePacked(Packing::Zip, dir.file("NODEDIFF.Z59"), "NODEDIFF.359", diff);
     dir.write("nodelist.999", "");
     ASSERT_EQ(symlink("NODELIST.345", dir.file("link.inc").c_str()), 0);
+    // Copies kept by hand under names no scan takes, one outside the directory.
+    dir.write("list.copy", older);
+    dir.write("diff.copy", diff);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("kept")));
+    writePacked(Packing::Gzip, dir.file("kept/fsxnet.gz"), "FSXNET.233", fsxnet);
     const std::string lines = comments("NODELIST.352", "fidonet", 1, 2) +
                               comments("FSXNET.233", "fsxnet", 1, 21) +
                               "node 2:5020/1@fidonet one.example.org\n"
                               "node 21:21/0@fsxnet z.example.nz\n";
     const std::string passedOver = "nodelist.999: empty file (passed over)\n";
-    for (const char *file : {"NODELIST.345", "NODELIST.352", "FSXNET.233", "nodediff.352",
-                             "fsxnet.d40", "NODEDIFF.Z59", "nodelist.999", "link.inc"}) {
+    for (const char *file :
+         {"NODELIST.345", "NODELIST.352", "FSXNET.233", "nodediff.352", "fsxnet.d40",
+          "NODEDIFF.Z59", "nodelist.999", "link.inc", "list.copy", "diff.copy", "kept/fsxnet.gz"}) {
         SCOPED_TRACE(file);
         std::string before = dir.read(file);
         ProgramResult result = binkd({"-o", file}, dir);
