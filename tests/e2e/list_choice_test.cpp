@@ -190,30 +190,23 @@ TEST(ListChoice, PassesOverWhatCannotBeReadAndSaysWhy) {
 // every read of a file fail) is named for the read error it is, never as
 // an empty file, whichever reader meets it.
 TEST(ListChoice, NamesAReadErrorOfAPackedListAsOne) {
-    ChoiceRow rows[] = {
-        {"a read that fails",
-         [](const TempDir &d) {
-             d.write("nodelist.z52", zipOf("NODELIST.352", list("Zipped")));
-             d.write("nodelist.gz", gzipOf("NODELIST.352", list("Gzipped")));
-         },
-         {"nodelist.gz: Input/output error (passed over)",
-          "nodelist.z52: Input/output error (passed over)"},
-         "",
-         {}},
-        {"a read at an offset that fails",
-         [](const TempDir &d) {
-             d.write("nodelist.z52", zipOf("NODELIST.352", list("Zipped")));
-             d.write("nodelist.gz", gzipOf("NODELIST.352", list("Gzipped")));
-         },
-         {"nodelist.gz: Input/output error (passed over)",
-          "nodelist.z52: Input/output error (passed over)"},
-         "",
-         {}},
-    };
-    rows[0].options.environment = callShimEnvironment("/dev/null", "read:5,pread:5");
-    rows[1].options.environment = callShimEnvironment("/dev/null", "pread:5");
-    for (const ChoiceRow &row : rows)
+    const struct {
+        const char *title, *failing;
+    } reads[] = {{"a read that fails", "read:5,pread:5"},
+                 {"a read at an offset that fails", "pread:5"}};
+    for (const auto &read : reads) {
+        ChoiceRow row = {read.title,
+                         [](const TempDir &d) {
+                             d.write("nodelist.z52", zipOf("NODELIST.352", list("Zipped")));
+                             d.write("nodelist.gz", gzipOf("NODELIST.352", list("Gzipped")));
+                         },
+                         {"nodelist.gz: Input/output error (passed over)",
+                          "nodelist.z52: Input/output error (passed over)"},
+                         "",
+                         {}};
+        row.options.environment = callShimEnvironment("/dev/null", read.failing);
         expectChoice(row);
+    }
 }
 
 std::string tarXzOf(const std::string &member, const std::string &content) {
