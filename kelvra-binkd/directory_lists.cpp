@@ -1,10 +1,6 @@
 #include "directory_lists.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
 
 #include "nodelist_header.h"
 #include "text_scan.h"
@@ -60,41 +56,15 @@ bool networkDiffIs(const ListScan &networks, const char *stem, const struct stat
     return false;
 }
 
-// The first bytes of the text of the regular file at path: its first
-// member's when it is packed. Their count, 0 when none can be read.
-std::size_t firstTextBytes(const char *path, char (&text)[PACKED_PEEK_SIZE]) {
-    const KelvraPrivate *library = kelvra_private();
-    PackedMember member;
-    PackedOpen opened = library->openPacked(&member, path, nullptr, nullptr, true);
-    if (opened == PACKED_OPENED) {
-        long got = library->readPacked(&member, text, sizeof text);
-        library->closePacked(&member);
-        return got > 0 ? static_cast<std::size_t>(got) : 0;
-    }
-    if (opened != PACKED_NOT_ONE)
-        return 0;
-    int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0)
-        return 0;
-    ssize_t got = read(descriptor, text, sizeof text);
-    close(descriptor);
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
-}
-
 // True when the regular file at path begins as a list or a nodediff does,
 // with a list's header line: a list under a name that no scan takes (a
 // copy kept by hand), plain or packed.
 bool beginsAsList(const char *path, const struct stat &file) {
     if (!S_ISREG(file.st_mode))
         return false;
-    char text[PACKED_PEEK_SIZE];
-    std::size_t length = firstTextBytes(path, text);
-    std::size_t end = 0;
-    while (end < length && end < sizeof text - 1 && text[end] != '\n' && text[end] != '\r' &&
-           text[end] != '\0')
-        ++end;
-    text[end] = '\0';
-    return isNodelistHeader(text);
+    FoundList examined;
+    kelvra_private()->examineFile(path, &examined);
+    return isNodelistHeader(examined.firstLine);
 }
 
 } // namespace

@@ -648,6 +648,15 @@ bool newerList(const FoundList &candidate, const FoundList &other) {
     return newer(candidate, other, candidate.date >= 0 && other.date >= 0);
 }
 
+void examineFile(const char *path, FoundList *list) {
+    *list = FoundList{};
+    list->wholeName = true; // no name to take a member by: its first regular one
+    if (!examinePacked(list, path, "")) {
+        list->packed = false;
+        examinePlain(list, path);
+    }
+}
+
 namespace {
 
 // Starts a scan of base's directory for its stem: the directory part as

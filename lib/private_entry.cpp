@@ -7,7 +7,7 @@ namespace {
 const KelvraPrivate kPrivate = {
     scanLists,        scanNetworks,     scanDiffs,        scanStemDiffs,      newestList,
     freeScan,         newerList,        isNumberedList,   numberedListMember, openPackedMember,
-    readPackedMember, seekPackedMember, packedMemberSize, closePackedMember,
+    readPackedMember, seekPackedMember, packedMemberSize, closePackedMember,  examineFile,
 };
 
 } // namespace

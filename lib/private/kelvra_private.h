@@ -98,6 +98,11 @@ struct KelvraPrivate {
     bool (*seekPacked)(PackedMember *member, int64_t offset);
     int64_t (*packedSize)(PackedMember *member);
     int (*closePacked)(PackedMember *member);
+    // Examines the file at path as a list under a name no scan takes, its
+    // first line read as a scan reads a list's: of its first regular member
+    // when its bytes are a packed file's, else of its own text. Its name,
+    // stem and number stay empty; one that cannot be read carries its cause.
+    void (*examineFile)(const char *path, FoundList *list);
 };
 
 extern "C" KELVRA_API const KelvraPrivate *kelvra_private(void);

@@ -15,5 +15,6 @@ void freeScan(ListScan *scan);
 bool isNumberedList(const char *name, const char *stem);
 bool numberedListMember(const char *bareName, const void *stem);
 bool newerList(const FoundList &candidate, const FoundList &other);
+void examineFile(const char *path, FoundList *list);
 
 #endif
