@@ -110,11 +110,13 @@ bool takeIn(const UpdateRun &run, const IntakeDirectory &directory, const ListSc
 
 // Makes room for more lists in scan. False when memory runs out.
 bool reserveLists(ListScan *scan, std::size_t more) {
-    while (scan->capacity - scan->count < more) {
-        if (!roomForItem(&scan->lists, scan->capacity, &scan->capacity, FIRST_DIFFS_CAPACITY))
-            return false;
-    }
-    return true;
+    return roomForItems(&scan->lists, scan->count, more, &scan->capacity, FIRST_DIFFS_CAPACITY);
+}
+
+// The line of a run that memory could not hold.
+void reportNoRoom() {
+    errno = ENOMEM;
+    reportFileError("kelvra-update");
 }
 
 // The default base's network, when the nodelist directory has its lists.
@@ -132,10 +134,8 @@ bool takeInDefault(UpdateRun *run, const IntakeDirectory &directory) {
     for (std::size_t i = 0; i < found.count && room; ++i)
         taken = takeIn(*run, directory, found, found.lists[i], receiver) && taken;
     library->freeScan(&found);
-    if (!room) {
-        errno = ENOMEM;
-        reportFileError("kelvra-update");
-    }
+    if (!room)
+        reportNoRoom();
     return taken;
 }
 
@@ -161,20 +161,19 @@ bool takeInOthers(UpdateRun *run, const IntakeDirectory &directory) {
         others.lists[n].newest = library->newestList(&others.scan, stem);
     }
     library->freeScan(&found);
-    if (!room) {
-        errno = ENOMEM;
-        reportFileError("kelvra-update");
-    }
+    if (!room)
+        reportNoRoom();
     return taken;
 }
 
 // True when path names a directory; else false, after its line.
 bool isDirectory(const char *path) {
     struct stat status;
-    if (stat(path, &status) == 0 && !S_ISDIR(status.st_mode))
+    if (stat(path, &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return true;
         errno = ENOTDIR;
-    else if (stat(path, &status) == 0)
-        return true;
+    }
     reportFileError(path);
     return false;
 }
@@ -223,8 +222,7 @@ bool addIntakeDiffs(const UpdateRun &run, Network *network) {
         }
         library->freeScan(&found);
         if (!room) {
-            errno = ENOMEM;
-            reportFileError("kelvra-update");
+            reportNoRoom();
             return false;
         }
     }

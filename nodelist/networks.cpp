@@ -114,9 +114,8 @@ bool reserveNetworkLists(NetworkLists *networks, std::size_t more) {
         return false;
     for (std::size_t i = 0; i < networks->count; ++i)
         places[i] = static_cast<std::size_t>(networks->lists[i].newest - scan.lists);
-    bool grown = true;
-    while (grown && scan.capacity - scan.count < more)
-        grown = roomForItem(&scan.lists, scan.capacity, &scan.capacity, FIRST_NETWORKS_CAPACITY);
+    bool grown =
+        roomForItems(&scan.lists, scan.count, more, &scan.capacity, FIRST_NETWORKS_CAPACITY);
     for (std::size_t i = 0; i < networks->count; ++i)
         networks->lists[i].newest = scan.lists + places[i];
     std::free(places);
