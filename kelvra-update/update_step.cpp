@@ -95,8 +95,8 @@ void reportOutOfMemory(const char *name, const char *what) {
 
 // True, after its line, when the step read the whole of its list and that
 // list fails its own CRC: nothing made from it is kept.
-bool baseFails(const StepWork &step, const char *current, bool readFailed) {
-    if (readFailed || !textInputAtEnd(&step.inputs.list))
+bool baseFails(const StepWork &step, const char *current) {
+    if (!textInputAtEnd(&step.inputs.list))
         return false;
     ListCrcResult crc = finishListCrc(step.baseCrc);
     if (!crcFails(crc))
@@ -114,7 +114,7 @@ bool madeWell(StepWork *step, const Network &network, std::size_t diff, bool app
     currentListPath(network, current);
     diffPath(network, diff, diffName);
     madeListPath(network, name, path);
-    if (readFailed || baseFails(*step, current, readFailed))
+    if (readFailed || baseFails(*step, current))
         return false; // reported as it happened
     if (result.writeFailed) {
         errno = result.error;
