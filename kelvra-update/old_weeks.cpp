@@ -103,13 +103,19 @@ bool sameTitle(const char *line, const char *newest) {
            beginsWithIgnoringCase(line, newest, length);
 }
 
+// True for a list past the weeks kept, made by no step of this run, whose
+// first line is a list's header: one to remove when its title is the
+// newest one's.
+bool pastTheWeeksKept(const RankedList &ranked) {
+    const FoundList &list = ranked.list;
+    return !ranked.kept && !ranked.madeHere && isNodelistHeader(list.firstLine) && !list.diff;
+}
+
 // True for a list of the network kept only because its first line does
 // not name the network as the newest one's does (a list's header written
 // without the network's name: ";A  Nodelist for Friday, ...").
 bool keptForItsTitle(const RankedList &ranked, const char *newest) {
-    const FoundList &list = ranked.list;
-    return !ranked.kept && !ranked.madeHere && isNodelistHeader(list.firstLine) && !list.diff &&
-           !sameTitle(list.firstLine, newest);
+    return pastTheWeeksKept(ranked) && !sameTitle(ranked.list.firstLine, newest);
 }
 
 // The words of a header line between ";A" and "Nodelist": the network it
@@ -126,9 +132,7 @@ bool namesANetwork(const char *line) {
 }
 
 bool removableList(const RankedList &ranked, const char *newest) {
-    const FoundList &list = ranked.list;
-    return !ranked.kept && !ranked.madeHere && isNodelistHeader(list.firstLine) && !list.diff &&
-           sameTitle(list.firstLine, newest);
+    return pastTheWeeksKept(ranked) && sameTitle(ranked.list.firstLine, newest);
 }
 
 // The first line of the list that diff makes: the first line it adds, or
