@@ -132,9 +132,10 @@ bool openNamedText(TextInput *input, PackedMember *member, const char *path,
         makeDisplayName(member->member, displayName, sizeof displayName);
         return true;
     }
-    if (opened != PACKED_SYSTEM_ERROR && member->format != PACKED_NO_ARCHIVE)
+    // A packed file that fails is said as one: its bytes are no text.
+    if (member->format != PACKED_NO_ARCHIVE)
         return packedTextOpened(opened, path, *member, "no file in it");
-    // Plain text, or a file that cannot be opened, said in the plain way.
+    // Plain text, or a file that cannot be opened or read, said in the plain way.
     if (!openPlainText(input, path))
         return false;
     makeDisplayName(path, displayName, sizeof displayName);

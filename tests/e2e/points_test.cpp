@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive_fixture.h"
+#include "call_shim.h"
 #include "expected_text.h"
 #include "program_run.h"
 #include "temp_dir.h"
@@ -271,6 +272,20 @@ TEST_F(Points, ReadsPackedPointlists) {
     for (const char *packed : {"points.zip", "POINTS.LST.gz"}) {
         check({packed, {"-q", "-p", packed, "2:4800/42.1"}, 0, kPointOne, ""});
     }
+}
+
+// A packed pointlist whose read fails (the call shim fails the read of the
+// gzip header that follows the look at the file's first bytes) is said as
+// the packed file it is, never read again as plain text.
+TEST_F(Points, SaysAPackedPointlistThatCannotBeRead) {
+    writePacked(Packing::Gzip, dir.file("POINTS.LST.gz"), "POINTS.LST", crlf(kPoints));
+    RunOptions options;
+    options.environment = callShimEnvironment("/dev/null", "pread:5:2");
+    ProgramResult run = runProgramWith(
+        PINTA_PATH, "pinta", {"-q", "-p", "POINTS.LST.gz", "2:4800/42.1"}, dir.path(), options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "POINTS.LST.gz: Input/output error\n");
 }
 
 TEST_F(Points, SearchesPointsByName) {

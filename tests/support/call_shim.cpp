@@ -18,7 +18,8 @@
 // "CALL:TERM", several joined by commas, CALL one of tmpfile, fchmod, fsync,
 // linkat, renameat2, rename, link, unlink, read, pread and pwrite64: that call then fails with
 // that errno each time, or the process is sent SIGKILL (which it cannot catch) or SIGTERM (which
-// it may) there, before the call is made; "CALL:KILL:N" kills it at the Nth such call alone.
+// it may) there, before the call is made; "CALL:KILL:N" kills it at the Nth such call alone,
+// and "CALL:ERRNO:N" fails the Nth alone (read and pread, each counted over a file's reads).
 // What the program does is otherwise not changed. With KELVRA_CALL_CLOCK=fast, a nanosleep
 // returns at once and the monotonic clock moves on by what it would have slept, so that a run
 // that waits minutes for something takes no time.
@@ -80,6 +81,9 @@ bool failing(const char *call, int *error, long count = 0) {
                 return false;
             if (std::strncmp(how, "TERM", 4) == 0)
                 raise(SIGTERM);
+            const char *nth = std::strchr(how, ':');
+            if (nth && (!end || nth < end) && std::atol(nth + 1) != count)
+                return false;
             *error = std::atoi(how);
             return true;
         }
@@ -236,11 +240,13 @@ extern "C" int clock_gettime(clockid_t clock, struct timespec *now) {
 
 namespace {
 
-// A read of a file that is to fail: neither the standard streams nor the
-// shim's own log are touched.
-bool readFails(const char *call, int descriptor) {
+long reads, preads; // of files, as readFails counts them
+
+// A read of a file that is to fail (count: the reads of its kind so far):
+// neither the standard streams nor the shim's own log are touched.
+bool readFails(const char *call, int descriptor, long *count) {
     int error = 0;
-    if (descriptor <= STDERR_FILENO || !failing(call, &error))
+    if (descriptor <= STDERR_FILENO || !failing(call, &error, ++*count))
         return false;
     errno = error;
     return true;
@@ -249,21 +255,21 @@ bool readFails(const char *call, int descriptor) {
 } // namespace
 
 extern "C" ssize_t read(int descriptor, void *bytes, size_t length) {
-    if (readFails("read", descriptor))
+    if (readFails("read", descriptor, &reads))
         return -1;
     static auto call = realCall<ssize_t (*)(int, void *, size_t)>("read");
     return call(descriptor, bytes, length);
 }
 
 extern "C" ssize_t pread(int descriptor, void *bytes, size_t length, off_t offset) {
-    if (readFails("pread", descriptor))
+    if (readFails("pread", descriptor, &preads))
         return -1;
     static auto call = realCall<ssize_t (*)(int, void *, size_t, off_t)>("pread");
     return call(descriptor, bytes, length, offset);
 }
 
 extern "C" ssize_t pread64(int descriptor, void *bytes, size_t length, off_t offset) {
-    if (readFails("pread", descriptor))
+    if (readFails("pread", descriptor, &preads))
         return -1;
     static auto call = realCall<ssize_t (*)(int, void *, size_t, off_t)>("pread64");
     return call(descriptor, bytes, length, offset);
