@@ -846,9 +846,11 @@ TakeOutcome takeList(HistoryStore *store, const ListScan &scan, const FoundList 
     statusNodelistName(name);
     statusText("  Taking: ");
     rememberStatusPosition(&taking.position);
-    if (!beginWrite(store))
-        return TAKE_FAILED;
-    TakeOutcome outcome = takeInTransaction(&taking, scan, found, path, domain);
+    // A store that cannot begin the list's transaction failed as one that
+    // cannot commit it: the line is ended and no other list is tried.
+    TakeOutcome outcome = beginWrite(store)
+                              ? takeInTransaction(&taking, scan, found, path, domain)
+                              : TAKE_FAILED;
     statusMark(outcome == TAKE_FAILED ? "Failed" : "Done", &taking.position);
     startOwnLine();
     if (outcome != TAKE_TAKEN || taking.digestOnly)
