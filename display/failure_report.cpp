@@ -19,7 +19,12 @@ void reportNotRegularFile(const char *path) {
     reportLibraryError(path, "Not a regular file");
 }
 
+void reportNoMemory(const char *name) {
+    errno = ENOMEM;
+    reportFileError(name);
+}
+
 void endOutOfMemory(const char *name, int status) {
-    reportLibraryError(name, std::strerror(ENOMEM));
+    reportNoMemory(name);
     std::exit(status);
 }

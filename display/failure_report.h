@@ -16,6 +16,9 @@ void reportLibraryError(const char *name, const char *text);
 // Writes "path: Not a regular file" and a line end.
 void reportNotRegularFile(const char *path);
 
+// Writes "name: Cannot allocate memory" and a line end; errno is ENOMEM.
+void reportNoMemory(const char *name);
+
 // Ends the program with status after "name: Cannot allocate memory".
 [[noreturn]] void endOutOfMemory(const char *name, int status);
 

@@ -67,9 +67,7 @@ bool waiveCrcOf(const char *domain) {
     }
     if (!roomForItem(&exportSettings.waived, exportSettings.waivedCount,
                      &exportSettings.waivedCapacity, FIRST_SELECTIONS)) {
-        errno = ENOMEM;
-        reportFileError("kelvra-binkd");
-        std::exit(EXPORT_FAILED);
+        endOutOfMemory("kelvra-binkd", EXPORT_FAILED);
     }
     exportSettings.waived[exportSettings.waivedCount++] = domain;
     return true;
@@ -86,9 +84,7 @@ void takeSelections(int count, char *arguments[]) {
         }
         if (!roomForItem(&exportSettings.selections, exportSettings.selectionCount,
                          &exportSettings.selectionCapacity, FIRST_SELECTIONS)) {
-            errno = ENOMEM;
-            reportFileError("kelvra-binkd");
-            std::exit(EXPORT_FAILED);
+            endOutOfMemory("kelvra-binkd", EXPORT_FAILED);
         }
         exportSettings.selections[exportSettings.selectionCount++] = selection;
     }

@@ -160,8 +160,7 @@ void takeEntry(Export *run, const ExportedList &list, const AddressedEntry &foun
     sayHostsLeftOut(&run->notices, found, list.domain, leftOut);
     if (endpoint &&
         !addNodeRecord(&run->table, run->listCount - 1, found.zone, found.net, found.node, hosts)) {
-        errno = ENOMEM;
-        reportFileError(list.name);
+        reportNoMemory(list.name);
         run->failed = true;
     }
 }
@@ -210,8 +209,7 @@ ListRead readList(Export *run, NodelistSession *session) {
         return LIST_LEFT_OUT;
     }
     if (!roomForItem(&run->lists, run->listCount, &run->listCapacity, FIRST_LISTS)) {
-        errno = ENOMEM;
-        reportFileError(session->path);
+        reportNoMemory(session->path);
         run->failed = true;
         closeNodelist(session);
         return LIST_UNREAD;
@@ -279,8 +277,7 @@ void readNetwork(Export *run, NodelistSession *session, const ListScan &scan, co
     }
     static RankedLists ranked;
     if (!rankLists(scan, stem, &ranked)) {
-        errno = ENOMEM;
-        reportFileError("kelvra-binkd");
+        reportNoMemory("kelvra-binkd");
         run->failed = true;
         return;
     }
@@ -446,8 +443,7 @@ int runExport() {
     if (displayShown())
         startOwnLine();
     if (!run.failed && !joinRepeatedNodes(&run.table)) {
-        errno = ENOMEM;
-        reportFileError("kelvra-binkd");
+        reportNoMemory("kelvra-binkd");
         run.failed = true;
     }
     if (run.failed) {

@@ -258,8 +258,7 @@ bool storeNetworks(HistoryStore *store, StoreNetwork **networks, std::size_t *co
     while ((read = step(store, statement, &row)) && row) {
         if (!roomForItem(networks, *count, &capacity, FIRST_ITEMS)) {
             read = false;
-            errno = ENOMEM;
-            reportFileError(store->path);
+            reportNoMemory(store->path);
             break;
         }
         StoreNetwork &network = (*networks)[(*count)++];
@@ -282,8 +281,7 @@ bool networkDates(HistoryStore *store, int64_t network, int32_t **dates, std::si
     while ((read = step(store, statement, &row)) && row) {
         if (!roomForItem(dates, *count, &capacity, FIRST_ITEMS)) {
             read = false;
-            errno = ENOMEM;
-            reportFileError(store->path);
+            reportNoMemory(store->path);
             break;
         }
         (*dates)[(*count)++] = sqlite3_column_int(statement, 0);

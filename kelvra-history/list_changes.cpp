@@ -184,8 +184,7 @@ int runChanges(const FtnAddress *selections, std::size_t selectionCount) {
                 count = keepCompared(lines, count, comparison, selections, selectionCount);
                 compared = true;
                 if (!writeComparison(comparison, lines, count)) {
-                    errno = ENOMEM;
-                    reportFileError(store.path);
+                    reportNoMemory(store.path);
                     failed = true;
                 }
             }

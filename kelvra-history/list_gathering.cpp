@@ -49,8 +49,7 @@ bool candidateBefore(const Candidate &a, const Candidate &b) {
 }
 
 bool reportOutOfMemory(const char *name) {
-    errno = ENOMEM;
-    reportFileError(name);
+    reportNoMemory(name);
     addRun.failed = true;
     return false;
 }

@@ -100,8 +100,7 @@ const char *entryNoun(int64_t count) {
 }
 
 bool outOfMemory(Taking *taking, const char *path) {
-    errno = ENOMEM;
-    reportFileError(path);
+    reportNoMemory(path);
     taking->failed = true;
     return false;
 }
@@ -848,9 +847,8 @@ TakeOutcome takeList(HistoryStore *store, const ListScan &scan, const FoundList 
     rememberStatusPosition(&taking.position);
     // A store that cannot begin the list's transaction failed as one that
     // cannot commit it: the line is ended and no other list is tried.
-    TakeOutcome outcome = beginWrite(store)
-                              ? takeInTransaction(&taking, scan, found, path, domain)
-                              : TAKE_FAILED;
+    TakeOutcome outcome =
+        beginWrite(store) ? takeInTransaction(&taking, scan, found, path, domain) : TAKE_FAILED;
     statusMark(outcome == TAKE_FAILED ? "Failed" : "Done", &taking.position);
     startOwnLine();
     if (outcome != TAKE_TAKEN || taking.digestOnly)

@@ -179,9 +179,7 @@ FtnAddress *readSelections(int count, char *operands[], bool node) {
     std::size_t capacity = 0;
     for (int i = 0; i < count; ++i) {
         if (!roomForItem(&selections, static_cast<std::size_t>(i), &capacity, FIRST_SELECTIONS)) {
-            errno = ENOMEM;
-            reportFileError("kelvra-history");
-            std::exit(HISTORY_FAILED);
+            endOutOfMemory("kelvra-history", HISTORY_FAILED);
         }
         if (!readAddressSelection(operands[i], &selections[i]) ||
             (node && selections[i].level != ADDRESS_NODE)) {

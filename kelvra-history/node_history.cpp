@@ -170,8 +170,7 @@ int runNode(const FtnAddress &address) {
             held = true;
             if (networkEvents(lists, lines, count) < 0) {
                 failed = true;
-                errno = ENOMEM;
-                reportFileError(store.path);
+                reportNoMemory(store.path);
             }
         }
         freeStoredLines(lines, count);

@@ -21,8 +21,7 @@ namespace {
 enum { FIRST_LINES = 256 };
 
 bool outOfMemory(const HistoryStore &store) {
-    errno = ENOMEM;
-    reportFileError(store.path);
+    reportNoMemory(store.path);
     return false;
 }
 

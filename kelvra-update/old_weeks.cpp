@@ -226,8 +226,7 @@ bool removeFile(bool dryRun, const char *directory, const char *name, const char
 
 void clearNetwork(const UpdateSettings &settings, Network *network, Ranking *ranking) {
     if (!rankLists(*network, ranking)) {
-        errno = ENOMEM;
-        reportFileError(network->stem);
+        reportNoMemory(network->stem);
         network->failed = true;
         return;
     }

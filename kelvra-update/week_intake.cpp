@@ -113,12 +113,6 @@ bool reserveLists(ListScan *scan, std::size_t more) {
     return roomForItems(&scan->lists, scan->count, more, &scan->capacity, FIRST_DIFFS_CAPACITY);
 }
 
-// The line of a run that memory could not hold.
-void reportNoRoom() {
-    errno = ENOMEM;
-    reportFileError("kelvra-update");
-}
-
 // The default base's network, when the nodelist directory has its lists.
 bool takeInDefault(UpdateRun *run, const IntakeDirectory &directory) {
     if (run->lists.count == 0)
@@ -135,7 +129,7 @@ bool takeInDefault(UpdateRun *run, const IntakeDirectory &directory) {
         taken = takeIn(*run, directory, found, found.lists[i], receiver) && taken;
     library->freeScan(&found);
     if (!room)
-        reportNoRoom();
+        reportNoMemory("kelvra-update");
     return taken;
 }
 
@@ -162,7 +156,7 @@ bool takeInOthers(UpdateRun *run, const IntakeDirectory &directory) {
     }
     library->freeScan(&found);
     if (!room)
-        reportNoRoom();
+        reportNoMemory("kelvra-update");
     return taken;
 }
 
@@ -222,7 +216,7 @@ bool addIntakeDiffs(const UpdateRun &run, Network *network) {
         }
         library->freeScan(&found);
         if (!room) {
-            reportNoRoom();
+            reportNoMemory("kelvra-update");
             return false;
         }
     }

@@ -94,8 +94,7 @@ void scanOtherNetworks(NetworkLists *networks) {
             continue;
         if (!roomForItem(&networks->lists, networks->count, &networks->capacity,
                          FIRST_NETWORKS_CAPACITY)) {
-            errno = ENOMEM;
-            reportFileError(".");
+            reportNoMemory(".");
             std::exit(STATUS_CANNOT_OPEN);
         }
         networks->lists[networks->count++] = NetworkList{newest};
