@@ -269,27 +269,6 @@ bool storeNetworks(HistoryStore *store, StoreNetwork **networks, std::size_t *co
     return read;
 }
 
-bool networkDates(HistoryStore *store, int64_t network, int32_t **dates, std::size_t *count) {
-    *dates = nullptr;
-    *count = 0;
-    std::size_t capacity = 0;
-    sqlite3_stmt *statement = prepareForNetwork(
-        store, "SELECT date FROM lists WHERE network = ?1 ORDER BY date", network);
-    if (!statement)
-        return false;
-    bool row = false, read;
-    while ((read = step(store, statement, &row)) && row) {
-        if (!roomForItem(dates, *count, &capacity, FIRST_ITEMS)) {
-            read = false;
-            reportNoMemory(store->path);
-            break;
-        }
-        (*dates)[(*count)++] = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return read;
-}
-
 long dateOnOrBefore(const int32_t *dates, std::size_t count, int32_t date) {
     return static_cast<long>(std::upper_bound(dates, dates + count, date) - dates) - 1;
 }

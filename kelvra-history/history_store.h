@@ -99,10 +99,6 @@ struct StoreNetwork {
 // array in *networks, *count of them). False after the failure's line.
 bool storeNetworks(HistoryStore *store, StoreNetwork **networks, std::size_t *count);
 
-// The dates of a network's lists, oldest first (a malloc'd array). False
-// after the failure's line.
-bool networkDates(HistoryStore *store, int64_t network, int32_t **dates, std::size_t *count);
-
 // The place of date among dates (sorted): the index of the last that is on
 // or before it, or -1 when none is.
 long dateOnOrBefore(const int32_t *dates, std::size_t count, int32_t date);

@@ -75,7 +75,7 @@ void takeCandidate(const Candidate &candidate) {
     if (addRun.storeFailed)
         return;
     char path[KELVRA_PATH_MAX];
-    joinTexts(path, sizeof path, candidate.scan->directory, candidate.list->name);
+    listPath(*candidate.scan, *candidate.list, path);
     switch (takeList(&addRun.store, *candidate.scan, *candidate.list, path)) {
     case TAKE_TAKEN: ++addRun.taken; break;
     case TAKE_HELD: ++addRun.held; break;
@@ -169,22 +169,29 @@ bool subdirectories(const char *directory, char ***names, std::size_t *count) {
         return false;
     }
     std::size_t capacity = 0;
-    bool listed = true;
-    errno = 0;
-    for (const dirent *entry; listed && (entry = readdir(stream));) {
+    int error = 0;
+    while (!error) {
+        // Only readdir's own errno tells a failed listing: the calls between
+        // leave theirs.
+        errno = 0;
+        const dirent *entry = readdir(stream);
+        if (!entry) {
+            error = errno;
+            break;
+        }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
             !isDirectory(directory, *entry))
             continue;
         char *name = strdup(entry->d_name);
-        listed = name && roomForItem(names, *count, &capacity, FIRST_NAMES);
-        if (listed)
+        if (name && roomForItem(names, *count, &capacity, FIRST_NAMES)) {
             (*names)[(*count)++] = name;
-        else
+        } else {
             std::free(name);
+            error = ENOMEM;
+        }
     }
-    if (!listed)
-        errno = ENOMEM;
-    if (errno) {
+    if (error) {
+        errno = error;
         reportFileError(directory);
         addRun.failed = true;
     }

@@ -163,12 +163,13 @@ int runNode(const FtnAddress &address) {
             continue;
         StoredLine *lines = nullptr;
         std::size_t count = 0;
-        NetworkWeeks lists;
-        failed = !addressLines(&store, networks[n], address, &lines, &count) ||
-                 !readNetworkLists(&store, networks[n], &lists);
+        NetworkWeeks lists = {};
+        failed = !addressLines(&store, networks[n], address, &lines, &count);
+        // A network's weeks matter only where it held the address.
         if (!failed && count > 0) {
             held = true;
-            if (networkEvents(lists, lines, count) < 0) {
+            failed = !readNetworkLists(&store, networks[n], &lists);
+            if (!failed && networkEvents(lists, lines, count) < 0) {
                 failed = true;
                 reportNoMemory(store.path);
             }
