@@ -12,6 +12,7 @@
 #include "growing_array.h"
 #include "history_answers.h"
 #include "history_settings.h"
+#include "name_match.h"
 #include "node_address.h"
 #include "stored_lines.h"
 #include "terminal_output.h"
@@ -32,24 +33,11 @@ struct SysopMatch {
 };
 
 struct SysopSearch {
-    char text[ENTRY_WORK_SIZE]; // blanks for "_"
+    char text[ENTRY_WORK_SIZE]; // folded as the search folds it
     std::size_t length;
     SysopMatch *matches;
     std::size_t count, capacity;
 };
-
-bool holdsText(const char *field, const SysopSearch &search) {
-    std::size_t length = std::strlen(field);
-    for (std::size_t at = 0; at + search.length <= length; ++at) {
-        std::size_t i = 0;
-        while (i < search.length &&
-               asciiLower(field[at + i] == '_' ? ' ' : field[at + i]) == search.text[i])
-            ++i;
-        if (i == search.length)
-            return true;
-    }
-    return false;
-}
 
 bool addMatch(SysopSearch *search, const NetworkWeeks &lists, sqlite3_stmt *row) {
     int32_t zone = sqlite3_column_int(row, 1), net = sqlite3_column_int(row, 2),
@@ -90,9 +78,9 @@ bool searchNetwork(HistoryStore *store, const NetworkWeeks &lists, SysopSearch *
         const char *text = columnText(statement, 6, &length);
         NodelistEntry entry;
         splitLineText(text, length, &entry);
-        if (holdsText(entry.sysop, *search) && !addMatch(search, lists, statement)) {
-            errno = ENOMEM;
-            reportFileError(store->path);
+        if (holdsFoldedText(entry.sysop, search->text, search->length) &&
+            !addMatch(search, lists, statement)) {
+            reportNoMemory(store->path);
             read = false;
             break;
         }
@@ -173,9 +161,7 @@ int runSysop(const char *text) {
     static SysopSearch search;
     search = SysopSearch{};
     joinTexts(search.text, sizeof search.text, text, "");
-    search.length = std::strlen(search.text);
-    for (std::size_t i = 0; i < search.length; ++i)
-        search.text[i] = asciiLower(search.text[i] == '_' ? ' ' : search.text[i]);
+    search.length = std::strlen(foldSearchText(search.text));
     HistoryStore store;
     StoreNetwork *networks;
     std::size_t networkCount;

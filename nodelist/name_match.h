@@ -1,7 +1,7 @@
-// The search by name's comparison: letter case aside, and "_" and blank as
-// one, as nodelists write their names.
-#ifndef PINTA_NAME_MATCH_H
-#define PINTA_NAME_MATCH_H
+// The search by name's comparison, pinta's and the history's sysops':
+// letter case aside, and "_" and blank as one, as nodelists write names.
+#ifndef NODELIST_NAME_MATCH_H
+#define NODELIST_NAME_MATCH_H
 
 #include <cstddef>
 
