@@ -6,16 +6,6 @@
 #include "internet_flags.h"
 #include "text_scan.h"
 
-namespace {
-
-// True when flag is name, alone or with a value after ":".
-bool flagNamed(std::string_view flag, const char *name, std::size_t length) {
-    return flag.size() >= length && (flag.size() == length || flag[length] == ':') &&
-           beginsWithIgnoringCase(flag.data(), name, length);
-}
-
-} // namespace
-
 // One character past the entry's work is kept, so that the split can tell
 // a field that the work cuts.
 void splitLineText(const char *text, std::size_t length, NodelistEntry *entry) {
@@ -29,13 +19,13 @@ void splitLineText(const char *text, std::size_t length, NodelistEntry *entry) {
 int32_t entryMarks(const NodelistEntry &entry) {
     int32_t marks = 0;
     const char *cursor = entry.flags;
-    std::string_view flag;
+    std::string_view flag, value;
     while (nextFlag(&cursor, &flag)) {
-        if (flagNamed(flag, "IBN", 3))
+        if (isFlagNamed(flag, "IBN", 3, &value))
             marks |= MARK_IBN;
-        else if (flagNamed(flag, "ITN", 3))
+        else if (isFlagNamed(flag, "ITN", 3, &value))
             marks |= MARK_ITN;
-        else if (flagNamed(flag, "IFC", 3))
+        else if (isFlagNamed(flag, "IFC", 3, &value))
             marks |= MARK_IFC;
     }
     InternetWalk walk;

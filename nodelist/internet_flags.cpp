@@ -213,21 +213,6 @@ Endpoint endpointOf(std::string_view value) {
 
 enum FlagName { FLAG_OTHER, FLAG_SERVICE, FLAG_DEFAULT_HOST };
 
-// True when flag is name (two or three letters, letter case aside) alone or
-// followed by ":"; *value is then what follows the ":" (empty without one).
-bool isFlagNamed(std::string_view flag, const char *name, std::size_t length,
-                 std::string_view *value) {
-    if (flag.size() < length || (flag.size() > length && flag[length] != ':'))
-        return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (asciiLower(flag[i]) != asciiLower(name[i]))
-            return false;
-    }
-    *value = flag;
-    value->remove_prefix(flag.size() == length ? length : length + 1);
-    return true;
-}
-
 // What a flag's name makes it: a protocol flag (*service), a default host's
 // (INA, or IP, its older spelling) or neither; *value is what follows its
 // ":".

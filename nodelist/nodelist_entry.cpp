@@ -152,6 +152,19 @@ int32_t entryNumber(const NodelistEntry &entry) {
     return leadingDecimal(entry.number);
 }
 
+bool isFlagNamed(std::string_view flag, const char *name, std::size_t length,
+                 std::string_view *value) {
+    if (flag.size() < length || (flag.size() > length && flag[length] != ':'))
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (asciiLower(flag[i]) != asciiLower(name[i]))
+            return false;
+    }
+    *value = flag;
+    value->remove_prefix(flag.size() == length ? length : length + 1);
+    return true;
+}
+
 bool hasMailOnlyFlag(const char *flags) {
     std::string_view flag;
     while (nextFlag(&flags, &flag)) {

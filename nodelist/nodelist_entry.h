@@ -116,6 +116,11 @@ inline bool nextFlag(const char **cursor, std::string_view *flag) {
     return true;
 }
 
+// True when flag is name (length letters, letter case aside) alone or
+// followed by ":"; *value is then what follows the ":" (empty without one).
+bool isFlagNamed(std::string_view flag, const char *name, std::size_t length,
+                 std::string_view *value);
+
 // True when the flags field holds the flag MO, letter case aside.
 bool hasMailOnlyFlag(const char *flags);
 
