@@ -434,7 +434,7 @@ bool keepDiffStart(FoundList *list, const char *text, std::size_t length, bool e
     }
     DiffShape shape = diffShapeOf(text, length, length < FIRST_BYTES_SIZE, list->cause);
     if (shape == NOT_A_DIFF && named) {
-        std::snprintf(list->cause, sizeof list->cause, "%s", kNotADiff);
+        passOver(list, kNotADiff);
         list->noDiff = true;
         shape = A_DAMAGED_DIFF;
     }

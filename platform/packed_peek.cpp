@@ -335,9 +335,10 @@ bool peekTar(Decoder *decoder, char (&block)[TAR_BLOCK_SIZE], MemberRule rule, c
     return false;
 }
 
-// A gzip file's member: its name, after the header, and where its deflate
-// data begins. False for a shape the library is to read.
-bool gzipHeader(int descriptor, char (&name)[PACKED_NAME_SIZE], off_t *data) {
+// Where a gzip file's deflate data begins, after its header (the tar
+// archive it holds names its members itself). False for a shape the
+// library is to read, a stored name that is no plain one among them.
+bool gzipHeader(int descriptor, off_t *data) {
     unsigned char header[GZIP_HEADER_READ + 1] = {};
     std::size_t got = readAtMost(descriptor, 0, header, GZIP_HEADER_READ);
     uint32_t flags = header[3];
@@ -351,17 +352,14 @@ bool gzipHeader(int descriptor, char (&name)[PACKED_NAME_SIZE], off_t *data) {
         if (at >= got)
             return false;
     }
-    joinTexts(name, sizeof name, kUnnamedMember, "");
     if (flags & 0x08) { // FNAME
         const unsigned char *named = header + at;
         std::size_t nameLength = 0;
         while (at + nameLength < got && named[nameLength])
             ++nameLength;
         if (at + nameLength >= got || !isPlainName(named, nameLength) ||
-            std::memchr(named, '/', nameLength) || nameLength >= sizeof name)
+            std::memchr(named, '/', nameLength) || nameLength >= PACKED_NAME_SIZE)
             return false;
-        std::memcpy(name, named, nameLength);
-        name[nameLength] = '\0';
         at += nameLength + 1;
     }
     if (flags & 0x10) { // FCOMMENT
@@ -383,8 +381,7 @@ bool peekStream(int descriptor, bool xz, MemberRule rule, const void *context,
                 char (&text)[PACKED_PEEK_SIZE], std::size_t *length,
                 char (&member)[PACKED_NAME_SIZE]) {
     off_t size = fileSize(descriptor), data = 0;
-    char name[PACKED_NAME_SIZE];
-    if (size < 0 || (!xz && !gzipHeader(descriptor, name, &data)) || data >= size)
+    if (size < 0 || (!xz && !gzipHeader(descriptor, &data)) || data >= size)
         return false;
     Decoder decoder;
     if (!startDecoder(&decoder, descriptor, data, size - data, xz))

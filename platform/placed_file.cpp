@@ -217,12 +217,6 @@ PlacedMode modeOfFile(const char *path) {
                       status.st_gid};
 }
 
-PlacedMode permissionsOfFile(const char *path) {
-    PlacedMode mode = modeOfFile(path);
-    mode.owned = false;
-    return mode;
-}
-
 bool startPlacedFile(PlacedFile *file, const char *directory) {
     catchEndingSignalsForFiles();
     *file = PlacedFile{};

@@ -34,10 +34,6 @@ struct PlacedMode {
 // followed); for no file, a new file's: 0644 less the umask, the writer's.
 PlacedMode modeOfFile(const char *path);
 
-// The permission bits of the file at path alone, its owner left the
-// writer's; a new file's when there is none.
-PlacedMode permissionsOfFile(const char *path);
-
 enum PlacePolicy {
     PLACE_NEVER_REPLACE,   // a file already at the path stays: EEXIST
     PLACE_REPLACE_CHANGED, // replaced, unless it holds the same bytes already
