@@ -10,7 +10,6 @@
 struct ExportSettings {
     const char *nodelistBase; // NULL: every network's list of the directory
     const char *outputPath;   // NULL: standard output
-    bool quiet;               // -q: no status display, nothing said when nothing changed
     FtnAddress *selections;   // the address arguments; none: every system
     std::size_t selectionCount, selectionCapacity;
     const char **waived; // -f: the domains whose list is read even when its CRC fails

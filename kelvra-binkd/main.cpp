@@ -105,10 +105,7 @@ int main(int argc, char *argv[]) {
             exportSettings.outputPath = std::strcmp(optarg, "-") == 0 ? nullptr : optarg;
             break;
         case 'f': errors += !waiveCrcOf(optarg); break;
-        case 'q':
-            NOISYMODE = 0;
-            exportSettings.quiet = true;
-            break;
+        case 'q': NOISYMODE = 0; break;
         case 'h': usage(EXPORT_DONE);
         default: ++errors; break;
         }

@@ -14,23 +14,25 @@
 namespace {
 
 // The file to replace, into file->path: name, or the file its symbolic
-// link names; *exists tells whether it is there, *existing its status.
-bool resolvePath(ReplacedFile *file, struct stat *existing, bool *exists) {
-    *exists = lstat(file->name, existing) == 0;
-    if (!*exists && errno != ENOENT) {
+// link names. False, after its line, for one that is there but no regular
+// file.
+bool resolvePath(ReplacedFile *file) {
+    struct stat existing;
+    bool exists = lstat(file->name, &existing) == 0;
+    if (!exists && errno != ENOENT) {
         reportFileError(file->name);
         return false;
     }
     char target[PATH_MAX];
     const char *path = file->name;
-    if (*exists && S_ISLNK(existing->st_mode)) {
-        if (!realpath(file->name, target) || stat(target, existing) != 0) {
+    if (exists && S_ISLNK(existing.st_mode)) {
+        if (!realpath(file->name, target) || stat(target, &existing) != 0) {
             reportFileError(file->name);
             return false;
         }
         path = target;
     }
-    if (*exists && !S_ISREG(existing->st_mode)) {
+    if (exists && !S_ISREG(existing.st_mode)) {
         reportNotRegularFile(file->name);
         return false;
     }
@@ -47,9 +49,7 @@ bool resolvePath(ReplacedFile *file, struct stat *existing, bool *exists) {
 bool startReplacedFile(ReplacedFile *file, const char *name) {
     file->name = name;
     file->stream = nullptr;
-    struct stat existing;
-    bool exists = false;
-    if (!resolvePath(file, &existing, &exists))
+    if (!resolvePath(file))
         return false;
     char directory[KELVRA_PATH_MAX];
     std::size_t length = static_cast<std::size_t>(lastPathComponent(file->path) - file->path);

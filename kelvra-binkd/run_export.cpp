@@ -425,7 +425,7 @@ int writeToFile(Export *run, std::size_t lines) {
     ReplaceOutcome outcome = finishReplacedFile(&file);
     if (outcome == FILE_FAILED)
         return EXPORT_FAILED;
-    if (outcome == FILE_UNCHANGED && exportSettings.quiet)
+    if (outcome == FILE_UNCHANGED && !NOISYMODE)
         return EXPORT_DONE;
     releaseNotices(&run->notices);
     reportLine("%s: %zu %s, %s\n", exportSettings.outputPath, lines,
@@ -438,7 +438,7 @@ int writeToFile(Export *run, std::size_t lines) {
 
 int runExport() {
     static Export run;
-    run.notices.holding = exportSettings.quiet && exportSettings.outputPath;
+    run.notices.holding = !NOISYMODE && exportSettings.outputPath;
     readLists(&run);
     if (displayShown())
         startOwnLine();
