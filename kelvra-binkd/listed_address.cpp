@@ -10,7 +10,8 @@ namespace {
 
 // True when a number field gives a number of 0 to 2147483647.
 bool fitsBinkd(const char *number) {
-    return leadingDecimalFits(number) && leadingDecimal(number) >= 0;
+    bool clamped;
+    return leadingDecimal(number, &clamped) >= 0 && !clamped;
 }
 
 // The number of a field as leadingDecimal reads it, as written: its sign

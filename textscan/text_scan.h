@@ -97,25 +97,16 @@ inline bool scanDecimal(const char **at, int32_t *value, bool *clamped = nullptr
 
 // Returns the leading decimal number of text: white space skipped, an
 // optional sign, digits up to the first other character; 0 without digits.
-// Clamped to the 32-bit range.
-inline int32_t leadingDecimal(const char *text) {
+// Clamped to the 32-bit range; *clamped (when not NULL) tells whether the
+// number lay past it, false without digits.
+inline int32_t leadingDecimal(const char *text, bool *clamped = nullptr) {
     while (isScanSpace(*text))
         ++text;
     int32_t value = 0;
-    scanDecimal(&text, &value);
+    if (clamped)
+        *clamped = false;
+    scanDecimal(&text, &value, clamped);
     return value;
-}
-
-// True when the leading decimal number of text, as leadingDecimal reads
-// it, lies in the 32-bit range (so that it is not clamped); true without
-// digits.
-inline bool leadingDecimalFits(const char *text) {
-    while (isScanSpace(*text))
-        ++text;
-    int32_t value = 0;
-    bool clamped = false;
-    scanDecimal(&text, &value, &clamped);
-    return !clamped;
 }
 
 // Takes the next token from *cursor: skips any characters of delimiters, then

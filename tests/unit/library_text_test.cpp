@@ -132,7 +132,9 @@ TEST(Library, TellsANumberPastThe32BitRange) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(leadingDecimalFits(c.text), c.fits);
+        bool clamped = true;
+        leadingDecimal(c.text, &clamped);
+        EXPECT_EQ(!clamped, c.fits);
     }
 }
 
