@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "network_domain.h"
 #include "nodelist_header.h"
 #include "text_scan.h"
 
@@ -69,7 +70,7 @@ bool beginsAsList(const char *path, const struct stat &file) {
 
 } // namespace
 
-bool isListOfDirectory(const char *path, const ListScan &scan) {
+bool isListOfDirectory(const char *path, const ListScan &scan, const ListScan *networks) {
     struct stat file;
     if (stat(path, &file) != 0)
         return false;
@@ -77,15 +78,18 @@ bool isListOfDirectory(const char *path, const ListScan &scan) {
         return true;
     static ListScan found;
     const KelvraPrivate *library = kelvra_private();
-    // FidoNet's own base in the directory: its lists, and nodediff.N,
-    // nodediff.Xdd and its .Xdd.
+    // FidoNet's own base in the directory: its lists (scan's own when it is
+    // FidoNet's), and nodediff.N, nodediff.Xdd and its .Xdd.
     const char *fidonet = scan.directory[0] ? scan.directory : nullptr;
-    if (scanFound(library->scanLists(fidonet, &found), &found, file) ||
+    bool scanIsFidonets = equalsIgnoringCase(scan.stem, stemOfDomain("fidonet"));
+    if ((!scanIsFidonets && scanFound(library->scanLists(fidonet, &found), &found, file)) ||
         scanFound(library->scanDiffs(fidonet, &found), &found, file))
         return true;
-    static ListScan networks;
-    bool holds = library->scanNetworks(scan.directory, &networks) == 0 &&
-                 (holdsFile(networks, file) || networkDiffIs(networks, scan.stem, file));
-    library->freeScan(&networks);
+    if (networks)
+        return holdsFile(*networks, file) || networkDiffIs(*networks, scan.stem, file);
+    static ListScan scanned;
+    bool holds = library->scanNetworks(scan.directory, &scanned) == 0 &&
+                 (holdsFile(scanned, file) || networkDiffIs(scanned, scan.stem, file));
+    library->freeScan(&scanned);
     return holds;
 }

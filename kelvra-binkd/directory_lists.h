@@ -13,7 +13,9 @@
 // nodediffs and the lists of scan's stem; by their text, every other
 // network's lists and nodediffs. Any regular file whose text (plain, or a
 // packed file's first member) begins with a list's header line is one as
-// well, wherever it stands and whatever its name.
-bool isListOfDirectory(const char *path, const ListScan &scan);
+// well, wherever it stands and whatever its name. networks is the scan of
+// the directory's other networks when the run has made it (NULL: it is
+// made here).
+bool isListOfDirectory(const char *path, const ListScan &scan, const ListScan *networks);
 
 #endif

@@ -120,9 +120,9 @@ void sayHostsLeftOut(NoticeLines *notices, const AddressedEntry &found, const ch
 // Ends the program, as for the nodelist read, when the -o file is any list
 // or nodediff of the directory (scan, the base's): the node lines must not
 // take the place of last week's list or of a nodediff still to apply.
-void refuseListsAsOutput(const ListScan &scan) {
+void refuseListsAsOutput(const ListScan &scan, const ListScan *networks) {
     const char *name = exportSettings.outputPath;
-    if (name && isListOfDirectory(name, scan)) {
+    if (name && isListOfDirectory(name, scan, networks)) {
         reportLine("%s: input file is output file\n", name);
         std::exit(EXPORT_USAGE);
     }
@@ -320,12 +320,12 @@ void readLists(Export *run) {
     int error = kelvra_private()->scanLists(base, &scan);
     if (reportScanFailure(scan, error, base))
         std::exit(EXPORT_FAILED);
-    refuseListsAsOutput(scan);
+    if (!base)
+        scanOtherNetworks(&networks);
+    refuseListsAsOutput(scan, base ? nullptr : &networks.scan);
     const FoundList *newest = kelvra_private()->newestList(&scan, nullptr);
     bool fidonetPassedOver = reportPassedOver(scan, scan.stem);
     ListOpening opening = openingOf(scan, newest);
-    if (!base)
-        scanOtherNetworks(&networks);
     if (opening != LIST_OPENED && networks.count == 0)
         endForMissingList(opening);
     char fidonet[DOMAIN_SIZE];
