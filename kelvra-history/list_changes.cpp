@@ -76,10 +76,6 @@ std::size_t keepCompared(StoredLine *lines, std::size_t count, const Comparison 
     return kept;
 }
 
-const char *entryNoun(int64_t count) {
-    return count == 1 ? "entry" : "entries";
-}
-
 void writeTitle(const Comparison &comparison, const int64_t (&counts)[3]) {
     const NetworkWeeks &lists = *comparison.lists;
     char older[DATE_TEXT_SIZE], newer[DATE_TEXT_SIZE];

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "change_words.h"
 #include "entry_json.h"
 #include "failure_report.h"
 #include "growing_array.h"
@@ -142,7 +143,8 @@ void writeCounts(const ListCounts &list) {
     appendText(&line, name);
     appendBytes(&line, "  ", 2);
     appendDecimal(&line, static_cast<int32_t>(list.counts[COUNT_ENTRIES]));
-    appendText(&line, list.counts[COUNT_ENTRIES] == 1 ? " entry" : " entries");
+    appendBytes(&line, " ", 1);
+    appendText(&line, entryNoun(list.counts[COUNT_ENTRIES]));
     for (int count = COUNT_ZONE; count < COUNTS; ++count) {
         appendBytes(&line, "  ", 2);
         appendText(&line, kCountNames[count]);

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "change_words.h"
 #include "entry_line.h"
 #include "entry_pairing.h"
 #include "failure_report.h"
@@ -94,10 +95,6 @@ struct Taking {
     ConsolePosition position;
     int shown; // the percent shown, or -1
 };
-
-const char *entryNoun(int64_t count) {
-    return count == 1 ? "entry" : "entries";
-}
 
 bool outOfMemory(Taking *taking, const char *path) {
     reportNoMemory(path);

@@ -178,10 +178,6 @@ StepEnd placeMadeList(UpdateRun *run, const Network &network, const char (&name)
     return STEP_MADE;
 }
 
-const char *entries(int64_t count) {
-    return count == 1 ? "entry" : "entries";
-}
-
 void writeStepLine(const UpdateRun &run, const Network &network, std::size_t diff,
                    const char *name) {
     ChangeCounts counts = tallyCounts(run.step.tally);
@@ -193,9 +189,9 @@ void writeStepLine(const UpdateRun &run, const Network &network, std::size_t dif
                "changed\n",
                made, run.settings.dryRun ? "would be made" : "made", current, diffName,
                run.step.result.computedCrc, static_cast<long long>(counts.added),
-               entries(counts.added), static_cast<long long>(counts.removed),
-               entries(counts.removed), static_cast<long long>(counts.changed),
-               entries(counts.changed));
+               entryNoun(counts.added), static_cast<long long>(counts.removed),
+               entryNoun(counts.removed), static_cast<long long>(counts.changed),
+               entryNoun(counts.changed));
 }
 
 // What the lines of a step's changes name.

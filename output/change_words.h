@@ -17,6 +17,11 @@ enum {
     CHANGE_WORDS_LINE_SIZE = 8192, // every field twice, each shorter than a line
 };
 
+// "entry" for a count of one, else "entries": the counts of changes.
+inline const char *entryNoun(int64_t count) {
+    return count == 1 ? "entry" : "entries";
+}
+
 // Appends the words of a change after its address: for an entry added or
 // removed (was NULL), its BBS name, location and sysop; for one changed
 // from was, every field that differs, as writeChangeWords writes them.
